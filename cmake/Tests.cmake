@@ -1,0 +1,31 @@
+# One place that registers every kind of test.
+find_package(GTest QUIET)
+if(NOT GTest_FOUND)
+    # Cross builds have no prebuilt GoogleTest for the target: build Debian's sources.
+    set(TEPIDEX_GTEST_SOURCE "/usr/src/googletest" CACHE PATH "GoogleTest source tree")
+    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+    add_subdirectory(${TEPIDEX_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+    add_library(GTest::gtest ALIAS gtest)
+    add_library(GTest::gtest_main ALIAS gtest_main)
+    add_library(GTest::gmock ALIAS gmock)
+endif()
+include(GoogleTest)
+
+# A GoogleTest suite for Qt-free code; each TEST becomes a CTest test.
+function(tepidex_gtest name)
+    add_executable(${name} ${ARGN})
+    target_link_libraries(${name} PRIVATE GTest::gtest_main GTest::gmock)
+    # Discovery at test time lets a cross build list its tests through the emulator.
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                         PROPERTIES LABELS "core")
+endfunction()
+
+# A Qt Test suite for widgets, run on the offscreen platform so it needs no display.
+function(tepidex_qtest name)
+    add_executable(${name} ${ARGN})
+    target_link_libraries(${name} PRIVATE Qt6::Test Qt6::Widgets)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+        LABELS "gui")
+endfunction()

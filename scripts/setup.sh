@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs what building, running and testing Tepidex needs on Debian 12, and nothing
+# that is already there. Safe to run again.
+set -euo pipefail
+
+packages=(
+    build-essential cmake ninja-build pkg-config
+    qt6-base-dev libgl-dev                 # Qt 6 Widgets, Qt Test
+    libgtest-dev libgmock-dev googletest libbenchmark-dev
+    fonts-liberation2                      # metric-compatible Arial
+    xvfb xdotool x11-utils imagemagick dbus at-spi2-core python3-pyatspi   # end-to-end run
+    desktop-file-utils appstream           # validators for the installed metadata
+    g++-mingw-w64-x86-64 wine64            # Windows build of the Qt-free code, run under Wine
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if ((${#missing[@]})); then
+    sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    echo "setup: installing ${missing[*]}"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi

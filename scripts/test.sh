@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh || exit 1
+
+status=0
+summary=()
+run_suite() {  # name, build dir, cmake args...
+    local name=$1 dir=$2
+    shift 2
+    echo "== $name: configure and build ($dir)"
+    if ! cmake -S . -B "$dir" -G Ninja "$@" >"$dir.configure.log" 2>&1; then
+        cat "$dir.configure.log"; status=1; summary+=("$name: configure failed"); return
+    fi
+    if ! cmake --build "$dir" -j2; then status=1; summary+=("$name: build failed"); return; fi
+    echo "== $name: tests"
+    local log="$dir.ctest.log"
+    ctest --test-dir "$dir" --output-on-failure -j2 2>&1 | tee "$log"
+    [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
+    local line total failed
+    line=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | tail -n 1)
+    summary+=("$name: ${line:-no ctest summary}")
+    total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$line"); failed=$(sed -E 's/.*, ([0-9]+) tests failed.*/\1/' <<<"$line")
+    if [ -n "$line" ]; then
+        all_passed=$((all_passed + total - failed)); all_failed=$((all_failed + failed))
+    fi
+}
+all_passed=0
+all_failed=0
+
+mkdir -p build
+run_suite "main" build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTEPIDEX_BENCHMARKS=ON
+run_suite "sanitizers" build-asan -DCMAKE_BUILD_TYPE=Debug -DTEPIDEX_GUI=OFF \
+    "-DCMAKE_CXX_FLAGS=-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+
+echo
+echo "== summary"
+printf '%s\n' "${summary[@]}"
+[ "$status" -eq 0 ] || [ "$all_failed" -gt 0 ] || all_failed=1  # a build that failed counts too
+echo "tests: $all_passed passed, $all_failed failed"
+exit $status

@@ -1,0 +1,58 @@
+#include "tepidex/estimate.h"
+
+#include <cmath>
+
+#include "tepidex/number_text.h"
+
+namespace tepidex {
+
+std::int16_t death_scale_position(double raw) {
+    if (!(raw >= 0.0)) return 0;  // negative or NaN: outside the scale
+    // Ties to even, done by hand so the result never depends on the FPU rounding mode.
+    double whole = std::floor(raw);
+    const double fraction = raw - whole;
+    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0.0)) whole += 1.0;
+    if (whole > 32767.0) throw DomainError("cooling_estimate: position beyond 16-bit range");
+    return static_cast<std::int16_t>(whole);
+}
+
+Estimate cooling_estimate(double T0, std::int16_t Ta, std::int16_t T1, std::int16_t T2,
+                          std::int16_t t1, std::int16_t t2, std::string_view decimal_separator) {
+    if (!(t1 < t2)) throw DomainError("cooling_estimate: needs t1 < t2");
+    if (!(Ta < T2)) throw DomainError("cooling_estimate: needs Ta < T2");
+    if (!(T2 < T1)) throw DomainError("cooling_estimate: needs T2 < T1");
+    if (!(static_cast<double>(T1) < T0) || !std::isfinite(T0)) {
+        throw DomainError("cooling_estimate: needs T1 < T0");
+    }
+
+    Estimate e;
+    // 1. Interval in hours, rounded to single precision and carried as text.
+    const float hours = static_cast<float>(t2 - t1) / 60.0f;
+    e.interval_text = number_text(hours, decimal_separator);
+    const double dt = parse_number_text(e.interval_text, decimal_separator);
+
+    // 2-3. Cooling constant from the two readings.
+    const double a = std::log(static_cast<double>(T1 - Ta) / static_cast<double>(T2 - Ta));
+    const double k = (-1.0 / dt) * a;
+    e.k_text = number_text(k, decimal_separator);
+    const double kv = parse_number_text(e.k_text, decimal_separator);
+
+    // 4-5. Hours from death to the first reading.
+    const double b = std::log((T0 - static_cast<double>(Ta)) / static_cast<double>(T1 - Ta));
+    const double r = (-1.0 / kv) * b;
+    e.resultado_text = number_text(r, decimal_separator);
+    const double rv = parse_number_text(e.resultado_text, decimal_separator);
+
+    // 6. Positions; the band factor scales the minutes, not the 60.
+    const auto position = [&](double factor) {
+        double m = rv * 60.0;
+        if (factor != 1.0) m = m * factor;
+        return death_scale_position((static_cast<double>(t1) - m) + kDeathScaleOffset);
+    };
+    e.central = position(1.0);
+    e.plus30 = position(1.3);
+    e.minus30 = position(0.7);
+    return e;
+}
+
+}  // namespace tepidex
