@@ -8,12 +8,11 @@ namespace tepidex {
 
 std::int16_t death_scale_position(double raw) {
     if (!(raw >= 0.0)) return 0;  // negative or NaN: outside the scale
-    // Ties to even, done by hand so the result never depends on the FPU rounding mode.
-    double whole = std::floor(raw);
-    const double fraction = raw - whole;
-    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0.0)) whole += 1.0;
-    if (whole > 32767.0) throw DomainError("cooling_estimate: position beyond 16-bit range");
-    return static_cast<std::int16_t>(whole);
+    try {
+        return to_int16(raw);
+    } catch (const std::range_error&) {
+        throw DomainError("cooling_estimate: position beyond the 16-bit range");
+    }
 }
 
 Estimate cooling_estimate(double T0, std::int16_t Ta, std::int16_t T1, std::int16_t T2,

@@ -68,7 +68,19 @@ std::string number_text(double value, std::string_view decimal_separator) {
     return general(value, kDoubleDigits, decimal_separator);
 }
 
-std::string number_text(std::int16_t value) { return std::to_string(value); }
+std::string number_text(std::int16_t value) {
+    return std::to_string(value);
+}
+
+std::int16_t to_int16(double value) {
+    double whole = std::floor(value);
+    const double fraction = value - whole;
+    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0.0)) whole += 1.0;
+    if (!(whole >= -32768.0 && whole <= 32767.0)) {
+        throw std::range_error("to_int16: value outside the 16-bit range");
+    }
+    return static_cast<std::int16_t>(whole);
+}
 
 double parse_number_text(std::string_view text, std::string_view decimal_separator) {
     std::string plain;
@@ -90,8 +102,8 @@ double parse_number_text(std::string_view text, std::string_view decimal_separat
         ++i;
     }
     double value = 0;
-    const auto res = std::from_chars(plain.data(), plain.data() + plain.size(), value,
-                                     std::chars_format::fixed);
+    const auto res =
+        std::from_chars(plain.data(), plain.data() + plain.size(), value, std::chars_format::fixed);
     if (res.ec != std::errc{} || res.ptr != plain.data() + plain.size()) {
         throw std::invalid_argument("number text: not a number");
     }

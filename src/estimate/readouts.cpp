@@ -75,6 +75,8 @@ std::optional<std::string> site_caption(std::int16_t selector) {
     return std::nullopt;
 }
 
-std::string out_of_scale_caption() { return "fora de domínio"; }
+std::string out_of_scale_caption() {
+    return "fora de domínio";
+}
 
 }  // namespace tepidex

@@ -20,16 +20,14 @@ TEST(EstimateProperty, HoldsAcrossTheDomain) {
         const int t1 = uniform(0, 2879);
         const int t2 = uniform(t1 + 1, 2880);
         const char* sep = (i % 3) ? "." : ",";
-        const auto e = tepidex::cooling_estimate(T0, static_cast<std::int16_t>(Ta),
-                                                 static_cast<std::int16_t>(T1),
-                                                 static_cast<std::int16_t>(T2),
-                                                 static_cast<std::int16_t>(t1),
-                                                 static_cast<std::int16_t>(t2), sep);
+        const auto e = tepidex::cooling_estimate(
+            T0, static_cast<std::int16_t>(Ta), static_cast<std::int16_t>(T1),
+            static_cast<std::int16_t>(T2), static_cast<std::int16_t>(t1),
+            static_cast<std::int16_t>(t2), sep);
         const double dt = tepidex::parse_number_text(e.interval_text, sep);
         const double k = tepidex::parse_number_text(e.k_text, sep);
         const double r = tepidex::parse_number_text(e.resultado_text, sep);
-        ASSERT_EQ(e.interval_text,
-                  tepidex::number_text(static_cast<float>(t2 - t1) / 60.0f, sep));
+        ASSERT_EQ(e.interval_text, tepidex::number_text(static_cast<float>(t2 - t1) / 60.0f, sep));
         ASSERT_GT(dt, 0.0);
         ASSERT_EQ(tepidex::number_text(dt, sep), e.interval_text);
         ASSERT_EQ(tepidex::number_text(k, sep), e.k_text);

@@ -33,16 +33,46 @@ struct Expected {
 
 // Worked cases, from everyday readings to the edges of the domain.
 const Expected kCases[] = {
-    {"startup", {367, 22, 300, 240, 1260, 1560}, "5", "-0.0486252101803096", "4.44056287962657",
-     3874, 3794, 3953},
-    {"one_minute_interval", {377, 22, 300, 240, 1260, 1261}, "0.01666667", nullptr, nullptr, 4139,
-     4139, 4139},
-    {"band_partly_outside", {377, 22, 300, 299, 0, 60}, "1", "-0.00360360750329862",
-     "67.8477541077864", 0, 0, 30},
-    {"slow_cooling_longest_interval", {367, 1, 366, 365, 0, 2880}, "48", nullptr,
-     "47.8686728865495", 8, 0, 870},
-    {"latest_moment", {367, 1, 366, 2, 2879, 2880}, "0.01666667", "-353.993770416195", nullptr,
-     5759, 5759, 5759},
+    {"startup",
+     {367, 22, 300, 240, 1260, 1560},
+     "5",
+     "-0.0486252101803096",
+     "4.44056287962657",
+     3874,
+     3794,
+     3953},
+    {"one_minute_interval",
+     {377, 22, 300, 240, 1260, 1261},
+     "0.01666667",
+     nullptr,
+     nullptr,
+     4139,
+     4139,
+     4139},
+    {"band_partly_outside",
+     {377, 22, 300, 299, 0, 60},
+     "1",
+     "-0.00360360750329862",
+     "67.8477541077864",
+     0,
+     0,
+     30},
+    {"slow_cooling_longest_interval",
+     {367, 1, 366, 365, 0, 2880},
+     "48",
+     nullptr,
+     "47.8686728865495",
+     8,
+     0,
+     870},
+    {"latest_moment",
+     {367, 1, 366, 2, 2879, 2880},
+     "0.01666667",
+     "-353.993770416195",
+     nullptr,
+     5759,
+     5759,
+     5759},
 };
 
 class EstimateCases : public ::testing::TestWithParam<std::string> {};
@@ -68,7 +98,9 @@ TEST_P(EstimateCases, TextsAndPositions) {
 INSTANTIATE_TEST_SUITE_P(Separators, EstimateCases, ::testing::Values(".", ","),
                          [](const auto& info) { return info.param == "." ? "point" : "comma"; });
 
-double parsed(const std::string& text) { return tepidex::parse_number_text(text, "."); }
+double parsed(const std::string& text) {
+    return tepidex::parse_number_text(text, ".");
+}
 
 TEST(Estimate, UsesTheSevenDigitIntervalNotOneSixtieth) {
     const auto e = cooling_estimate(377, 22, 300, 240, 1260, 1261, ".");
@@ -95,9 +127,20 @@ TEST(DeathScalePosition, RoundsTiesToEvenAndDropsRawBelowHalf) {
         std::int16_t position;
     };
     const Case cases[] = {
-        {2872.5, 2872}, {2873.5, 2874}, {0.5, 0},      {0.0, 0},     {0.49, 0},
-        {0.51, 1},      {1.5, 2},       {-0.4, 0},     {-1190.8, 0}, {std::nan(""), 0},
-        {5758.999536, 5759}, {3873.566227, 3874}, {3953.496359, 3953}, {32767.4, 32767},
+        {2872.5, 2872},
+        {2873.5, 2874},
+        {0.5, 0},
+        {0.0, 0},
+        {0.49, 0},
+        {0.51, 1},
+        {1.5, 2},
+        {-0.4, 0},
+        {-1190.8, 0},
+        {std::nan(""), 0},
+        {5758.999536, 5759},
+        {3873.566227, 3874},
+        {3953.496359, 3953},
+        {32767.4, 32767},
     };
     for (const auto& c : cases) EXPECT_EQ(death_scale_position(c.raw), c.position) << c.raw;
 }

@@ -47,7 +47,8 @@ TEST(NumberText, UsesTheGivenSeparator) {
 
 TEST(NumberText, ParseReadsBackWhatFormatWrites) {
     for (const char* sep : {".", ",", "\u066B"}) {
-        for (double v : {0.01666667, -14.58756014, 4.44056287962657, 367.0, -0.0000571559572031424}) {
+        for (double v :
+             {0.01666667, -14.58756014, 4.44056287962657, 367.0, -0.0000571559572031424}) {
             const auto text = number_text(v, sep);
             EXPECT_EQ(parse_number_text(text, sep), v) << text;
         }
@@ -55,7 +56,8 @@ TEST(NumberText, ParseReadsBackWhatFormatWrites) {
 }
 
 TEST(NumberText, ParseRejectsForeignText) {
-    for (const char* bad : {"", "-", "1.5", "1,5,0", " 1", "1e5", "k", "intervalo em horas", "--1"}) {
+    for (const char* bad :
+         {"", "-", "1.5", "1,5,0", " 1", "1e5", "k", "intervalo em horas", "--1"}) {
         EXPECT_THROW(parse_number_text(bad, ","), std::invalid_argument) << bad;
     }
 }
@@ -63,4 +65,14 @@ TEST(NumberText, ParseRejectsForeignText) {
 TEST(NumberText, RefusesNonFiniteValues) {
     EXPECT_THROW(number_text(std::nan(""), "."), std::invalid_argument);
     EXPECT_THROW(number_text(INFINITY, "."), std::invalid_argument);
+}
+
+TEST(NumberText, ToInt16RoundsHalfToEven) {
+    const std::pair<double, int> cases[] = {{366.0, 366},      {2.5, 2},          {3.5, 4},
+                                            {-2.5, -2},        {-3.5, -4},        {0.49, 0},
+                                            {32767.49, 32767}, {-32768.0, -32768}};
+    for (const auto& [in, out] : cases) EXPECT_EQ(tepidex::to_int16(in), out) << in;
+    for (double bad : {32767.5, -32768.6, std::nan(""), double{INFINITY}}) {
+        EXPECT_THROW(tepidex::to_int16(bad), std::range_error) << bad;
+    }
 }

@@ -15,9 +15,9 @@ TEST(Readouts, ReadingClockCaption) {
 
 TEST(Readouts, DeathClockCaption) {
     const std::pair<std::int16_t, const char*> cases[] = {
-        {0, "0:0 - do -2º dia"},     {1439, "23:59 - do -2º dia"}, {1440, "0:0 - do -1º dia"},
-        {2879, "23:59 - do -1º dia"}, {2880, "0:0 - do +1º dia"},  {4319, "23:59 - do +1º dia"},
-        {4320, "0:0 - do +2º dia"},  {5759, "23:59 - do +2º dia"}, {5760, "24:0 - do +2º dia"},
+        {0, "0:0 - do -2º dia"},      {1439, "23:59 - do -2º dia"}, {1440, "0:0 - do -1º dia"},
+        {2879, "23:59 - do -1º dia"}, {2880, "0:0 - do +1º dia"},   {4319, "23:59 - do +1º dia"},
+        {4320, "0:0 - do +2º dia"},   {5759, "23:59 - do +2º dia"}, {5760, "24:0 - do +2º dia"},
         {3874, "16:34 - do +1º dia"},
     };
     for (const auto& [minute, text] : cases) EXPECT_EQ(death_clock_caption(minute), text);
@@ -34,7 +34,9 @@ TEST(Readouts, DeathScaleIsTheReadingScaleShiftedByTwoDays) {
 TEST(Readouts, OrdinalSignIsNotTheDegreeSign) {
     EXPECT_NE(reading_clock_caption(0).find("\u00BA"), std::string::npos);
     EXPECT_EQ(temperature_caption(367, ".").find("\u00B0"), std::string::npos);
-    EXPECT_EQ(temperature_caption(367, "."), "36.7 \u00BA" "C");
+    EXPECT_EQ(temperature_caption(367, "."),
+              "36.7 \u00BA"
+              "C");
     EXPECT_EQ(reference_caption(367, "."), "36.7 \u00BA C");
 }
 
@@ -45,8 +47,8 @@ TEST(Readouts, TemperatureAndReferenceCaptions) {
         const char* comma;
     };
     const Case cases[] = {
-        {1, "0.1", "0,1"},     {22, "2.2", "2,2"},   {240, "24", "24"},
-        {300, "30", "30"},     {367, "36.7", "36,7"}, {377, "37.7", "37,7"},
+        {1, "0.1", "0,1"}, {22, "2.2", "2,2"},    {240, "24", "24"},
+        {300, "30", "30"}, {367, "36.7", "36,7"}, {377, "37.7", "37,7"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(temperature_caption(c.tenths, "."), std::string(c.point) + " ºC");

@@ -24,6 +24,10 @@ std::string number_text(float value, std::string_view decimal_separator);
 std::string number_text(double value, std::string_view decimal_separator);
 std::string number_text(std::int16_t value);
 
+// A double as a signed 16-bit whole number: nearest, ties to even (independent of the
+// FPU rounding mode). Throws std::range_error for NaN or a result beyond 16 bits.
+std::int16_t to_int16(double value);
+
 // Reads back what number_text writes under the same separator. Throws
 // std::invalid_argument for text that is not such a number (a leading '-' and
 // digits with at most one separator; nothing else, no blanks).

@@ -1,0 +1,201 @@
+#include "tepidex/form1.h"
+
+#include "tepidex/estimate.h"
+#include "tepidex/number_text.h"
+#include "tepidex/readouts.h"
+
+namespace tepidex {
+namespace {
+
+using O = Orientation;
+
+std::int16_t plus(std::int16_t v, int d) {
+    return static_cast<std::int16_t>(v + d);
+}
+
+}  // namespace
+
+Form1::Form1(std::string decimal_separator)
+    : t_ambiente(
+          {"t_ambiente", O::Vertical, 374, 1, 10, 1}, [this] { t_ambiente_Change(); },
+          [this] { t_ambiente_Scroll(); }),
+      t_primaria(
+          {"t_primaria", O::Vertical, 376, 3, 10, 3}, [this] { t_primaria_Change(); },
+          [this] { t_primaria_Scroll(); }),
+      t_secundaria(
+          {"t_secundaria", O::Vertical, 375, 2, 10, 2}, [this] { t_secundaria_Change(); },
+          [this] { t_secundaria_Scroll(); }),
+      t_corporal_scroll(
+          {"t_corporal_scroll", O::Vertical, 377, 1, 10, 1}, [this] { t_corporal_scroll_Change(); },
+          [this] { t_corporal_scroll_Scroll(); }),
+      horaminuto1(
+          {"horaminuto1", O::Horizontal, 0, 2879, 60, 0}, [this] { horaminuto1_Change(); },
+          [this] { horaminuto1_Scroll(); }),
+      horaminuto2(
+          {"horaminuto2", O::Horizontal, 1, 2880, 60, 1}, [this] { horaminuto2_Change(); },
+          [this] { horaminuto2_Scroll(); }),
+      horaminutomorte(
+          {"horaminutomorte", O::Horizontal, 0, kDeathScaleMax, 60, 1},
+          [this] { horaminutomorte_Change(); }, nullptr),
+      horaminutomortemais({"horaminutomortemais", O::Horizontal, 0, kDeathScaleMax, 60, 1}, nullptr,
+                          nullptr),
+      horaminutomortemenos({"horaminutomortemenos", O::Horizontal, 0, kDeathScaleMax, 60, 1},
+                           nullptr, nullptr),
+      separator_(std::move(decimal_separator)),
+      all_{&t_ambiente,  &t_primaria,      &t_secundaria,        &t_corporal_scroll,   &horaminuto1,
+           &horaminuto2, &horaminutomorte, &horaminutomortemais, &horaminutomortemenos} {}
+
+const Scale* Form1::dragging_scale() const {
+    for (const Scale* s : all_) {
+        if (s->dragging()) return s;
+    }
+    return nullptr;
+}
+
+void Form1::Form_Load() {
+    trace("Form_Load");
+    t_ambiente.set_value(22);
+    t_primaria.set_value(300);
+    t_secundaria.set_value(240);
+    t_corporal_scroll.set_value(367);
+    horaminuto1.set_value(1260);
+    horaminuto2.set_value(1560);
+}
+
+double Form1::reference_temperature() const {
+    return parse_number_text(t_corporal, separator_);
+}
+
+void Form1::Calcular_Click() {
+    trace("Calcular_Click");
+    const Estimate e = cooling_estimate(reference_temperature(), t_ambiente.value(),
+                                        t_primaria.value(), t_secundaria.value(),
+                                        horaminuto1.value(), horaminuto2.value(), separator_);
+    Tempo_medidas = e.interval_text;
+    k = e.k_text;
+    resultado = e.resultado_text;
+    horaminutomorte.set_value(e.central);
+    horaminutomortemais.set_value(e.plus30);
+    horaminutomortemenos.set_value(e.minus30);
+    horaminutomorte_Change();
+    if (horaminutomorte.value() == 0) morte = out_of_scale_caption();
+    if (horaminutomortemais.value() == 0) mortemais = out_of_scale_caption();
+    if (horaminutomortemenos.value() == 0) mortemenos = out_of_scale_caption();
+}
+
+void Form1::horaminutomorte_Change() {
+    trace("horaminutomorte_Change");
+    morte = death_clock_caption(horaminutomorte.value());
+    mortemais = death_clock_caption(horaminutomortemais.value());
+    mortemenos = death_clock_caption(horaminutomortemenos.value());
+}
+
+void Form1::t_ambiente_Change() {
+    trace("t_ambiente_Change");
+    t_ambiente_Scroll();
+}
+
+void Form1::t_ambiente_Scroll() {
+    trace("t_ambiente_Scroll");
+    if (t_ambiente.value() >= t_secundaria.value()) {
+        t_secundaria.set_value(plus(t_ambiente.value(), 1));
+    }
+    t_ambientedisplay = temperature_caption(t_ambiente.value(), separator_);
+    Calcular_Click();
+}
+
+void Form1::t_secundaria_Change() {
+    trace("t_secundaria_Change");
+    t_secundaria_Scroll();
+}
+
+void Form1::t_secundaria_Scroll() {
+    trace("t_secundaria_Scroll");
+    if (t_secundaria.value() >= t_primaria.value()) {
+        t_primaria.set_value(plus(t_secundaria.value(), 1));
+    }
+    if (t_ambiente.value() >= t_secundaria.value()) {
+        t_ambiente.set_value(plus(t_secundaria.value(), -1));
+    }
+    t_secundariadisplay = temperature_caption(t_secundaria.value(), separator_);
+    Calcular_Click();
+}
+
+void Form1::t_primaria_Change() {
+    trace("t_primaria_Change");
+    t_primaria_Scroll();
+}
+
+void Form1::t_primaria_Scroll() {
+    trace("t_primaria_Scroll");
+    if (t_secundaria.value() >= t_primaria.value()) {
+        t_secundaria.set_value(plus(t_primaria.value(), -1));
+    }
+    t_primariadisplay = temperature_caption(t_primaria.value(), separator_);
+    reference_rule();
+    Calcular_Click();
+}
+
+// The first reading must stay below the body temperature at death: it gives way to the
+// reference, one tenth below it. Moving it re-runs its own handler, nested.
+void Form1::reference_rule() {
+    if (!(reference_temperature() > static_cast<double>(t_primaria.value()))) {
+        t_primaria.set_value(to_int16(reference_temperature() - 1.0));
+    }
+}
+
+void Form1::t_corporal_scroll_Change() {
+    trace("t_corporal_scroll_Change");
+    // Snap to the nearer rest position: 1..372 axillary (367), 373..377 rectal (377).
+    if (t_corporal_scroll.value() >= 377) t_corporal_scroll.set_value(377);
+    if (t_corporal_scroll.value() <= 367) t_corporal_scroll.set_value(367);
+    if (t_corporal_scroll.value() > 367 && t_corporal_scroll.value() <= 372) {
+        t_corporal_scroll.set_value(367);
+    }
+    if (t_corporal_scroll.value() > 372 && t_corporal_scroll.value() < 377) {
+        t_corporal_scroll.set_value(377);
+    }
+    t_corporal = number_text(t_corporal_scroll.value());
+    if (auto site = site_caption(t_corporal_scroll.value())) t_corporal_local = *site;
+    temp_local = reference_caption(t_corporal_scroll.value(), separator_);
+    reference_rule();
+    Calcular_Click();
+}
+
+// While the thumb is held the reference follows it, but nothing is recalculated until the
+// release snaps the selector to a site.
+void Form1::t_corporal_scroll_Scroll() {
+    trace("t_corporal_scroll_Scroll");
+    t_corporal = number_text(t_corporal_scroll.value());
+    temp_local = reference_caption(t_corporal_scroll.value(), separator_);
+}
+
+void Form1::horaminuto1_Change() {
+    trace("horaminuto1_Change");
+    horaminuto1_Scroll();
+}
+
+void Form1::horaminuto1_Scroll() {
+    trace("horaminuto1_Scroll");
+    if (horaminuto1.value() >= horaminuto2.value()) {
+        horaminuto2.set_value(plus(horaminuto1.value(), 1));
+    }
+    inicio = reading_clock_caption(horaminuto1.value());
+    Calcular_Click();
+}
+
+void Form1::horaminuto2_Change() {
+    trace("horaminuto2_Change");
+    horaminuto2_Scroll();
+}
+
+void Form1::horaminuto2_Scroll() {
+    trace("horaminuto2_Scroll");
+    if (horaminuto1.value() >= horaminuto2.value()) {
+        horaminuto1.set_value(plus(horaminuto2.value(), -1));
+    }
+    fim = reading_clock_caption(horaminuto2.value());
+    Calcular_Click();
+}
+
+}  // namespace tepidex

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "tepidex/scale.h"
+
+namespace tepidex {
+
+// The main window's state and behaviour, without any window system: the nine scales, the
+// captions the handlers write, the hidden fields that carry the estimate, and the
+// handlers. Every handler reads what it needs from the controls when it runs and keeps
+// nothing of its own, so a nested run always sees what the runs inside it left.
+//
+// Temperatures are tenths of a degree. Invariant whenever no handler is running and the
+// site selector's thumb is not held: Ta < T2 < T1 < T0, t1 < t2, and `t_corporal` holds
+// the selector's value, "367" (axillary) or "377" (rectal).
+class Form1 {
+public:
+    // `decimal_separator` is the user's, used in every number shown or carried as text.
+    explicit Form1(std::string decimal_separator);
+    Form1(const Form1&) = delete;
+    Form1& operator=(const Form1&) = delete;
+
+    const std::string& decimal_separator() const { return separator_; }
+
+    // Scales (input first, then the three death-scale bars).
+    Scale t_ambiente;            // Ta, ambient
+    Scale t_primaria;            // T1, first body reading
+    Scale t_secundaria;          // T2, second body reading
+    Scale t_corporal_scroll;     // site selector: rests at 367 (axillary) or 377 (rectal)
+    Scale horaminuto1;           // t1, reading-scale minutes
+    Scale horaminuto2;           // t2
+    Scale horaminutomorte;       // estimated moment of death, death-scale minutes
+    Scale horaminutomortemais;   // +30 % (earlier bound)
+    Scale horaminutomortemenos;  // -30 % (later bound)
+
+    // Captions, with the texts they carry before the load replaces them.
+    std::string morte = "Horas";
+    std::string mortemais = "mortemais";
+    std::string mortemenos = "mortemenos";
+    std::string inicio = "inicio";
+    std::string fim = "fim";
+    std::string t_ambientedisplay = "temp";
+    std::string t_primariadisplay = "temp";
+    std::string t_secundariadisplay = "temp";
+    std::string temp_local = "temp_local";
+    std::string t_corporal_local = "t_corporal_local";
+
+    // Hidden fields: numbers pass through them as text and are used only as read back.
+    std::string t_corporal = "377";  // T0; in use from the first recalculation on
+    std::string Tempo_medidas = "intervalo em horas";
+    std::string k = "k";
+    std::string resultado = "horas antes da 1º";
+
+    const std::array<Scale*, 9>& scales() { return all_; }
+
+    // The scale whose thumb is held, if any. While one is, the view lets no other scale
+    // take user input: a held site selector leaves T0 outside the estimate's domain.
+    const Scale* dragging_scale() const;
+
+    // Observes every handler run, in order, by its name ("t_ambiente_Scroll",
+    // "Calcular_Click", ...). For tests and diagnostics; unset costs one test per run.
+    void set_trace(std::function<void(std::string_view)> trace) { trace_ = std::move(trace); }
+
+    // Load: sets the six start values in order, each running its handlers.
+    void Form_Load();
+    // Recalculation: the estimate of the current inputs into the hidden fields, the bars
+    // and their captions.
+    void Calcular_Click();
+    // Rewrites the three death captions from the bars' positions.
+    void horaminutomorte_Change();
+
+    void t_ambiente_Change();
+    void t_ambiente_Scroll();
+    void t_secundaria_Change();
+    void t_secundaria_Scroll();
+    void t_primaria_Change();
+    void t_primaria_Scroll();
+    void t_corporal_scroll_Change();
+    void t_corporal_scroll_Scroll();
+    void horaminuto1_Change();
+    void horaminuto1_Scroll();
+    void horaminuto2_Change();
+    void horaminuto2_Scroll();
+
+private:
+    void trace(std::string_view handler) const {
+        if (trace_) trace_(handler);
+    }
+    double reference_temperature() const;
+    void reference_rule();
+
+    std::string separator_;
+    std::function<void(std::string_view)> trace_;
+    std::array<Scale*, 9> all_;
+};
+
+}  // namespace tepidex
