@@ -1,0 +1,284 @@
+#include "tepidex/form1_view.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+
+#include "tepidex/main_background.h"
+#include "tepidex/scale_bar.h"
+
+namespace tepidex {
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+int px(int twips) { return (twips + (twips >= 0 ? 7 : -7)) / kTwipsPerPixel; }
+QRect twips(int left, int top, int width, int height) {
+    return {px(left), px(top), px(width), px(height)};
+}
+
+QString qs(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+// The classic dialog face at 8.25 pt is about 11 pixels; where it is missing a plain sans
+// of the same size stands in (the substitution is set up once per process).
+QFont dialogFont(bool bold) {
+    static const bool substituted = [] {
+        QFont::insertSubstitutions("MS Sans Serif",
+                                   {"Microsoft Sans Serif", "Liberation Sans", "DejaVu Sans"});
+        return true;
+    }();
+    (void)substituted;
+    QFont font("MS Sans Serif");
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(11);
+    font.setBold(bold);
+    return font;
+}
+
+// The client area: the background picture, unscaled from the top-left corner, black beyond
+// it, and the dark band behind the death-scale bars. The picture is drawn once per device
+// pixel ratio and kept, so repaints only copy it.
+class Canvas : public QWidget {
+public:
+    explicit Canvas(QWidget* parent) : QWidget(parent) {
+        setObjectName("Form1_client");
+        setAutoFillBackground(true);
+        QPalette pal = palette();
+        pal.setColor(QPalette::Window, Qt::black);
+        setPalette(pal);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const qreal dpr = devicePixelRatioF();
+        if (picture_.isNull() || picture_.devicePixelRatio() != dpr) {
+            picture_ = QPixmap(resources::kMainBackgroundSize * dpr);
+            picture_.setDevicePixelRatio(dpr);
+            QPainter pp(&picture_);
+            resources::paintMainBackground(pp);
+        }
+        QPainter p(this);
+        p.drawPixmap(0, 0, picture_);
+        // Shape6: filled dark grey, thin outline in the default line colour.
+        p.setPen(QPen(palette().color(QPalette::WindowText), 1));
+        p.setBrush(QColor(64, 64, 64));
+        p.drawRect(twips(2235, 6525, 6990, 735).adjusted(0, 0, -1, -1));
+    }
+
+private:
+    QPixmap picture_;
+};
+
+// Space clicks a focused button; Enter and Return do too, as they do on the platform
+// these windows come from, without any button being the window's default.
+class Button : public QPushButton {
+public:
+    Button(const QString& text, QWidget* parent) : QPushButton(text, parent) {
+        setAutoDefault(false);
+        setDefault(false);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && e->modifiers() == Qt::NoModifier) {
+            click();
+            return;
+        }
+        QPushButton::keyPressEvent(e);
+    }
+};
+
+struct BarPlace {
+    Scale Form1::*scale;
+    QRect rect;
+    const char* accessible;
+};
+
+}  // namespace
+
+Form1View::Form1View(std::string decimal_separator, Form1Hooks hooks, QWidget* parent)
+    : QMainWindow(parent), form_(std::move(decimal_separator)), hooks_(std::move(hooks)) {
+    setObjectName("Form1");
+    setWindowTitle(QStringLiteral(
+        "ALBRENO - ESTIMATIVA DO TEMPO DE MORTE, ATRAVÉS DA ANÁLISE DO ESFRIAMENTO CORPORAL"));
+    setFont(dialogFont(false));
+    build_menus();
+    auto* canvas = new Canvas(this);
+    setCentralWidget(canvas);
+    build_controls(canvas);
+    resize(kRestoredClientSize.width(),
+           kRestoredClientSize.height() + menuBar()->sizeHint().height());
+    Command2->setFocus();
+}
+
+Form1View::~Form1View() = default;
+
+void Form1View::build_menus() {
+    auto add = [this](QMenu* menu, const char* name, const QString& text, QKeySequence keys,
+                      void (Form1View::*handler)()) {
+        QAction* a = menu->addAction(text);
+        a->setObjectName(name);
+        a->setShortcut(keys);
+        connect(a, &QAction::triggered, this, handler);
+    };
+    QMenu* autor = menuBar()->addMenu(QStringLiteral("Au&tor"));
+    autor->setObjectName("menu_autor");
+    add(autor, "menu_tese", QStringLiteral("Tese de Mestrado"), QKeySequence(Qt::CTRL | Qt::Key_A),
+        &Form1View::menu_tese_Click);
+    add(autor, "menu_programacao", QStringLiteral("Programação"), QKeySequence(Qt::CTRL | Qt::Key_P),
+        &Form1View::menu_programacao_Click);
+    QMenu* ajuda = menuBar()->addMenu(QStringLiteral("&Ajuda"));
+    ajuda->setObjectName("menu_ajuda");
+    add(ajuda, "menu_ajuda1", QStringLiteral("Ajuda"), QKeySequence(Qt::Key_F1),
+        &Form1View::menu_ajuda1_Click);
+    QMenu* finalizar = menuBar()->addMenu(QStringLiteral("&Sair"));
+    finalizar->setObjectName("menu_finalizar");
+    add(finalizar, "menu_sair", QStringLiteral("Sair"), QKeySequence(Qt::CTRL | Qt::Key_S),
+        &Form1View::menu_sair_Click);
+}
+
+QLabel* Form1View::label(QWidget* parent, const char* name, QRect rect, const QString& text,
+                         bool bold, Qt::Alignment align, const QColor& colour) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setGeometry(rect);
+    l->setFont(dialogFont(bold));
+    l->setAlignment(align | Qt::AlignTop);
+    l->setWordWrap(true);
+    if (colour.isValid()) {
+        QPalette pal = l->palette();
+        pal.setColor(QPalette::WindowText, colour);
+        l->setPalette(pal);
+    }
+    return l;
+}
+
+void Form1View::build_controls(QWidget* canvas) {
+    const QColor red(255, 0, 0);
+    const auto centre = Qt::AlignHCenter, right = Qt::AlignRight, left = Qt::AlignLeft;
+    // Fixed labels.
+    label(canvas, "Label12", twips(1875, 255, 2130, 375), "Local da Aferição Corporal", true, centre);
+    label(canvas, "Label7", twips(5130, 255, 2130, 255), "Aferições Corporais", true, centre);
+    label(canvas, "Label1", twips(5565, 645, 300, 255), "1ª", false, right);
+    label(canvas, "Label2", twips(6330, 615, 330, 255), "2ª", false, right);
+    label(canvas, "Label13", twips(8130, 285, 1530, 450), "Temperatura Ambiental", true, centre);
+    label(canvas, "Label11", twips(2880, 5175, 2505, 255), "Dia e Hora da 1ª aferição", true, centre);
+    label(canvas, "Label10", twips(2880, 5655, 2505, 255), "Dia e Hora da 2ª aferição", true, centre);
+    label(canvas, "Label5_6", twips(6165, 5940, 900, 255), "dia  +1", true, centre);
+    label(canvas, "Label5_5", twips(7905, 5940, 900, 255), "dia  +2", true, centre);
+    label(canvas, "Label9_1", twips(-675, 6525, 2565, 225), "- 30%", false, right);
+    label(canvas, "Label9_2", twips(-675, 6765, 2565, 255), "Hora provável da morte", false, right);
+    label(canvas, "Label9_0", twips(-675, 7005, 2565, 315), "+30%", false, right);
+    label(canvas, "Label5_1", twips(2760, 7350, 900, 255), "dia  -2", false, centre);
+    label(canvas, "Label5_2", twips(4440, 7350, 900, 255), "dia  -1", false, centre);
+    label(canvas, "Label5_3", twips(6150, 7350, 900, 255), "dia  +1", false, centre);
+    label(canvas, "Label5_4", twips(7890, 7350, 900, 255), "dia  +2", false, centre);
+    label(canvas, "Label3", twips(8340, 7815, 3285, 270), QString(), false, right, Qt::black);
+
+    // Labels that show the model's captions.
+    struct Caption {
+        const char* name;
+        QRect rect;
+        const std::string* text;
+        bool bold;
+        Qt::Alignment align;
+        QColor colour;
+    };
+    const Caption captions[] = {
+        {"t_corporal_local", twips(1905, 645, 1650, 255), &form_.t_corporal_local, false, right, {}},
+        {"temp_local", twips(2490, 4185, 1020, 255), &form_.temp_local, true, centre, {}},
+        {"t_primariadisplay", twips(5325, 4185, 990, 270), &form_.t_primariadisplay, true, centre, {}},
+        {"t_secundariadisplay", twips(6060, 4185, 1080, 270), &form_.t_secundariadisplay, true, centre, {}},
+        {"t_ambientedisplay", twips(8475, 4185, 945, 270), &form_.t_ambientedisplay, true, centre, {}},
+        {"inicio", twips(9585, 5145, 1860, 270), &form_.inicio, true, left, {}},
+        {"fim", twips(9585, 5625, 1860, 270), &form_.fim, true, left, {}},
+        {"mortemenos", twips(9585, 6495, 1860, 255), &form_.mortemenos, false, left, red},
+        {"morte", twips(9585, 6765, 1860, 255), &form_.morte, true, left, red},
+        {"mortemais", twips(9585, 7035, 1860, 255), &form_.mortemais, false, left, red},
+    };
+    for (const auto& c : captions) {
+        bound_.push_back({label(canvas, c.name, c.rect, qs(*c.text), c.bold, c.align, c.colour), c.text});
+    }
+
+    // Scroll bars, in the order of Form1::scales().
+    const BarPlace places[] = {
+        {&Form1::t_ambiente, twips(8760, 960, 315, 3000), "Temperatura ambiente"},
+        {&Form1::t_primaria, twips(5670, 990, 315, 3000), "1ª aferição"},
+        {&Form1::t_secundaria, twips(6435, 990, 315, 3000), "2ª aferição"},
+        {&Form1::t_corporal_scroll, twips(2820, 1020, 315, 3000), "Local da aferição corporal"},
+        {&Form1::horaminuto1, twips(5445, 5160, 4000, 255), "Dia e hora da 1ª aferição"},
+        {&Form1::horaminuto2, twips(5445, 5625, 4000, 270), "Dia e hora da 2ª aferição"},
+        {&Form1::horaminutomorte, twips(2025, 6750, 7410, 270), "Hora provável da morte"},
+        {&Form1::horaminutomortemais, twips(2025, 7065, 7410, 150), "Hora provável da morte +30%"},
+        {&Form1::horaminutomortemenos, twips(2025, 6555, 7410, 150), "Hora provável da morte -30%"},
+    };
+    for (std::size_t i = 0; i < bars_.size(); ++i) {
+        auto* bar = new ScaleBar(
+            form_.*places[i].scale, [this](const Scale& s) { return may_act(s); },
+            [this] { show_state(); }, canvas);
+        bar->setGeometry(places[i].rect);
+        bar->setAccessibleName(QString::fromUtf8(places[i].accessible));
+        bars_[i] = bar;
+    }
+
+    Command1 = new Button("Ajuda", canvas);
+    Command1->setObjectName("Command1");
+    Command1->setGeometry(twips(10245, 1860, 975, 360));
+    Command2 = new Button("Autor", canvas);
+    Command2->setObjectName("Command2");
+    Command2->setGeometry(twips(10245, 2385, 975, 360));
+    Sair = new Button("Sair", canvas);
+    Sair->setObjectName("Sair");
+    Sair->setGeometry(twips(10245, 2910, 975, 360));
+    connect(Command1, &QPushButton::clicked, this, &Form1View::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &Form1View::Command2_Click);
+    connect(Sair, &QPushButton::clicked, this, &Form1View::Sair_Click);
+
+    const auto order = focus_order();
+    for (std::size_t i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
+}
+
+std::array<QWidget*, 12> Form1View::focus_order() const {
+    // bars_ follows Form1::scales(): ambient, T1, T2, site, t1, t2, central, +30 %, -30 %.
+    return {Command2, Sair,     bars_[4], bars_[5], bars_[6], bars_[7],
+            bars_[8], Command1, bars_[3], bars_[0], bars_[1], bars_[2]};
+}
+
+// While a thumb is held, only that scale takes input: a held site selector leaves the
+// reference temperature outside the estimate's domain until its release.
+bool Form1View::may_act(const Scale& scale) const {
+    const Scale* held = form_.dragging_scale();
+    return held == nullptr || held == &scale;
+}
+
+void Form1View::load() {
+    form_.Form_Load();
+    show_state();
+}
+
+void Form1View::show_state() {
+    for (ScaleBar* bar : bars_) bar->show_value();
+    for (const auto& b : bound_) {
+        const QString text = qs(*b.text);
+        if (b.label->text() != text) b.label->setText(text);
+    }
+}
+
+void Form1View::Command1_Click() { hooks_.show_help(); }
+void Form1View::Command2_Click() { hooks_.show_author(); }
+void Form1View::Sair_Click() { hooks_.end_program(); }
+void Form1View::menu_tese_Click() { hooks_.show_author(); }
+void Form1View::menu_programacao_Click() { hooks_.show_about(); }
+void Form1View::menu_ajuda1_Click() { hooks_.show_help(); }
+void Form1View::menu_sair_Click() { hooks_.end_program(); }
+
+// Closing the main window by its frame ends the program, hidden companions included.
+void Form1View::closeEvent(QCloseEvent* event) {
+    event->accept();
+    hooks_.end_program();
+}
+
+}  // namespace tepidex

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QScrollBar>
+#include <functional>
+
+#include "tepidex/scale.h"
+
+namespace tepidex {
+
+// A scroll bar that shows one Scale and forwards the user's clicks, drags, keys and wheel
+// to it. The widget's own value never drives anything: after every action the scale
+// decides and the thumb is put where the scale's value is.
+//
+// The widget's range is a plain 0..N counted from the scale's Min end, so a reversed scale
+// (Min above or left of Max) needs no inverted appearance, which styles ignore.
+class ScaleBar : public QScrollBar {
+    Q_OBJECT
+public:
+    // `may_act` says whether user input may reach the scale now; `acted` runs after every
+    // forwarded action, so the window can show what the handlers changed.
+    ScaleBar(Scale& scale, std::function<bool(const Scale&)> may_act, std::function<void()> acted,
+             QWidget* parent = nullptr);
+
+    Scale& scale() const { return scale_; }
+    // Puts the thumb where the scale's value is; runs nothing.
+    void show_value();
+
+    int position_of(std::int16_t value) const;
+    std::int16_t value_at(int position) const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    void on_action(int action);
+    void on_pressed();
+    void on_released();
+    template <typename F>
+    void forward(F&& step);
+
+    Scale& scale_;
+    std::function<bool(const Scale&)> may_act_;
+    std::function<void()> acted_;
+    int last_place_ = 0;  // where the pointer last put the thumb during a drag
+    int wheel_remainder_ = 0;
+};
+
+}  // namespace tepidex

@@ -1,0 +1,122 @@
+#include "tepidex/scale_bar.h"
+
+#include <QKeyEvent>
+#include <QWheelEvent>
+#include <cstdlib>
+
+namespace tepidex {
+
+ScaleBar::ScaleBar(Scale& scale, std::function<bool(const Scale&)> may_act,
+                   std::function<void()> acted, QWidget* parent)
+    : QScrollBar(scale.orientation() == Orientation::Vertical ? Qt::Vertical : Qt::Horizontal,
+                 parent),
+      scale_(scale),
+      may_act_(std::move(may_act)),
+      acted_(std::move(acted)) {
+    setObjectName(QString::fromStdString(scale.name()));
+    setRange(0, std::abs(scale.max() - scale.min()));
+    setSingleStep(1);
+    setPageStep(scale.large_change());
+    setFocusPolicy(Qt::StrongFocus);  // every scale takes the keyboard focus
+    show_value();
+    connect(this, &QAbstractSlider::actionTriggered, this, &ScaleBar::on_action);
+    connect(this, &QAbstractSlider::sliderPressed, this, &ScaleBar::on_pressed);
+    connect(this, &QAbstractSlider::sliderReleased, this, &ScaleBar::on_released);
+}
+
+int ScaleBar::position_of(std::int16_t value) const { return std::abs(value - scale_.min()); }
+
+std::int16_t ScaleBar::value_at(int position) const {
+    return static_cast<std::int16_t>(scale_.reversed() ? scale_.min() - position
+                                                       : scale_.min() + position);
+}
+
+void ScaleBar::show_value() {
+    const QSignalBlocker quiet(this);
+    setSliderPosition(position_of(scale_.value()));
+    setValue(position_of(scale_.value()));
+}
+
+template <typename F>
+void ScaleBar::forward(F&& step) {
+    if (may_act_(scale_)) {
+        step();
+        acted_();
+    }
+    show_value();
+}
+
+// Arrow and track clicks (held down, they repeat through here) and thumb moves. Qt has
+// already moved its own position when this runs; it is put back to the scale's value.
+void ScaleBar::on_action(int action) {
+    switch (action) {
+        case SliderSingleStepAdd:
+            return forward([&] { scale_.arrow_step(ScaleEnd::Max); });
+        case SliderSingleStepSub:
+            return forward([&] { scale_.arrow_step(ScaleEnd::Min); });
+        case SliderPageStepAdd:
+            return forward([&] { scale_.page_step(ScaleEnd::Max); });
+        case SliderPageStepSub:
+            return forward([&] { scale_.page_step(ScaleEnd::Min); });
+        case SliderMove: {
+            const int place = sliderPosition();
+            return forward([&] {
+                // A jump of the thumb to a clicked place starts a drag before Qt reports it.
+                if (!scale_.dragging()) scale_.thumb_press();
+                last_place_ = place;
+                scale_.thumb_move(value_at(place));
+            });
+        }
+        default:
+            show_value();  // first/last: not offered by our key handling
+    }
+}
+
+void ScaleBar::on_pressed() {
+    if (scale_.dragging() || !may_act_(scale_)) return;
+    scale_.thumb_press();
+    last_place_ = position_of(scale_.value());
+}
+
+void ScaleBar::on_released() {
+    if (!scale_.dragging()) return;
+    scale_.thumb_release(value_at(last_place_));
+    acted_();
+    show_value();
+}
+
+void ScaleBar::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Left:
+            return forward([&] { scale_.arrow_step(ScaleEnd::Min); });
+        case Qt::Key_Down:
+        case Qt::Key_Right:
+            return forward([&] { scale_.arrow_step(ScaleEnd::Max); });
+        case Qt::Key_PageUp:
+            return forward([&] { scale_.page_step(ScaleEnd::Min); });
+        case Qt::Key_PageDown:
+            return forward([&] { scale_.page_step(ScaleEnd::Max); });
+        case Qt::Key_Home:
+            return forward([&] { scale_.set_value(scale_.min()); });
+        case Qt::Key_End:
+            return forward([&] { scale_.set_value(scale_.max()); });
+        default:
+            event->ignore();  // Tab, shortcuts and the rest go to the window
+    }
+}
+
+// One arrow step toward the Min end (top or left) per notch rolled up, toward the Max end
+// per notch rolled down; the thumb never moves behind the scale's back.
+void ScaleBar::wheelEvent(QWheelEvent* event) {
+    const QPoint delta = event->angleDelta();
+    wheel_remainder_ += delta.y() != 0 ? delta.y() : delta.x();
+    while (std::abs(wheel_remainder_) >= 120) {
+        const bool up = wheel_remainder_ > 0;
+        wheel_remainder_ += up ? -120 : 120;
+        forward([&] { scale_.arrow_step(up ? ScaleEnd::Min : ScaleEnd::Max); });
+    }
+    event->accept();
+}
+
+}  // namespace tepidex

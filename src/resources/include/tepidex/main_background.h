@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QSize>
+
+class QPainter;
+
+namespace tepidex::resources {
+
+// The main window's background: a steel-blue field with raised slate frames around the
+// places of the controls, 800 x 562 logical pixels, drawn at the painter's origin.
+inline constexpr QSize kMainBackgroundSize{800, 562};
+void paintMainBackground(QPainter& painter);
+
+}  // namespace tepidex::resources
