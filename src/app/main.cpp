@@ -14,13 +14,14 @@ int main(int argc, char* argv[]) {
 
     // Every number on screen uses the user's decimal separator.
     const std::string separator = QLocale::system().decimalPoint().toStdString();
-    tepidex::Form1View window(separator, {
-        .show_help = [] { tepidex::companions::showHelp(); },
-        .show_author = [] { tepidex::companions::showAuthor(); },
-        .show_about = [] { tepidex::companions::showAbout(); },
-        // Ends at once, companion windows with it, visible or hidden.
-        .end_program = [] { QCoreApplication::exit(0); },
-    });
+    tepidex::Form1View window(separator,
+                              {
+                                  .show_help = [] { tepidex::companions::showHelp(); },
+                                  .show_author = [] { tepidex::companions::showAuthor(); },
+                                  .show_about = [] { tepidex::companions::showAbout(); },
+                                  // Ends at once, companion windows with it, visible or hidden.
+                                  .end_program = [] { QCoreApplication::exit(0); },
+                              });
     window.load();
     window.showMaximized();
     return QApplication::exec();

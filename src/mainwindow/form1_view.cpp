@@ -15,12 +15,16 @@ namespace tepidex {
 namespace {
 
 constexpr int kTwipsPerPixel = 15;
-int px(int twips) { return (twips + (twips >= 0 ? 7 : -7)) / kTwipsPerPixel; }
+int px(int twips) {
+    return (twips + (twips >= 0 ? 7 : -7)) / kTwipsPerPixel;
+}
 QRect twips(int left, int top, int width, int height) {
     return {px(left), px(top), px(width), px(height)};
 }
 
-QString qs(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+QString qs(const std::string& s) {
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
 
 // The classic dialog face at 8.25 pt is about 11 pixels; where it is missing a plain sans
 // of the same size stands in (the substitution is set up once per process).
@@ -83,7 +87,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override {
-        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && e->modifiers() == Qt::NoModifier) {
+        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
+            e->modifiers() == Qt::NoModifier) {
             click();
             return;
         }
@@ -128,8 +133,8 @@ void Form1View::build_menus() {
     autor->setObjectName("menu_autor");
     add(autor, "menu_tese", QStringLiteral("Tese de Mestrado"), QKeySequence(Qt::CTRL | Qt::Key_A),
         &Form1View::menu_tese_Click);
-    add(autor, "menu_programacao", QStringLiteral("Programação"), QKeySequence(Qt::CTRL | Qt::Key_P),
-        &Form1View::menu_programacao_Click);
+    add(autor, "menu_programacao", QStringLiteral("Programação"),
+        QKeySequence(Qt::CTRL | Qt::Key_P), &Form1View::menu_programacao_Click);
     QMenu* ajuda = menuBar()->addMenu(QStringLiteral("&Ajuda"));
     ajuda->setObjectName("menu_ajuda");
     add(ajuda, "menu_ajuda1", QStringLiteral("Ajuda"), QKeySequence(Qt::Key_F1),
@@ -160,13 +165,16 @@ void Form1View::build_controls(QWidget* canvas) {
     const QColor red(255, 0, 0);
     const auto centre = Qt::AlignHCenter, right = Qt::AlignRight, left = Qt::AlignLeft;
     // Fixed labels.
-    label(canvas, "Label12", twips(1875, 255, 2130, 375), "Local da Aferição Corporal", true, centre);
+    label(canvas, "Label12", twips(1875, 255, 2130, 375), "Local da Aferição Corporal", true,
+          centre);
     label(canvas, "Label7", twips(5130, 255, 2130, 255), "Aferições Corporais", true, centre);
     label(canvas, "Label1", twips(5565, 645, 300, 255), "1ª", false, right);
     label(canvas, "Label2", twips(6330, 615, 330, 255), "2ª", false, right);
     label(canvas, "Label13", twips(8130, 285, 1530, 450), "Temperatura Ambiental", true, centre);
-    label(canvas, "Label11", twips(2880, 5175, 2505, 255), "Dia e Hora da 1ª aferição", true, centre);
-    label(canvas, "Label10", twips(2880, 5655, 2505, 255), "Dia e Hora da 2ª aferição", true, centre);
+    label(canvas, "Label11", twips(2880, 5175, 2505, 255), "Dia e Hora da 1ª aferição", true,
+          centre);
+    label(canvas, "Label10", twips(2880, 5655, 2505, 255), "Dia e Hora da 2ª aferição", true,
+          centre);
     label(canvas, "Label5_6", twips(6165, 5940, 900, 255), "dia  +1", true, centre);
     label(canvas, "Label5_5", twips(7905, 5940, 900, 255), "dia  +2", true, centre);
     label(canvas, "Label9_1", twips(-675, 6525, 2565, 225), "- 30%", false, right);
@@ -188,11 +196,31 @@ void Form1View::build_controls(QWidget* canvas) {
         QColor colour;
     };
     const Caption captions[] = {
-        {"t_corporal_local", twips(1905, 645, 1650, 255), &form_.t_corporal_local, false, right, {}},
+        {"t_corporal_local",
+         twips(1905, 645, 1650, 255),
+         &form_.t_corporal_local,
+         false,
+         right,
+         {}},
         {"temp_local", twips(2490, 4185, 1020, 255), &form_.temp_local, true, centre, {}},
-        {"t_primariadisplay", twips(5325, 4185, 990, 270), &form_.t_primariadisplay, true, centre, {}},
-        {"t_secundariadisplay", twips(6060, 4185, 1080, 270), &form_.t_secundariadisplay, true, centre, {}},
-        {"t_ambientedisplay", twips(8475, 4185, 945, 270), &form_.t_ambientedisplay, true, centre, {}},
+        {"t_primariadisplay",
+         twips(5325, 4185, 990, 270),
+         &form_.t_primariadisplay,
+         true,
+         centre,
+         {}},
+        {"t_secundariadisplay",
+         twips(6060, 4185, 1080, 270),
+         &form_.t_secundariadisplay,
+         true,
+         centre,
+         {}},
+        {"t_ambientedisplay",
+         twips(8475, 4185, 945, 270),
+         &form_.t_ambientedisplay,
+         true,
+         centre,
+         {}},
         {"inicio", twips(9585, 5145, 1860, 270), &form_.inicio, true, left, {}},
         {"fim", twips(9585, 5625, 1860, 270), &form_.fim, true, left, {}},
         {"mortemenos", twips(9585, 6495, 1860, 255), &form_.mortemenos, false, left, red},
@@ -200,7 +228,8 @@ void Form1View::build_controls(QWidget* canvas) {
         {"mortemais", twips(9585, 7035, 1860, 255), &form_.mortemais, false, left, red},
     };
     for (const auto& c : captions) {
-        bound_.push_back({label(canvas, c.name, c.rect, qs(*c.text), c.bold, c.align, c.colour), c.text});
+        bound_.push_back(
+            {label(canvas, c.name, c.rect, qs(*c.text), c.bold, c.align, c.colour), c.text});
     }
 
     // Scroll bars, in the order of Form1::scales().
@@ -267,13 +296,27 @@ void Form1View::show_state() {
     }
 }
 
-void Form1View::Command1_Click() { hooks_.show_help(); }
-void Form1View::Command2_Click() { hooks_.show_author(); }
-void Form1View::Sair_Click() { hooks_.end_program(); }
-void Form1View::menu_tese_Click() { hooks_.show_author(); }
-void Form1View::menu_programacao_Click() { hooks_.show_about(); }
-void Form1View::menu_ajuda1_Click() { hooks_.show_help(); }
-void Form1View::menu_sair_Click() { hooks_.end_program(); }
+void Form1View::Command1_Click() {
+    hooks_.show_help();
+}
+void Form1View::Command2_Click() {
+    hooks_.show_author();
+}
+void Form1View::Sair_Click() {
+    hooks_.end_program();
+}
+void Form1View::menu_tese_Click() {
+    hooks_.show_author();
+}
+void Form1View::menu_programacao_Click() {
+    hooks_.show_about();
+}
+void Form1View::menu_ajuda1_Click() {
+    hooks_.show_help();
+}
+void Form1View::menu_sair_Click() {
+    hooks_.end_program();
+}
 
 // Closing the main window by its frame ends the program, hidden companions included.
 void Form1View::closeEvent(QCloseEvent* event) {

@@ -24,7 +24,9 @@ ScaleBar::ScaleBar(Scale& scale, std::function<bool(const Scale&)> may_act,
     connect(this, &QAbstractSlider::sliderReleased, this, &ScaleBar::on_released);
 }
 
-int ScaleBar::position_of(std::int16_t value) const { return std::abs(value - scale_.min()); }
+int ScaleBar::position_of(std::int16_t value) const {
+    return std::abs(value - scale_.min());
+}
 
 std::int16_t ScaleBar::value_at(int position) const {
     return static_cast<std::int16_t>(scale_.reversed() ? scale_.min() - position

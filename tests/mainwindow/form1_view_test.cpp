@@ -1,0 +1,323 @@
+#include <QAction>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStyleOptionSlider>
+#include <QtTest>
+
+#include "tepidex/form1_view.h"
+#include "tepidex/scale_bar.h"
+
+using tepidex::Form1View;
+using tepidex::ScaleBar;
+
+namespace {
+
+// 15 twips to the pixel at 96 dpi, rounded to the nearest pixel.
+QRect twips(int l, int t, int w, int h) {
+    auto px = [](int v) { return qRound(v / 15.0); };
+    return {px(l), px(t), px(w), px(h)};
+}
+
+}  // namespace
+
+class Form1ViewTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Form1View> view;
+    QStringList calls;     // hooks the window called
+    QStringList handlers;  // handler runs of the logic
+
+    ScaleBar* bar(const char* name) { return view->findChild<ScaleBar*>(name); }
+    QString text(const char* label) { return view->findChild<QLabel*>(label)->text(); }
+    QRect control(ScaleBar* b, QStyle::SubControl sc) {
+        QStyleOptionSlider opt;
+        opt.initFrom(b);
+        opt.orientation = b->orientation();
+        opt.minimum = b->minimum();
+        opt.maximum = b->maximum();
+        opt.sliderPosition = b->sliderPosition();
+        opt.sliderValue = b->value();
+        opt.singleStep = b->singleStep();
+        opt.pageStep = b->pageStep();
+        opt.upsideDown = b->invertedAppearance();
+        return b->style()->subControlRect(QStyle::CC_ScrollBar, &opt, sc, b);
+    }
+    int count(const char* handler) const { return int(handlers.count(handler)); }
+
+private slots:
+    void init() {
+        calls.clear();
+        handlers.clear();
+        auto hook = [this](const char* name) { return [this, name] { calls << name; }; };
+        view = std::make_unique<Form1View>(
+            ",", tepidex::Form1Hooks{hook("help"), hook("author"), hook("about"), hook("end")});
+        view->load();
+        view->form().set_trace(
+            [this](std::string_view h) { handlers << QString::fromUtf8(h.data(), h.size()); });
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(view.get()));
+    }
+    void cleanup() { view.reset(); }
+
+    void startupAsShown() {
+        QCOMPARE(view->windowTitle(), QStringLiteral("ALBRENO - ESTIMATIVA DO TEMPO DE MORTE, "
+                                                     "ATRAVÉS DA ANÁLISE DO ESFRIAMENTO CORPORAL"));
+        QCOMPARE(text("morte"), QStringLiteral("16:34 - do +1º dia"));
+        QCOMPARE(text("mortemais"), QStringLiteral("15:14 - do +1º dia"));
+        QCOMPARE(text("mortemenos"), QStringLiteral("17:53 - do +1º dia"));
+        QCOMPARE(text("inicio"), QStringLiteral("21:0 - do 1º dia"));
+        QCOMPARE(text("fim"), QStringLiteral("2:0 - do 2º dia"));
+        QCOMPARE(text("t_ambientedisplay"), QStringLiteral("2,2 ºC"));
+        QCOMPARE(text("t_primariadisplay"), QStringLiteral("30 ºC"));
+        QCOMPARE(text("temp_local"), QStringLiteral("36,7 º C"));
+        QCOMPARE(text("t_corporal_local"), QStringLiteral("Temperatura axilar"));
+        // Thumbs: counted from the Min end (top of the reversed temperature scales).
+        QCOMPARE(bar("t_ambiente")->sliderPosition(), 374 - 22);
+        QCOMPARE(bar("t_primaria")->sliderPosition(), 376 - 300);
+        QCOMPARE(bar("t_corporal_scroll")->sliderPosition(), 377 - 367);
+        QCOMPARE(bar("horaminuto1")->sliderPosition(), 1260);
+        QCOMPARE(bar("horaminuto2")->sliderPosition(), 1559);
+        QCOMPARE(bar("horaminutomorte")->sliderPosition(), 3874);
+        QCOMPARE(QApplication::focusWidget(), view->findChild<QPushButton*>("Command2"));
+    }
+
+    void placesAndSizes_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("rect");
+        QTest::newRow("t_corporal_scroll") << "t_corporal_scroll" << twips(2820, 1020, 315, 3000);
+        QTest::newRow("t_primaria") << "t_primaria" << twips(5670, 990, 315, 3000);
+        QTest::newRow("t_secundaria") << "t_secundaria" << twips(6435, 990, 315, 3000);
+        QTest::newRow("t_ambiente") << "t_ambiente" << twips(8760, 960, 315, 3000);
+        QTest::newRow("horaminuto1") << "horaminuto1" << twips(5445, 5160, 4000, 255);
+        QTest::newRow("horaminuto2") << "horaminuto2" << twips(5445, 5625, 4000, 270);
+        QTest::newRow("horaminutomortemenos")
+            << "horaminutomortemenos" << twips(2025, 6555, 7410, 150);
+        QTest::newRow("horaminutomorte") << "horaminutomorte" << twips(2025, 6750, 7410, 270);
+        QTest::newRow("horaminutomortemais")
+            << "horaminutomortemais" << twips(2025, 7065, 7410, 150);
+        QTest::newRow("Command1") << "Command1" << twips(10245, 1860, 975, 360);
+        QTest::newRow("Command2") << "Command2" << twips(10245, 2385, 975, 360);
+        QTest::newRow("Sair") << "Sair" << twips(10245, 2910, 975, 360);
+        QTest::newRow("Label12") << "Label12" << twips(1875, 255, 2130, 375);
+        QTest::newRow("t_primariadisplay") << "t_primariadisplay" << twips(5325, 4185, 990, 270);
+        QTest::newRow("t_secundariadisplay")
+            << "t_secundariadisplay" << twips(6060, 4185, 1080, 270);
+        QTest::newRow("Label9_2") << "Label9_2" << twips(-675, 6765, 2565, 255);
+        QTest::newRow("morte") << "morte" << twips(9585, 6765, 1860, 255);
+        QTest::newRow("Label5_4") << "Label5_4" << twips(7890, 7350, 900, 255);
+        QTest::newRow("Label3") << "Label3" << twips(8340, 7815, 3285, 270);
+    }
+    void placesAndSizes() {
+        QFETCH(QString, name);
+        QFETCH(QRect, rect);
+        auto* w = view->findChild<QWidget*>(name);
+        QVERIFY(w);
+        QCOMPARE(w->geometry(), rect);
+    }
+
+    void restoredClientArea() { QCOMPARE(view->centralWidget()->size(), QSize(768, 619)); }
+
+    void arrowAndTrackClicks() {
+        ScaleBar* ta = bar("t_ambiente");
+        // The top arrow of a reversed scale raises the temperature.
+        QTest::mouseClick(ta, Qt::LeftButton, {},
+                          control(ta, QStyle::SC_ScrollBarSubLine).center());
+        QCOMPARE(view->form().t_ambiente.value(), 23);
+        QCOMPARE(text("t_ambientedisplay"), QStringLiteral("2,3 ºC"));
+        QCOMPARE(text("mortemenos"), QStringLiteral("17:54 - do +1º dia"));
+        QCOMPARE(count("t_ambiente_Change"), 1);
+        QCOMPARE(count("t_ambiente_Scroll"), 1);
+        // The track below the thumb is a page toward the bottom.
+        QTest::mouseClick(ta, Qt::LeftButton, {},
+                          control(ta, QStyle::SC_ScrollBarAddPage).center());
+        QCOMPARE(view->form().t_ambiente.value(), 13);
+        QCOMPARE(ta->sliderPosition(), 374 - 13);
+
+        ScaleBar* t1 = bar("horaminuto1");
+        QTest::mouseClick(t1, Qt::LeftButton, {},
+                          control(t1, QStyle::SC_ScrollBarAddLine).center());
+        QCOMPARE(view->form().horaminuto1.value(), 1261);
+        QTest::mouseClick(t1, Qt::LeftButton, {},
+                          control(t1, QStyle::SC_ScrollBarSubPage).center());
+        QCOMPARE(view->form().horaminuto1.value(), 1201);
+        QCOMPARE(text("inicio"), QStringLiteral("20:1 - do 1º dia"));
+    }
+
+    void thumbDragWithTheMouse() {
+        ScaleBar* t2 = bar("t_secundaria");
+        const QPoint start = control(t2, QStyle::SC_ScrollBarSlider).center();
+        QTest::mousePress(t2, Qt::LeftButton, {}, start);
+        QVERIFY(view->form().t_secundaria.dragging());
+        for (int dy : {-4, -8, -12}) QTest::mouseMove(t2, start + QPoint(0, dy));
+        const int scrolls = count("t_secundaria_Scroll");
+        QVERIFY2(scrolls >= 1, "each reported place runs the Scroll handler");
+        QCOMPARE(count("t_secundaria_Change"), 0);
+        QVERIFY(view->form().t_secundaria.value() > 240);  // up is warmer
+        QTest::mouseRelease(t2, Qt::LeftButton, {}, start + QPoint(0, -12));
+        QVERIFY(!view->form().t_secundaria.dragging());
+        QCOMPARE(count("t_secundaria_Change"), 1);
+        QCOMPARE(t2->sliderPosition(), 375 - view->form().t_secundaria.value());
+    }
+
+    void thumbDragPlaces_data() {
+        QTest::addColumn<QList<int>>("places");  // values the thumb is reported at
+        QTest::addColumn<int>("scrolls");
+        QTest::addColumn<int>("changes");
+        QTest::newRow("three places, released at the last") << QList<int>{241, 242, 243} << 3 << 1;
+        QTest::newRow("out and back to the start") << QList<int>{245, 240} << 2 << 0;
+    }
+    void thumbDragPlaces() {
+        QFETCH(QList<int>, places);
+        QFETCH(int, scrolls);
+        QFETCH(int, changes);
+        ScaleBar* t2 = bar("t_secundaria");
+        t2->setSliderDown(true);
+        for (int v : places) t2->setSliderPosition(t2->position_of(std::int16_t(v)));
+        t2->setSliderDown(false);
+        QCOMPARE(count("t_secundaria_Scroll"), scrolls + changes);  // Change runs Scroll too
+        QCOMPARE(count("t_secundaria_Change"), changes);
+        QCOMPARE(int(view->form().t_secundaria.value()), places.last());
+    }
+
+    void keysOnReversedAndNormalScales_data() {
+        QTest::addColumn<QString>("scale");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("reversed Up") << "t_ambiente" << int(Qt::Key_Up) << 23;
+        QTest::newRow("reversed Left") << "t_ambiente" << int(Qt::Key_Left) << 23;
+        QTest::newRow("reversed Down") << "t_ambiente" << int(Qt::Key_Down) << 21;
+        QTest::newRow("reversed Right") << "t_ambiente" << int(Qt::Key_Right) << 21;
+        QTest::newRow("reversed PageUp") << "t_ambiente" << int(Qt::Key_PageUp) << 32;
+        QTest::newRow("reversed PageDown") << "t_ambiente" << int(Qt::Key_PageDown) << 12;
+        QTest::newRow("normal Left") << "horaminuto1" << int(Qt::Key_Left) << 1259;
+        QTest::newRow("normal Up") << "horaminuto1" << int(Qt::Key_Up) << 1259;
+        QTest::newRow("normal Right") << "horaminuto1" << int(Qt::Key_Right) << 1261;
+        QTest::newRow("normal Down") << "horaminuto1" << int(Qt::Key_Down) << 1261;
+        QTest::newRow("normal PageUp") << "horaminuto1" << int(Qt::Key_PageUp) << 1200;
+        QTest::newRow("normal PageDown") << "horaminuto1" << int(Qt::Key_PageDown) << 1320;
+    }
+    void keysOnReversedAndNormalScales() {
+        QFETCH(QString, scale);
+        QFETCH(int, key);
+        QFETCH(int, expected);
+        ScaleBar* b = view->findChild<ScaleBar*>(scale);
+        b->setFocus();
+        QTest::keyClick(b, Qt::Key(key));
+        QCOMPARE(int(b->scale().value()), expected);
+        QCOMPARE(b->sliderPosition(), b->position_of(b->scale().value()));
+        QCOMPARE(count("Calcular_Click"), 1);
+    }
+
+    void wheelStepsLikeTheArrows() {
+        ScaleBar* ta = bar("t_ambiente");
+        const QPoint at = ta->rect().center();
+        QWheelEvent up(at, ta->mapToGlobal(at), {}, QPoint(0, 120), Qt::NoButton, {},
+                       Qt::NoScrollPhase, false);
+        QApplication::sendEvent(ta, &up);
+        QCOMPARE(view->form().t_ambiente.value(), 23);
+        QCOMPARE(ta->sliderPosition(), 374 - 23);
+    }
+
+    void deathBarsTakeUserInput() {
+        ScaleBar* plus = bar("horaminutomortemais");
+        plus->setFocus();
+        QTest::keyClick(plus, Qt::Key_Right);
+        QCOMPARE(view->form().horaminutomortemais.value(), 3795);
+        QCOMPARE(handlers, QStringList{});
+        QCOMPARE(text("mortemais"), QStringLiteral("15:14 - do +1º dia"));
+        ScaleBar* central = bar("horaminutomorte");
+        central->setFocus();
+        QTest::keyClick(central, Qt::Key_Left);
+        QCOMPARE(handlers, QStringList{"horaminutomorte_Change"});
+        QCOMPARE(text("morte"), QStringLiteral("16:33 - do +1º dia"));
+        QCOMPARE(text("mortemais"), QStringLiteral("15:15 - do +1º dia"));
+    }
+
+    // A held site selector has T0 at the thumb: no other scale may recalculate meanwhile.
+    void noOtherScaleTakesInputDuringADrag() {
+        ScaleBar* site = bar("t_corporal_scroll");
+        site->setSliderDown(true);
+        site->setSliderPosition(site->position_of(200));
+        QCOMPARE(view->form().t_corporal, std::string("200"));
+        ScaleBar* ta = bar("t_ambiente");
+        ta->setFocus();
+        QTest::keyClick(ta, Qt::Key_Up);
+        QCOMPARE(view->form().t_ambiente.value(), 22);
+        QCOMPARE(count("Calcular_Click"), 0);
+        site->setSliderDown(false);
+        QCOMPARE(view->form().t_corporal, std::string("367"));
+        QTest::keyClick(ta, Qt::Key_Up);
+        QCOMPARE(view->form().t_ambiente.value(), 23);
+    }
+
+    void tabOrder() {
+        const QStringList expected = {
+            "horaminuto1",          "horaminuto2",  "horaminutomorte",   "horaminutomortemais",
+            "horaminutomortemenos", "Command1",     "t_corporal_scroll", "t_ambiente",
+            "t_primaria",           "t_secundaria", "Command2",          "Sair"};
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);  // Autor -> Sair
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Sair"));
+        for (const QString& name : expected) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget()->objectName(), name);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Command2"));
+    }
+
+    void buttons() {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);  // focus starts on Autor
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::mouseClick(view->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+        QTest::mouseClick(view->findChild<QPushButton*>("Sair"), Qt::LeftButton);
+        QCOMPARE(calls, (QStringList{"author", "author", "help", "end"}));
+    }
+
+    void menusAndShortcuts_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QKeySequence>("keys");
+        QTest::addColumn<QString>("call");
+        QTest::newRow("tese") << "menu_tese"
+                              << "Tese de Mestrado" << QKeySequence("Ctrl+A") << "author";
+        QTest::newRow("programacao") << "menu_programacao"
+                                     << "Programação" << QKeySequence("Ctrl+P") << "about";
+        QTest::newRow("ajuda") << "menu_ajuda1"
+                               << "Ajuda" << QKeySequence("F1") << "help";
+        QTest::newRow("sair") << "menu_sair"
+                              << "Sair" << QKeySequence("Ctrl+S") << "end";
+    }
+    void menusAndShortcuts() {
+        QFETCH(QString, action);
+        QFETCH(QString, text);
+        QFETCH(QKeySequence, keys);
+        QFETCH(QString, call);
+        auto* a = view->findChild<QAction*>(action);
+        QVERIFY(a);
+        QCOMPARE(a->text(), text);
+        QCOMPARE(a->shortcut(), keys);
+        // From a scale as well as from a button: the shortcuts belong to the window.
+        bar("t_primaria")->setFocus();
+        QTest::keySequence(view.get(), keys);
+        QCOMPARE(calls, QStringList{call});
+        a->trigger();
+        QCOMPARE(calls, (QStringList{call, call}));
+    }
+
+    void menuTitles() {
+        QStringList titles;
+        for (QAction* a : view->menuBar()->actions()) titles << a->text();
+        QCOMPARE(titles, (QStringList{"Au&tor", "&Ajuda", "&Sair"}));
+    }
+
+    void closingTheWindowEndsTheProgram() {
+        view->close();
+        QCOMPARE(calls, QStringList{"end"});
+    }
+};
+
+QTEST_MAIN(Form1ViewTest)
+#include "form1_view_test.moc"
