@@ -8,6 +8,10 @@
 #include <QPainter>
 #include <QPushButton>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 #include "tepidex/main_background.h"
 #include "tepidex/scale_bar.h"
 
@@ -322,6 +326,36 @@ void Form1View::menu_sair_Click() {
 void Form1View::closeEvent(QCloseEvent* event) {
     event->accept();
     hooks_.end_program();
+}
+
+// A fixed border: the frame's edges do not resize the window, while minimise and
+// maximise/restore still work. Qt has no portable switch for this; on Windows the edges
+// are reported as plain border. Window managers on X11 and Wayland decide for themselves.
+bool Form1View::nativeEvent(const QByteArray& type, void* message, qintptr* result) {
+#ifdef Q_OS_WIN
+    if (type == "windows_generic_MSG") {
+        const MSG* msg = static_cast<const MSG*>(message);
+        if (msg->message == WM_NCHITTEST) {
+            const LRESULT hit = DefWindowProcW(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+            switch (hit) {
+                case HTLEFT:
+                case HTRIGHT:
+                case HTTOP:
+                case HTBOTTOM:
+                case HTTOPLEFT:
+                case HTTOPRIGHT:
+                case HTBOTTOMLEFT:
+                case HTBOTTOMRIGHT:
+                    *result = HTBORDER;
+                    return true;
+                default:
+                    *result = hit;
+                    return true;
+            }
+        }
+    }
+#endif
+    return QMainWindow::nativeEvent(type, message, result);
 }
 
 }  // namespace tepidex

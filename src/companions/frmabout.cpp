@@ -1,0 +1,103 @@
+#include "controls.h"
+#include "tepidex/companion_windows.h"
+#include "tepidex/resources.h"
+
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+
+namespace tepidex::companions {
+
+using detail::arial;
+using detail::makeLabel;
+using detail::px;
+using detail::twipsRect;
+
+namespace {
+
+// Credit and rights lines; the institute named here is a fictitious one.
+const char8_t kInstituteAddress[] = u8"www.instituto.example";
+const char8_t kInstituteName[] = u8"Instituto de Desenvolvimento de Software Pericial";
+const char8_t kProgrammingRights[] =
+    u8"Programação: direitos reservados à equipe técnica do Instituto de Desenvolvimento de "
+    u8"Software Pericial.";
+const char8_t kWorkRights[] =
+    u8"Direitos reservados ao autor intelectual, da Faculdade de Medicina da Universidade.";
+
+QString utf8(const char8_t* text) {
+    return QString::fromUtf8(text);
+}
+
+}  // namespace
+
+frmAbout::frmAbout(launcher::SysInfoPlatform* native)
+    // A tool window: fixed frame, close box only, and no button in the task bar.
+    : QDialog(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
+    if (native == nullptr) {
+        ownNative_ = std::make_unique<launcher::NativeSysInfoPlatform>();
+        native = ownNative_.get();
+    }
+    platform_ = std::make_unique<QtSysInfoPlatform>(*native, this);
+
+    setObjectName(QStringLiteral("frmAbout"));
+    setWindowTitle(QStringLiteral("Sobre o Aplicativo"));
+    setAttribute(Qt::WA_DeleteOnClose);  // OK, Esc and the close box destroy it
+    setModal(false);
+    setSizeGripEnabled(false);
+    // The client area at its stored place on the screen, at its fixed size.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QPoint origin = screen ? screen->geometry().topLeft() : QPoint();
+    setGeometry(QRect(origin + QPoint(px(2340), px(1935)), QSize(px(5850), px(3555))));
+    setFixedSize(px(5850), px(3555));
+
+    // From the bottom of the stacking order to the top.
+    new detail::ShapeControl(this, twipsRect(2025, 810, 1890, 765), QPalette::WindowText,
+                             QPalette::Window);
+    makeLabel(this, "lblDisclaimer", utf8(kWorkRights), twipsRect(255, 2625, 3870, 465),
+              Qt::AlignLeft, arial(8.25, true), QColor(Qt::black), 0);
+    makeLabel(this, "lblVersion", utf8(u8"Versão 3.2 - Outubro 2000"),
+              twipsRect(225, 2130, 3885, 225), Qt::AlignLeft, detail::defaultFont());
+    new detail::LineControl(this, 0, 105 / 15.0, 5654 / 15.0, px(2460), Qt::white, 2);
+    makeLabel(this, "lblDescription", utf8(u8"Programação Lógica e Visual"),
+              twipsRect(315, 75, 5340, 300), Qt::AlignHCenter, arial(8.25, true),
+              QColor(Qt::black));
+    new detail::LineControl(this, 1, 90 / 15.0, 5654 / 15.0, px(2445), QColor(128, 128, 128), 1);
+    makeLabel(this, "Label1", utf8(kProgrammingRights), twipsRect(240, 3120, 3870, 465),
+              Qt::AlignLeft, arial(6.75), QColor(Qt::black));
+    auto* image = new QLabel(this);
+    image->setObjectName(QStringLiteral("Image1"));
+    image->setGeometry(twipsRect(2160, 855, 1635, 615));
+    image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    image->setPixmap(QPixmap::fromImage(resources::aboutLogo()));
+    makeLabel(this, "lblDisclaimer", utf8(kInstituteName), twipsRect(-285, 510, 6390, 300),
+              Qt::AlignHCenter, arial(8.25, false, true), QColor(Qt::black), 1);
+    makeLabel(this, "Label3", utf8(kInstituteAddress), twipsRect(270, 1740, 5340, 285),
+              Qt::AlignHCenter, arial(8.25, true), QColor(Qt::black));
+
+    cmdSysInfo_ = new QPushButton(QStringLiteral("&System Info..."), this);
+    cmdSysInfo_->setObjectName(QStringLiteral("cmdSysInfo"));
+    cmdSysInfo_->setGeometry(twipsRect(4260, 3075, 1245, 345));
+    cmdOK_ = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK_->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK_->setGeometry(twipsRect(4245, 2625, 1260, 345));
+    // OK is the default button (Enter) and, through QDialog, Esc rejects (the cancel role).
+    // Both buttons are auto-default: Enter presses cmdSysInfo while it has the focus.
+    cmdOK_->setDefault(true);
+    connect(cmdOK_, &QPushButton::clicked, this, &frmAbout::cmdOK_Click);
+    connect(cmdSysInfo_, &QPushButton::clicked, this, &frmAbout::cmdSysInfo_Click);
+    setTabOrder(cmdOK_, cmdSysInfo_);
+    cmdOK_->setFocus();
+}
+
+frmAbout::~frmAbout() = default;
+
+void frmAbout::cmdOK_Click() {
+    accept();
+}
+
+void frmAbout::cmdSysInfo_Click() {
+    launcher::StartSysInfo(*platform_);
+}
+
+}  // namespace tepidex::companions

@@ -1,0 +1,14 @@
+// The companion windows, as the main window shows them.
+#pragma once
+
+class QWidget;
+
+namespace tepidex::companions {
+
+// Each creates its window if it does not exist (top-level, no owner, destroyed by its
+// title-bar close), shows it without blocking, brings it to the front and returns it.
+QWidget* showHelp();    // Form3, maximised when created
+QWidget* showAuthor();  // Form2
+QWidget* showAbout();   // frmAbout
+
+}  // namespace tepidex::companions

@@ -1,0 +1,29 @@
+// The companion windows' pictures and the help document, made in code (no binary files).
+#pragma once
+
+#include <QImage>
+#include <QTextDocument>
+
+#include <memory>
+
+namespace tepidex::resources {
+
+// The help document's text column and whole content, in pixels at 96 dpi
+// (5835 and 8417 twips).
+inline constexpr qreal kHelpTextWidth = 5835.0 / 15.0;
+inline constexpr qreal kHelpContentHeight = 8417.0 / 15.0;
+
+// The one-page instructions document: 18 justified Arial paragraphs, laid out
+// at the text width kHelpTextWidth with no margin; its height stays within
+// kHelpContentHeight.
+std::unique_ptr<QTextDocument> helpDocument();
+
+// The author window's background, 609 x 460: a grey-green panel in a sunken
+// border, the embossed citation along the top and five raised frames.
+QImage authorBackground();
+
+// The institute's wordmark for the about window, 109 x 41, transparent
+// background.
+QImage aboutLogo();
+
+}  // namespace tepidex::resources

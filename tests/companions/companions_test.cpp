@@ -1,0 +1,296 @@
+// The companion windows: lifecycle, keys, the help document's scale and
+// the about window's launcher on a platform without a registry.
+#include "tepidex/companions.h"
+#include "tepidex/companion_windows.h"
+#include "tepidex/resources.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFont>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <optional>
+
+using namespace tepidex;
+using namespace tepidex::companions;
+
+namespace {
+
+using ShowFn = QWidget* (*)();
+
+int visibleTopLevels(const QString& name) {
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        n += w->objectName() == name && w->testAttribute(Qt::WA_DeleteOnClose);
+    return n;
+}
+
+void closeAndWait(QWidget* w) {
+    QPointer<QWidget> p(w);
+    if (p) p->close();
+    QTRY_VERIFY(p.isNull());
+}
+
+struct SeenMessage {
+    QString text, title;
+    QMessageBox::Icon icon;
+    int buttons;
+};
+
+// Answers the next modal message box with OK and tells what it showed.
+class MessageBoxAnswerer : public QObject {
+public:
+    std::optional<SeenMessage> seen;
+    MessageBoxAnswerer() {
+        timer.setInterval(10);
+        connect(&timer, &QTimer::timeout, this, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            seen = SeenMessage{box->text(), box->windowTitle(), box->icon(),
+                               int(box->buttons().size())};
+            timer.stop();
+            box->button(QMessageBox::Ok)->click();
+        });
+        timer.start();
+    }
+
+private:
+    QTimer timer;
+};
+
+}  // namespace
+
+Q_DECLARE_METATYPE(ShowFn)
+
+class CompanionsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QFont::insertSubstitution("Arial", "Liberation Sans"); }
+
+    void windows_data() {
+        QTest::addColumn<ShowFn>("show");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("help") << ShowFn(&showHelp) << "Form3";
+        QTest::newRow("author") << ShowFn(&showAuthor) << "Form2";
+        QTest::newRow("about") << ShowFn(&showAbout) << "frmAbout";
+    }
+
+    void oneInstancePerWindow_data() { windows_data(); }
+    void oneInstancePerWindow() {
+        QFETCH(ShowFn, show);
+        QFETCH(QString, name);
+        QWidget* first = show();
+        QWidget* second = show();
+        QCOMPARE(first, second);
+        QCOMPARE(first->objectName(), name);
+        QVERIFY(first->isVisible());
+        QVERIFY(first->parentWidget() == nullptr);
+        QVERIFY(!first->isModal());
+        QCOMPARE(visibleTopLevels(name), 1);
+    }
+
+    void titleBarCloseDestroysAndShowRecreates_data() { windows_data(); }
+    void titleBarCloseDestroysAndShowRecreates() {
+        QFETCH(ShowFn, show);
+        QFETCH(QString, name);
+        QPointer<QWidget> old = show();
+        old->close();
+        QWidget* fresh = show();  // before the deferred deletion has run
+        QVERIFY(fresh != old.data());
+        QTRY_VERIFY(old.isNull());
+        QVERIFY(fresh->isVisible());
+        QCOMPARE(visibleTopLevels(name), 1);
+        if (name == "Form3") QVERIFY(fresh->isMaximized());  // maximised again
+        closeAndWait(fresh);
+    }
+
+    void fecharHidesAndShowKeepsState_data() {
+        QTest::addColumn<ShowFn>("show");
+        QTest::newRow("help") << ShowFn(&showHelp);
+        QTest::newRow("author") << ShowFn(&showAuthor);
+    }
+    void fecharHidesAndShowKeepsState() {
+        QFETCH(ShowFn, show);
+        QWidget* w = show();
+        if (w->objectName() == "Form3") {
+            QVERIFY(w->isMaximized());  // maximised when created
+            w->findChild<QPushButton*>("Command1")->click();
+            QVERIFY(!w->isVisible());
+            QCOMPARE(show(), w);
+            QVERIFY(w->isMaximized());
+            w->showNormal();
+        }
+        w->move(40, 50);
+        QTRY_COMPARE(w->pos(), QPoint(40, 50));
+        const QSize size = w->size();
+        w->findChild<QPushButton*>("Command1")->click();
+        QVERIFY(!w->isVisible());
+        QVERIFY(w->testAttribute(Qt::WA_DeleteOnClose));  // hidden, not destroyed
+        QCOMPARE(show(), w);
+        QVERIFY(w->isVisible());
+        QVERIFY(!w->isMaximized());
+        QCOMPARE(w->pos(), QPoint(40, 50));
+        QCOMPARE(w->size(), size);
+        closeAndWait(w);
+    }
+
+    void keysOnHelpAndAuthor_data() { fecharHidesAndShowKeepsState_data(); }
+    void keysOnHelpAndAuthor() {
+        QFETCH(ShowFn, show);
+        QWidget* w = show();
+        auto* fechar = w->findChild<QPushButton*>("Command1");
+        QTest::keyClick(w, Qt::Key_Escape);  // no cancel button
+        QVERIFY(w->isVisible());
+        fechar->setFocus();
+        QTest::keyClick(fechar, Qt::Key_Return);  // Enter presses the focused "Fechar"
+        QVERIFY(!w->isVisible());
+        closeAndWait(w);
+    }
+
+    void aboutDestroyedByOkEscEnter_data() {
+        QTest::addColumn<std::function<void(frmAbout*)>>("action");
+        QTest::newRow("OK") << std::function<void(frmAbout*)>(
+            [](frmAbout* a) { a->cmdOK()->click(); });
+        QTest::newRow("Esc") << std::function<void(frmAbout*)>(
+            [](frmAbout* a) { QTest::keyClick(a, Qt::Key_Escape); });
+        QTest::newRow("Enter on OK") << std::function<void(frmAbout*)>([](frmAbout* a) {
+            a->cmdOK()->setFocus();
+            QTest::keyClick(a->cmdOK(), Qt::Key_Return);
+        });
+    }
+    void aboutDestroyedByOkEscEnter() {
+        QFETCH(std::function<void(frmAbout*)>, action);
+        QPointer<frmAbout> about = qobject_cast<frmAbout*>(showAbout());
+        QVERIFY(about);
+        action(about);
+        QTRY_VERIFY(about.isNull());
+    }
+
+    void aboutSysInfoShowsMessageWithoutRegistry_data() {
+        QTest::addColumn<bool>("byEnter");
+        QTest::newRow("click") << false;
+        QTest::newRow("Enter with focus") << true;
+    }
+    void aboutSysInfoShowsMessageWithoutRegistry() {
+        QFETCH(bool, byEnter);
+        QPointer<frmAbout> about = qobject_cast<frmAbout*>(showAbout());
+        MessageBoxAnswerer answerer;
+        if (byEnter) {
+            about->cmdSysInfo()->setFocus();
+            QTest::keyClick(about->cmdSysInfo(), Qt::Key_Return);
+        } else {
+            about->cmdSysInfo()->click();
+        }
+        QVERIFY(answerer.seen);
+        QCOMPARE(answerer.seen->text, QString("System Information Is Unavailable At This Time"));
+        QCOMPARE(answerer.seen->title, QString("Tepidex"));
+        QCOMPARE(answerer.seen->icon, QMessageBox::NoIcon);
+        QCOMPARE(answerer.seen->buttons, 1);
+        QVERIFY(about && about->isVisible());  // the about window stays open
+        closeAndWait(about);
+    }
+
+    void aboutWindowSettings() {
+        auto* about = qobject_cast<frmAbout*>(showAbout());
+        QCOMPARE(about->windowTitle(), QString("Sobre o Aplicativo"));
+        QVERIFY(about->windowFlags() & Qt::Tool);  // no task-bar button
+        QCOMPARE(about->geometry(), QRect(156, 129, 390, 237));
+        QCOMPARE(about->minimumSize(), about->maximumSize());
+        QVERIFY(about->cmdOK()->isDefault());
+        QCOMPARE(about->cmdSysInfo()->text(), QString("&System Info..."));
+        QCOMPARE(about->findChild<QLabel*>("lblVersion")->text(),
+                 QString::fromUtf8(u8"Versão 3.2 - Outubro 2000"));
+        QCOMPARE(about->findChild<QLabel*>("lblDescription")->text(),
+                 QString::fromUtf8(u8"Programação Lógica e Visual"));
+        QCOMPARE(about->findChildren<QWidget*>("Line1").size(), 2);
+        QCOMPARE(about->findChildren<QLabel*>("lblDisclaimer").size(), 2);
+        QCOMPARE(about->findChild<QLabel*>("Image1")->pixmap().size(), QSize(109, 41));
+        QCOMPARE(about->focusWidget(), about->cmdOK());
+        closeAndWait(about);
+    }
+
+    void authorWindowSettings() {
+        QWidget* author = showAuthor();
+        QCOMPARE(author->size(), QSize(607, 458));
+        QCOMPARE(author->minimumSize(), author->maximumSize());
+        QVERIFY(!(author->windowFlags() &
+                  (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        QVERIFY(author->windowTitle().endsWith(QString::fromUtf8(u8"importância pericial. ")));
+        QVERIFY(author->findChild<QLabel*>("Label1")->text().startsWith("RESUMO:"));
+        for (int i = 1; i <= 10; ++i)
+            QVERIFY2(author->findChild<QLabel*>(QString("Label%1").arg(i)),
+                     qPrintable(QString::number(i)));
+        closeAndWait(author);
+    }
+
+    void helpDocumentFillsViewClearOfButton() {
+        auto* help = qobject_cast<Form3*>(showHelp());
+        HelpDocumentView* view = help->OLE1();
+        QCOMPARE(view->size(), QSize(582, 474));
+        QVERIFY2(qAbs(view->scale() - 0.845) < 0.002, qPrintable(QString::number(view->scale())));
+        const QRectF drawn = view->documentRect().translated(view->pos());
+        QVERIFY(!drawn.intersects(help->Command1()->geometry()));
+        QVERIFY(QRectF(help->findChild<QWidget*>("Shape1")->geometry()).contains(drawn));
+        QVERIFY(drawn.right() < 495);  // visible when restored (client area 495 wide)
+        QCOMPARE(view->accessibleDescription(), view->document().toPlainText());
+        QCOMPARE(view->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+        closeAndWait(help);
+    }
+
+    void helpDocumentFormatting() {
+        auto doc = resources::helpDocument();
+        QCOMPARE(doc->blockCount(), 18);
+        QCOMPARE(doc->textWidth(), 389.0);
+        // Lays out within the page's content height, and fills most of it.
+        QVERIFY2(doc->size().height() <= resources::kHelpContentHeight,
+                 qPrintable(QString::number(doc->size().height())));
+        QVERIFY(doc->size().height() > 0.85 * resources::kHelpContentHeight);
+        const QStringList headings = {
+            "1a. ",         "2a. ",         "Temperatura ambiente = ",
+            "Hora da 1a. ", "Hora da 2a. ", QString::fromUtf8(u8"Hora Provável da Morte: ")};
+        QTextBlock block = doc->begin();
+        QCOMPARE(block.text(), QString("Procedimento:"));
+        QCOMPARE(block.begin().fragment().charFormat().fontPointSize(), 14.0);
+        int leadIns = 0;
+        for (int i = 0; block.isValid(); block = block.next(), ++i) {
+            QCOMPARE(block.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignJustify);
+            if (i == 1 || (i >= 6 && i % 2 == 0)) {
+                QVERIFY2(block.text().isEmpty(), qPrintable(QString::number(i)));
+            } else if (i >= 7) {
+                const auto lead = block.begin().fragment().charFormat();
+                QVERIFY(block.text().startsWith(headings[leadIns]));
+                QCOMPARE(lead.fontPointSize(), 12.0);
+                QCOMPARE(lead.fontWeight(), int(QFont::Bold));
+                const bool last = leadIns == headings.size() - 1;
+                QVERIFY(block.text().contains(last ? ": " : " = "));
+                ++leadIns;
+            } else if (i >= 2) {
+                QCOMPARE(block.begin().fragment().charFormat().fontPointSize(), 10.0);
+            }
+        }
+        QCOMPARE(leadIns, 6);
+    }
+
+    void pictures() {
+        const QImage background = resources::authorBackground();
+        QCOMPARE(background.size(), QSize(609, 460));
+        QCOMPARE(QColor(background.pixel(300, 300)), QColor(184, 204, 203));  // author frame
+        QCOMPARE(QColor(background.pixel(13, 170)), QColor(160, 178, 178));   // left bevel
+        QCOMPARE(QColor(background.pixel(300, 233)), QColor(94, 104, 105));   // bottom bevel
+        const QImage logo = resources::aboutLogo();
+        QCOMPARE(logo.size(), QSize(109, 41));
+        QCOMPARE(qAlpha(logo.pixel(0, 0)), 0);
+        QVERIFY(!logo.allGray());
+    }
+};
+
+QTEST_MAIN(CompanionsTest)
+#include "companions_test.moc"
