@@ -33,6 +33,15 @@ mkdir -p build
 run_suite "main" build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTEPIDEX_BENCHMARKS=ON
 run_suite "sanitizers" build-asan -DCMAKE_BUILD_TYPE=Debug -DTEPIDEX_GUI=OFF \
     "-DCMAKE_CXX_FLAGS=-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+# The Qt-free code cross-built for Windows with mingw-w64 and run under Wine, in a Wine
+# prefix inside its build directory that wine-tests.sh makes once (no display needed).
+export WINEPREFIX="$PWD/build-mingw/wineprefix"
+if bash scripts/wine-tests.sh --prefix-only; then
+    run_suite "windows (wine)" build-mingw -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+        -DTEPIDEX_GUI=OFF "-DTEPIDEX_WINEPREFIX=$WINEPREFIX"
+else
+    status=1; summary+=("windows (wine): no Wine prefix")
+fi
 
 echo
 echo "== summary"
