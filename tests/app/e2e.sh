@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# End-to-end run of the built program on a real X server.
+# Usage: e2e.sh TEPIDEX_BINARY OUTPUT_DIR
+#
+# Starts its own Xvfb on a free display and a private D-Bus session, in which the
+# accessibility bus starts on demand; e2e_driver.py then starts the program, types and
+# clicks with xdotool and reads the windows through AT-SPI. Screenshots land in
+# OUTPUT_DIR. Exits 77 (skipped) only when the tools themselves are not installed.
+set -uo pipefail
+
+binary=$1
+outdir=$2
+here=$(cd "$(dirname "$0")" && pwd)
+# Debian's own Python carries pyatspi; a python3 earlier on PATH may not.
+python=/usr/bin/python3
+
+missing=()
+for tool in Xvfb xdotool dbus-run-session import; do
+    command -v "$tool" >/dev/null || missing+=("$tool")
+done
+[ -x "$python" ] && "$python" -c 'import pyatspi' 2>/dev/null || missing+=("python3-pyatspi")
+if ((${#missing[@]})); then
+    echo "SKIP: not installed: ${missing[*]} (scripts/setup.sh installs them)"
+    exit 77
+fi
+[ -x "$binary" ] || { echo "FAIL: no program at $binary"; exit 1; }
+
+mkdir -p "$outdir"
+rm -f "$outdir"/e2e-*.png "$outdir"/e2e-app.pid
+work=$(mktemp -d)
+xvfb_pid=""
+session_pid=""
+
+# shellcheck disable=SC2317  # called by the trap
+cleanup() {
+    # The program first (its pid is written by the driver), then the session's process
+    # group, then the X server: each only if it is still the process we started.
+    if [ -s "$outdir/e2e-app.pid" ]; then
+        local app_pid
+        app_pid=$(cat "$outdir/e2e-app.pid")
+        if tr '\0' ' ' <"/proc/$app_pid/cmdline" 2>/dev/null | grep -q tepidex; then
+            kill -KILL "$app_pid" 2>/dev/null
+        fi
+        rm -f "$outdir/e2e-app.pid"
+    fi
+    [ -n "$session_pid" ] && kill -TERM -- "-$session_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill -TERM "$xvfb_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap 'cleanup; echo "cleaned up after ${SECONDS} s"' EXIT
+trap 'exit 130' INT TERM
+
+# Xvfb picks a free display itself and writes its number to the given descriptor once it
+# accepts connections.
+exec {display_fd}>"$work/display"
+Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp -noreset \
+    >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec {display_fd}>&-
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    if ! kill -0 "$xvfb_pid" 2>/dev/null; then
+        echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1
+    fi
+    sleep 0.1
+done
+if ! [ -s "$work/display" ]; then
+    echo "FAIL: Xvfb gave no display number"; cat "$work/xvfb.log"; exit 1
+fi
+display=":$(head -n 1 "$work/display")"
+echo "Xvfb on display $display"
+
+# The accessibility bus is found through the session bus, never through a fixed address.
+unset AT_SPI_BUS_ADDRESS
+export DISPLAY=$display
+export QT_QPA_PLATFORM=xcb
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+# Its own process group, so that the trap can end the whole session at once. The program
+# runs in the users' locale, Brazilian Portuguese with its decimal comma (set through env
+# so that this shell does not try to load a locale that need not be installed).
+env -u LC_ALL -u LC_NUMERIC LANG=pt_BR.UTF-8 setsid --wait \
+    dbus-run-session -- "$python" -u "$here/e2e_driver.py" "$binary" "$outdir" </dev/null &
+session_pid=$!
+wait "$session_pid"
+status=$?
+echo "session ended after ${SECONDS} s"
+session_pid=""
+exit "$status"
