@@ -1,6 +1,8 @@
 #include "tepidex/scale_bar.h"
 
 #include <QKeyEvent>
+#include <QPainter>
+#include <QStyleOptionFocusRect>
 #include <QWheelEvent>
 #include <cstdlib>
 
@@ -119,6 +121,18 @@ void ScaleBar::wheelEvent(QWheelEvent* event) {
         forward([&] { scale_.arrow_step(up ? ScaleEnd::Min : ScaleEnd::Max); });
     }
     event->accept();
+}
+
+// Most styles draw no focus mark on scroll bars, yet every scale here takes the keyboard:
+// a dotted frame shows which one the arrow keys will move.
+void ScaleBar::paintEvent(QPaintEvent* event) {
+    QScrollBar::paintEvent(event);
+    if (!hasFocus()) return;
+    QPainter p(this);
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    focus.rect = rect().adjusted(1, 1, -1, -1);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &p, this);
 }
 
 }  // namespace tepidex

@@ -63,6 +63,7 @@ void raisedFrame(QPainter& p, const QPainterPath& outer) {
     spot.setColorAt(0, kHighlight);
     spot.setColorAt(1, QColor(236, 240, 250, 0));
     p.setBrush(spot);
+    p.setClipPath(outer);  // a stepped frame has no corner at its box's top left
     p.drawEllipse(corner, 7, 7);
     p.restore();
 }
