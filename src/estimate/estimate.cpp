@@ -32,13 +32,13 @@ Estimate cooling_estimate(double T0, std::int16_t Ta, std::int16_t T1, std::int1
     const double dt = parse_number_text(e.interval_text, decimal_separator);
 
     // 2-3. Cooling constant from the two readings.
-    const double a = exact_log(static_cast<double>(T1 - Ta) / static_cast<double>(T2 - Ta));
+    const double a = exact_log_of_quotient(T1 - Ta, T2 - Ta);
     const double k = (-1.0 / dt) * a;
     e.k_text = number_text(k, decimal_separator);
     const double kv = parse_number_text(e.k_text, decimal_separator);
 
     // 4-5. Hours from death to the first reading.
-    const double b = exact_log((T0 - static_cast<double>(Ta)) / static_cast<double>(T1 - Ta));
+    const double b = exact_log_of_quotient(T0 - Ta, T1 - Ta);
     const double r = (-1.0 / kv) * b;
     e.resultado_text = number_text(r, decimal_separator);
     const double rv = parse_number_text(e.resultado_text, decimal_separator);

@@ -1,5 +1,6 @@
 #include "tepidex/exact_log.h"
 
+#include <array>
 #include <cmath>
 #include <stdexcept>
 
@@ -78,16 +79,53 @@ DD exp_dd(double y) {
     return {std::ldexp(sum.hi, e), std::ldexp(sum.lo, e)};
 }
 
+DD sub(DD a, DD b) {
+    return add(a, DD{-b.hi, -b.lo});
+}
+
+// log(x) to about 100 bits, for x > 0: the library's value plus log1p of the residual.
+DD log_dd(double x) {
+    const double y = std::log(x);
+    const DD e = exp_dd(y);
+    const double d = ((x - e.hi) - e.lo) / e.hi;  // x - e.hi is exact: they are close
+    return two_sum(y, d - 0.5 * d * d);
+}
+
+// Whole numbers up to here cover every temperature difference of the scales.
+constexpr int kTableSize = 512;
+
+const std::array<DD, kTableSize + 1>& log_table() {
+    static const std::array<DD, kTableSize + 1> table = [] {
+        std::array<DD, kTableSize + 1> t{};
+        for (int n = 1; n <= kTableSize; ++n) t[static_cast<std::size_t>(n)] = log_dd(n);
+        return t;
+    }();
+    return table;
+}
+
+bool in_table(double v) {
+    return v >= 1.0 && v <= kTableSize && v == std::floor(v);
+}
+
 }  // namespace
+
+double exact_log_of_quotient(double p, double q) {
+    const double x = p / q;
+    if (!in_table(p) || !in_table(q)) return exact_log(x);
+    // x = (p / q)(1 + delta), with x q - p exact as a double-double.
+    const DD xq = two_prod(x, q);
+    const double delta = ((xq.hi - p) + xq.lo) / p;  // xq.hi - p is exact: they are close
+    const auto& table = log_table();
+    const DD l = add(sub(table[static_cast<std::size_t>(p)], table[static_cast<std::size_t>(q)]),
+                     DD{delta - 0.5 * delta * delta, 0.0});
+    return l.hi;  // normalised, so hi is hi + lo rounded to nearest
+}
 
 double exact_log(double x) {
     if (!(x > 0.0) || !std::isfinite(x)) throw std::domain_error("exact_log: needs finite x > 0");
     // The library's value is within an ulp or so; log(x) = y + log(x / e^y), and
     // x / e^y - 1 is tiny, so log1p of it is that quotient less half its square.
-    const double y = std::log(x);
-    const DD e = exp_dd(y);
-    const double d = ((x - e.hi) - e.lo) / e.hi;  // x - e.hi is exact: they are close
-    return y + (d - 0.5 * d * d);
+    return log_dd(x).hi;
 }
 
 }  // namespace tepidex

@@ -47,7 +47,7 @@ QFont dialogFont(bool bold) {
 }
 
 // The client area: the background picture, unscaled from the top-left corner, black beyond
-// it, and the dark band behind the death-scale bars. The picture is drawn once per device
+// it, and the dark band behind the death-scale bars. The picture is loaded once per device
 // pixel ratio and kept, so repaints only copy it.
 class Canvas : public QWidget {
 public:
@@ -62,11 +62,8 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         const qreal dpr = devicePixelRatioF();
-        if (picture_.isNull() || picture_.devicePixelRatio() != dpr) {
-            picture_ = QPixmap(resources::kMainBackgroundSize * dpr);
-            picture_.setDevicePixelRatio(dpr);
-            QPainter pp(&picture_);
-            resources::paintMainBackground(pp);
+        if (picture_.isNull() || picture_.devicePixelRatio() != (dpr > 1.0 ? 2.0 : 1.0)) {
+            picture_ = resources::mainBackground(dpr);
         }
         QPainter p(this);
         p.drawPixmap(0, 0, picture_);

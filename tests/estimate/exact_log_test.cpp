@@ -19,19 +19,20 @@ namespace {
 template <typename F>
 void for_each_quotient(F&& f) {
     for (int p = 2; p <= 375; ++p) {
-        for (int q = 1; q < p; ++q) f(static_cast<double>(p) / static_cast<double>(q));
+        for (int q = 1; q < p; ++q) f(static_cast<double>(p), static_cast<double>(q));
     }
     for (int T0 : {367, 377}) {
         for (int Ta = 1; Ta <= 374; ++Ta) {
             for (int T1 = Ta + 2; T1 < T0; ++T1) {
-                f((T0 - static_cast<double>(Ta)) / static_cast<double>(T1 - Ta));
+                f(T0 - static_cast<double>(Ta), static_cast<double>(T1 - Ta));
             }
         }
     }
 }
 
 TEST(ExactLog, StaysWithinAnUlpOfTheLibraryValue) {
-    for_each_quotient([](double x) {
+    for_each_quotient([](double p, double q) {
+        const double x = p / q;
         const double library = std::log(x);
         const double exact = exact_log(x);
         ASSERT_LE(std::fabs(exact - library), std::fabs(std::nextafter(library, 0.0) - library))
@@ -42,12 +43,24 @@ TEST(ExactLog, StaysWithinAnUlpOfTheLibraryValue) {
 #ifdef TEPIDEX_HAVE_QUADMATH
 // A 113-bit logarithm rounded once to double is the nearest double for these inputs.
 TEST(ExactLog, MatchesAQuadPrecisionReferenceOnTheWholeDomain) {
-    for_each_quotient([](double x) {
+    for_each_quotient([](double p, double q) {
+        const double x = p / q;
         const double reference = static_cast<double>(logq(static_cast<__float128>(x)));
         ASSERT_EQ(exact_log(x), reference) << std::hexfloat << x;
+        ASSERT_EQ(tepidex::exact_log_of_quotient(p, q), reference) << p << " / " << q;
     });
 }
 #endif
+
+TEST(ExactLog, QuotientsAgreeWithTheGeneralRoutine) {
+    for_each_quotient([](double p, double q) {
+        ASSERT_EQ(tepidex::exact_log_of_quotient(p, q), exact_log(p / q)) << p << " / " << q;
+    });
+    // Outside the table (large, fractional or below one) it is the general routine.
+    for (auto [p, q] : {std::pair{1000.0, 3.0}, {367.5, 2.0}, {7.0, 0.5}, {65535.0, 1.0}}) {
+        EXPECT_EQ(tepidex::exact_log_of_quotient(p, q), exact_log(p / q)) << p << " / " << q;
+    }
+}
 
 TEST(ExactLog, KnownValuesAndDomain) {
     EXPECT_EQ(exact_log(1.0), 0.0);

@@ -11,4 +11,10 @@ namespace tepidex {
 // library's value in double-double arithmetic gives the same, exact answer everywhere.
 double exact_log(double x);
 
+// exact_log(p / q), the logarithm of the quotient as rounded to a double. For whole p and
+// q up to a few hundred, as the estimate's temperature differences are, it works from a
+// table of double-double logarithms instead of refining the library's value: several
+// times faster, same result.
+double exact_log_of_quotient(double p, double q);
+
 }  // namespace tepidex

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPixmap>
 #include <QSize>
 
 class QPainter;
@@ -10,5 +11,8 @@ namespace tepidex::resources {
 // places of the controls, 800 x 562 logical pixels, drawn at the painter's origin.
 inline constexpr QSize kMainBackgroundSize{800, 562};
 void paintMainBackground(QPainter& painter);
+
+// The same picture as drawn at build time, at 1x or 2x to suit the screen.
+QPixmap mainBackground(qreal device_pixel_ratio);
 
 }  // namespace tepidex::resources
