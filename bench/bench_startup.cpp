@@ -15,7 +15,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <QApplication>
+#include <QLabel>
 #include <QMainWindow>
+#include <QMenuBar>
 #include <QTimer>
 
 #include <algorithm>
@@ -71,6 +73,11 @@ int child(std::string_view kind, int argc, char** argv) {
     std::unique_ptr<QMainWindow> window;
     if (kind == "bare") {
         window = std::make_unique<QMainWindow>();
+    } else if (kind == "labelled") {
+        // The least a window with any text pays: a menu and one label load the fonts.
+        window = std::make_unique<QMainWindow>();
+        window->menuBar()->addMenu(QStringLiteral("&Sair"));
+        window->setCentralWidget(new QLabel(QStringLiteral("Hora provável da morte")));
     } else if (kind == "tepidex") {
         auto view = std::make_unique<tepidex::Form1View>(
             ".", tepidex::Form1Hooks{[] {}, [] {}, [] {}, [] {}});
@@ -146,18 +153,18 @@ int parent(int runs) {
     if (len <= 0) return 1;
     path[len] = '\0';
 
-    const char* kinds[] = {"bare", "tepidex"};
+    const char* kinds[] = {"bare", "tepidex", "labelled"};
     // One untimed start of each first: the page cache and the font cache warm up.
     for (const char* k : kinds) spawn_child(path, k);
 
-    std::vector<double> ms[2], rss[2];
+    std::vector<double> ms[3], rss[3];
     std::printf("platform: %s, %d runs of each, alternating\n", std::getenv("QT_QPA_PLATFORM"),
                 runs);
     std::printf("%-4s %-8s %10s %12s\n", "run", "window", "ms", "peak KiB");
     for (int r = 0; r < runs; ++r) {
-        for (int i = 0; i < 2; ++i) {
-            // Alternate which kind goes first, so neither always follows the other.
-            const int k = (r % 2 == 0) ? i : 1 - i;
+        for (int i = 0; i < 3; ++i) {
+            // Rotate which kind goes first, so none always follows another.
+            const int k = (i + r) % 3;
             const Run run = spawn_child(path, kinds[k]);
             if (run.ms < 0) {
                 std::fprintf(stderr, "child %s failed\n", kinds[k]);
@@ -174,6 +181,10 @@ int parent(int runs) {
                 t_bare, t_tep, t_tep / t_bare);
     std::printf("median peak resident memory: bare %.0f KiB, tepidex %.0f KiB, ratio %.2f\n",
                 m_bare, m_tep, m_tep / m_bare);
+    const double t_lab = median(ms[2]), m_lab = median(rss[2]);
+    std::printf("for scale, a bare window with a menu and one label: %.1f ms (ratio %.2f), "
+                "%.0f KiB (ratio %.2f)\n",
+                t_lab, t_lab / t_bare, m_lab, m_lab / m_bare);
     return 0;
 }
 
