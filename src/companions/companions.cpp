@@ -2,6 +2,7 @@
 
 #include "tepidex/companion_windows.h"
 
+#include <QAccessibleWidget>
 #include <QPointer>
 
 namespace tepidex::companions {
@@ -17,7 +18,20 @@ bool alive(const QWidget* window) {
     return window != nullptr && window->testAttribute(Qt::WA_DeleteOnClose);
 }
 
+// Plain top-level widgets are announced as a filler, not as a window; screen readers then
+// do not say that the help or author window opened.
+QAccessibleInterface* windowRole(const QString&, QObject* object) {
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (widget != nullptr && widget->isWindow() &&
+        (qobject_cast<Form2*>(object) != nullptr || qobject_cast<Form3*>(object) != nullptr)) {
+        return new QAccessibleWidget(widget, QAccessible::Window);
+    }
+    return nullptr;
+}
+
 QWidget* bringToFront(QWidget* window) {
+    static const bool roles = (QAccessible::installFactory(windowRole), true);
+    (void)roles;
     if (window->isMinimized()) window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->show();
     window->raise();

@@ -5,6 +5,7 @@
 #include "tepidex/resources.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QFont>
 #include <QLabel>
@@ -95,6 +96,9 @@ private slots:
         QVERIFY(first->parentWidget() == nullptr);
         QVERIFY(!first->isModal());
         QCOMPARE(visibleTopLevels(name), 1);
+        // Screen readers announce each as a window or dialog, not as a bare panel.
+        const QAccessible::Role role = QAccessible::queryAccessibleInterface(first)->role();
+        QVERIFY2(role == QAccessible::Window || role == QAccessible::Dialog, qPrintable(name));
     }
 
     void titleBarCloseDestroysAndShowRecreates_data() { windows_data(); }
