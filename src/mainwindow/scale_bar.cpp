@@ -5,6 +5,7 @@
 #include <QStyleOptionFocusRect>
 #include <QWheelEvent>
 #include <cstdlib>
+#include <utility>
 
 namespace tepidex {
 
@@ -24,6 +25,7 @@ ScaleBar::ScaleBar(Scale& scale, std::function<bool(const Scale&)> may_act,
     connect(this, &QAbstractSlider::actionTriggered, this, &ScaleBar::on_action);
     connect(this, &QAbstractSlider::sliderPressed, this, &ScaleBar::on_pressed);
     connect(this, &QAbstractSlider::sliderReleased, this, &ScaleBar::on_released);
+    syncing_ = false;
 }
 
 int ScaleBar::position_of(std::int16_t value) const {
@@ -37,8 +39,20 @@ std::int16_t ScaleBar::value_at(int position) const {
 
 void ScaleBar::show_value() {
     const QSignalBlocker quiet(this);
+    const bool was_syncing = std::exchange(syncing_, true);
     setSliderPosition(position_of(scale_.value()));
     setValue(position_of(scale_.value()));
+    syncing_ = was_syncing;
+}
+
+// The scroll bar's own context menu ("Scroll here") sets the widget's value directly; like
+// any value the user puts there, it goes to the scale as a set, and the scale decides.
+void ScaleBar::sliderChange(SliderChange change) {
+    QScrollBar::sliderChange(change);
+    if (change != SliderValueChange || syncing_ || isSliderDown()) return;
+    if (value() == position_of(scale_.value())) return;
+    const std::int16_t target = value_at(value());
+    forward([&] { scale_.set_value(target); });
 }
 
 template <typename F>
@@ -71,8 +85,12 @@ void ScaleBar::on_action(int action) {
                 scale_.thumb_move(value_at(place));
             });
         }
+        case SliderToMinimum:  // the context menu's "Top" / "Left edge"
+            return forward([&] { scale_.set_value(scale_.min()); });
+        case SliderToMaximum:
+            return forward([&] { scale_.set_value(scale_.max()); });
         default:
-            show_value();  // first/last: not offered by our key handling
+            show_value();
     }
 }
 

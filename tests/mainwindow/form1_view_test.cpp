@@ -221,6 +221,22 @@ private slots:
         QCOMPARE(ta->sliderPosition(), 374 - 23);
     }
 
+    // The scroll bar's context menu: "Top"/"Bottom" and "Scroll here" reach the scale as sets.
+    void contextMenuActionsGoThroughTheScale() {
+        ScaleBar* ta = bar("t_ambiente");
+        ta->triggerAction(QAbstractSlider::SliderToMinimum);  // top of a reversed scale
+        QCOMPARE(view->form().t_ambiente.value(), 364);       // the rules hold it below T2
+        QCOMPARE(ta->sliderPosition(), 374 - 364);
+        QCOMPARE(count("t_ambiente_Change"), 2);
+        handlers.clear();
+        ta->setValue(ta->position_of(100));  // what "Scroll here" does
+        QCOMPARE(view->form().t_ambiente.value(), 100);
+        QCOMPARE(handlers.first(), QStringLiteral("t_ambiente_Change"));
+        QCOMPARE(text("t_ambientedisplay"), QStringLiteral("10 ºC"));
+        ta->triggerAction(QAbstractSlider::SliderToMaximum);
+        QCOMPARE(view->form().t_ambiente.value(), 1);
+    }
+
     void deathBarsTakeUserInput() {
         ScaleBar* plus = bar("horaminutomortemais");
         plus->setFocus();

@@ -32,6 +32,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void sliderChange(SliderChange change) override;
 
 private:
     void on_action(int action);
@@ -45,6 +46,7 @@ private:
     std::function<void()> acted_;
     int last_place_ = 0;  // where the pointer last put the thumb during a drag
     int wheel_remainder_ = 0;
+    bool syncing_ = true;  // the thumb is being put where the scale is: not a user action
 };
 
 }  // namespace tepidex
