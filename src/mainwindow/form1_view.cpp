@@ -11,12 +11,6 @@
 #ifdef Q_OS_WIN
 #include <windows.h>
 #endif
-#ifdef TEPIDEX_HAVE_XCB
-#include <QGuiApplication>
-#include <cstdint>
-#include <cstdlib>
-#include <xcb/xcb.h>
-#endif
 
 #include "tepidex/main_background.h"
 #include "tepidex/scale_bar.h"
@@ -124,39 +118,6 @@ Form1View::Form1View(std::string decimal_separator, Form1Hooks hooks, QWidget* p
     resize(kRestoredClientSize.width(),
            kRestoredClientSize.height() + menuBar()->sizeHint().height());
     Command2->setFocus();
-    keep_border_fixed();
-}
-
-// On X11 the window manager reads which frame functions a window allows from its Motif
-// hints: everything but resizing, so the border cannot be dragged while minimise,
-// maximise and restore still work. Qt writes these hints when the window is created and
-// when its flags change, never on show, so writing them once after creation holds.
-void Form1View::keep_border_fixed() {
-#ifdef TEPIDEX_HAVE_XCB
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 == nullptr) return;  // another platform: offscreen, Wayland
-    xcb_connection_t* c = x11->connection();
-    static constexpr char kName[] = "_MOTIF_WM_HINTS";
-    xcb_intern_atom_reply_t* atom =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof kName - 1, kName), nullptr);
-    if (atom == nullptr) return;
-    enum : std::uint32_t {
-        kFunctions = 1u << 0, kDecorations = 1u << 1,                      // flags
-        kFuncMove = 1u << 2, kFuncMinimize = 1u << 3, kFuncMaximize = 1u << 4,
-        kFuncClose = 1u << 5,                                              // functions
-        kDecorBorder = 1u << 1, kDecorTitle = 1u << 3, kDecorMenu = 1u << 4,
-        kDecorMinimize = 1u << 5, kDecorMaximize = 1u << 6,                // decorations
-    };
-    const std::uint32_t hints[5] = {
-        kFunctions | kDecorations,
-        kFuncMove | kFuncMinimize | kFuncMaximize | kFuncClose,
-        kDecorBorder | kDecorTitle | kDecorMenu | kDecorMinimize | kDecorMaximize,
-        0, 0};
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(winId()), atom->atom,
-                        atom->atom, 32, 5, hints);
-    xcb_flush(c);
-    std::free(atom);
-#endif
 }
 
 Form1View::~Form1View() = default;
@@ -366,7 +327,7 @@ void Form1View::closeEvent(QCloseEvent* event) {
 
 // A fixed border: the frame's edges do not resize the window, while minimise and
 // maximise/restore still work. Qt has no portable switch for this; on Windows the edges
-// are reported as plain border (X11: see keep_border_fixed).
+// are reported as plain border. Window managers on X11 and Wayland decide for themselves.
 bool Form1View::nativeEvent(const QByteArray& type, void* message, qintptr* result) {
 #ifdef Q_OS_WIN
     if (type == "windows_generic_MSG") {

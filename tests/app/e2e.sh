@@ -15,7 +15,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 python=/usr/bin/python3
 
 missing=()
-for tool in Xvfb xdotool xprop dbus-run-session import; do
+for tool in Xvfb xdotool dbus-run-session import; do
     command -v "$tool" >/dev/null || missing+=("$tool")
 done
 [ -x "$python" ] && "$python" -c 'import pyatspi' 2>/dev/null || missing+=("python3-pyatspi")

@@ -193,7 +193,6 @@ class Driver:
             )
         ambient = self.one_in(main, pyatspi.ROLE_SCROLL_BAR, "Temperatura ambiente")
         self.screenshot("start")
-        self.check_frame_functions()
 
         # A click on a caption gives the window the keyboard without touching any
         # control; the focus must still be where the program put it at start.
@@ -266,35 +265,16 @@ class Driver:
                 return w
         return None
 
-    def check_frame_functions(self):
-        # The main window tells the window manager, through its Motif hints, that its border
-        # does not resize it while minimise, maximise and close remain.
-        window = self.main_window_id()
-        out = subprocess.run(["xprop", "-id", window, "_MOTIF_WM_HINTS"], check=True,
-                             capture_output=True, text=True, timeout=30).stdout
-        if "=" not in out:
-            raise Failure(f"no _MOTIF_WM_HINTS on the main window: {out!r}")
-        flags, functions = (int(v, 0) for v in out.split("=", 1)[1].split(",")[:2])
-        resize, minimize, maximize, close = 1 << 1, 1 << 3, 1 << 4, 1 << 5
-        if not flags & 1 or functions & resize or (functions & (minimize | maximize | close)) != (
-            minimize | maximize | close
-        ):
-            raise Failure(f"frame functions allow resizing or lack min/max/close: {out!r}")
-        log("frame functions: move, minimise, maximise, close; no resize")
-
-    def main_window_id(self):
+    def activate_main(self, caption):
+        # A companion window may lie over the main one; without a window manager a raise
+        # is a plain X request, then the click gives the main window the keyboard.
         shown = self.xdotool_out("search", "--onlyvisible", "--pid", str(self.proc.pid)).split()
         window_ids = [
             w for w in shown if self.xdotool_out("getwindowname", w).rstrip("\n") == MAIN_TITLE
         ]
         if len(window_ids) != 1:
             raise Failure(f"expected one shown X window with the main title, found {window_ids}")
-        return window_ids[0]
-
-    def activate_main(self, caption):
-        # A companion window may lie over the main one; without a window manager a raise
-        # is a plain X request, then the click gives the main window the keyboard.
-        self.xdotool("windowraise", self.main_window_id())
+        self.xdotool("windowraise", window_ids[0])
         self.click(caption)
         self.wait_for(
             "the main window to take the keyboard",
