@@ -5,12 +5,12 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev libgl-dev                 # Qt 6 Widgets, Qt Test
+    qt6-base-dev qt6-qpa-plugins libgl-dev # Qt 6 Widgets, Qt Test, the xcb/offscreen platforms
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     fonts-liberation2                      # metric-compatible Arial
     xvfb xdotool x11-utils imagemagick dbus at-spi2-core python3-pyatspi   # end-to-end run
     desktop-file-utils appstream           # validators for the installed metadata
-    g++-mingw-w64-x86-64 wine64            # Windows build of the Qt-free code, run under Wine
+    g++-mingw-w64-x86-64 wine64 wine       # Windows build of the Qt-free code, run under Wine
 )
 
 missing=()
