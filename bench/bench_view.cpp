@@ -150,6 +150,17 @@ void BM_PaintMainBackground(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintMainBackground)->Unit(benchmark::kMillisecond);
 
+// What the window does instead at start: load the picture drawn at build time, at device
+// pixel ratio 1 or 2 (the argument).
+void BM_LoadMainBackground(benchmark::State& state) {
+    const qreal dpr = static_cast<qreal>(state.range(0));
+    for (auto _ : state) {
+        QImage picture = tepidex::resources::mainBackground(dpr);
+        benchmark::DoNotOptimize(picture.constBits());
+    }
+}
+BENCHMARK(BM_LoadMainBackground)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
 // The offscreen platform warns on every maximised show that it cannot pass size hints on;
 // that line would bury the results.
 void quiet_offscreen(QtMsgType type, const QMessageLogContext&, const QString& msg) {

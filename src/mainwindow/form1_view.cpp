@@ -66,7 +66,7 @@ protected:
             picture_ = resources::mainBackground(dpr);
         }
         QPainter p(this);
-        p.drawPixmap(0, 0, picture_);
+        p.drawImage(0, 0, picture_);
         // Shape6: filled dark grey, thin outline in the default line colour.
         p.setPen(QPen(palette().color(QPalette::WindowText), 1));
         p.setBrush(QColor(64, 64, 64));
@@ -74,7 +74,7 @@ protected:
     }
 
 private:
-    QPixmap picture_;
+    QImage picture_;
 };
 
 // Space clicks a focused button; Enter and Return do too, as they do on the platform

@@ -1,11 +1,13 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QStyleOptionSlider>
 #include <QtTest>
 
 #include "tepidex/form1_view.h"
+#include "tepidex/main_background.h"
 #include "tepidex/scale_bar.h"
 
 using tepidex::Form1View;
@@ -116,6 +118,63 @@ private slots:
         auto* w = view->findChild<QWidget*>(name);
         QVERIFY(w);
         QCOMPARE(w->geometry(), rect);
+    }
+
+    // The pixels the program carries are exactly the picture the painter draws.
+    void backgroundPictureIsTheDrawnOne_data() {
+        QTest::addColumn<int>("scale");
+        QTest::newRow("96 dpi") << 1;
+        QTest::newRow("192 dpi") << 2;
+    }
+    void backgroundPictureIsTheDrawnOne() {
+        QFETCH(int, scale);
+        QImage drawn(tepidex::resources::kMainBackgroundSize * scale, QImage::Format_RGB32);
+        drawn.setDevicePixelRatio(scale);
+        {
+            QPainter painter(&drawn);
+            tepidex::resources::paintMainBackground(painter);
+        }
+        const QImage loaded = tepidex::resources::mainBackground(scale);
+        QCOMPARE(loaded.devicePixelRatio(), qreal(scale));
+        QCOMPARE(loaded.size(), drawn.size());
+        QVERIFY(loaded == drawn);
+    }
+
+    // The client area shows the picture unscaled from its top-left corner and black beyond
+    // it, wherever no control covers it; the dark band lies behind the death-scale bars.
+    void backgroundOnScreen() {
+        QWidget* canvas = view->centralWidget();
+        if (canvas->devicePixelRatioF() != 1.0) QSKIP("checked at 96 dpi");
+        view->resize(900, 700 + view->menuBar()->height());
+        QTRY_COMPARE(canvas->size(), QSize(900, 700));
+        const QImage shown = canvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage picture = tepidex::resources::mainBackground(1.0);
+        const QRect band = twips(2235, 6525, 6990, 735);
+        // The band shows in the narrow gaps between the three bars.
+        int band_seen = 0;
+        for (int y = band.top() + 1; y < band.bottom(); ++y) {
+            const QPoint p(band.center().x(), y);
+            if (canvas->childAt(p)) continue;
+            QCOMPARE(QColor(shown.pixel(p)), QColor(64, 64, 64));
+            ++band_seen;
+        }
+        QVERIFY(band_seen >= 4);
+        int on_picture = 0, beyond = 0;
+        for (int y = 0; y < shown.height(); y += 7) {
+            for (int x = 0; x < shown.width(); x += 7) {
+                const QPoint p(x, y);
+                if (canvas->childAt(p) || band.contains(p)) continue;
+                if (x < 800 && y < 562) {
+                    QCOMPARE(QColor(shown.pixel(p)), QColor(picture.pixel(p)));
+                    ++on_picture;
+                } else {
+                    QCOMPARE(QColor(shown.pixel(p)), QColor(Qt::black));
+                    ++beyond;
+                }
+            }
+        }
+        QVERIFY(on_picture > 5000);
+        QVERIFY(beyond > 1000);
     }
 
     void restoredClientArea() { QCOMPARE(view->centralWidget()->size(), QSize(768, 619)); }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QPixmap>
+#include <QImage>
 #include <QSize>
 
 class QPainter;
@@ -13,6 +13,6 @@ inline constexpr QSize kMainBackgroundSize{800, 562};
 void paintMainBackground(QPainter& painter);
 
 // The same picture as drawn at build time, at 1x or 2x to suit the screen.
-QPixmap mainBackground(qreal device_pixel_ratio);
+QImage mainBackground(qreal device_pixel_ratio);
 
 }  // namespace tepidex::resources
