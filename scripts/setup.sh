@@ -8,7 +8,8 @@ packages=(
     qt6-base-dev qt6-qpa-plugins libgl-dev # Qt 6 Widgets, Qt Test, the xcb/offscreen platforms
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     fonts-liberation2                      # metric-compatible Arial
-    xvfb xdotool x11-utils imagemagick dbus at-spi2-core python3-pyatspi   # end-to-end run
+    xvfb xdotool x11-utils imagemagick dbus at-spi2-core python3-pyatspi   # end-to-end runs
+    openbox                                # a window manager for them and the X11 benchmark
     desktop-file-utils appstream           # validators for the installed metadata
     g++-mingw-w64-x86-64 wine64 wine       # Windows build of the Qt-free code, run under Wine
 )

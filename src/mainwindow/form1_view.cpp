@@ -327,11 +327,17 @@ void Form1View::closeEvent(QCloseEvent* event) {
 
 // A fixed border: the frame's edges do not resize the window, while minimise and
 // maximise/restore still work. Qt has no portable switch for this; on Windows the edges
-// are reported as plain border. Window managers on X11 and Wayland decide for themselves.
+// are reported as plain border and the window menu's Size command is ignored. Window
+// managers on X11 only offer maximise for a window they may resize, so there the border
+// stays as they draw it.
 bool Form1View::nativeEvent(const QByteArray& type, void* message, qintptr* result) {
 #ifdef Q_OS_WIN
     if (type == "windows_generic_MSG") {
         const MSG* msg = static_cast<const MSG*>(message);
+        if (msg->message == WM_SYSCOMMAND && (msg->wParam & 0xFFF0) == SC_SIZE) {
+            *result = 0;
+            return true;
+        }
         if (msg->message == WM_NCHITTEST) {
             const LRESULT hit = DefWindowProcW(msg->hwnd, msg->message, msg->wParam, msg->lParam);
             switch (hit) {

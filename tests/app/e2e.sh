@@ -38,7 +38,7 @@ cleanup() {
     if [ -s "$outdir/e2e-app.pid" ]; then
         local app_pid
         app_pid=$(cat "$outdir/e2e-app.pid")
-        if tr '\0' ' ' <"/proc/$app_pid/cmdline" 2>/dev/null | grep -q tepidex; then
+        if tr '\0' ' ' 2>/dev/null <"/proc/$app_pid/cmdline" | grep -q tepidex; then
             kill -KILL "$app_pid" 2>/dev/null
         fi
         rm -f "$outdir/e2e-app.pid"
@@ -51,29 +51,12 @@ cleanup() {
 trap 'cleanup; echo "cleaned up after ${SECONDS} s"' EXIT
 trap 'exit 130' INT TERM
 
-# Xvfb picks a free display itself and writes its number to the given descriptor once it
-# accepts connections.
-exec {display_fd}>"$work/display"
-Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp -noreset \
-    >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec {display_fd}>&-
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    if ! kill -0 "$xvfb_pid" 2>/dev/null; then
-        echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1
-    fi
-    sleep 0.1
-done
-if ! [ -s "$work/display" ]; then
-    echo "FAIL: Xvfb gave no display number"; cat "$work/xvfb.log"; exit 1
-fi
-display=":$(head -n 1 "$work/display")"
-echo "Xvfb on display $display"
+# shellcheck source=tests/app/xserver.sh
+. "$here/xserver.sh"
+start_xvfb "$work" || exit 1
 
 # The accessibility bus is found through the session bus, never through a fixed address.
 unset AT_SPI_BUS_ADDRESS
-export DISPLAY=$display
 export QT_QPA_PLATFORM=xcb
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 export XDG_RUNTIME_DIR=$work/runtime
