@@ -52,8 +52,10 @@ frmAbout::frmAbout(launcher::SysInfoPlatform* native)
     setFixedSize(px(5850), px(3555));
 
     // From the bottom of the stacking order to the top.
+    // The panel behind the logo: the window-background colour (white in most themes, the
+    // colour behind text), not the dialog's own face.
     new detail::ShapeControl(this, twipsRect(2025, 810, 1890, 765), QPalette::WindowText,
-                             QPalette::Window);
+                             QPalette::Base);
     makeLabel(this, "lblDisclaimer", utf8(kWorkRights), twipsRect(255, 2625, 3870, 465),
               Qt::AlignLeft, arial(8.25, true), QColor(Qt::black), 0);
     makeLabel(this, "lblVersion", utf8(u8"Versão 3.2 - Outubro 2000"),

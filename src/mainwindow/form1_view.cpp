@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontInfo>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
@@ -43,6 +44,17 @@ QFont dialogFont(bool bold) {
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(11);
     font.setBold(bold);
+    // The classic face has no bold of its own: Windows draws it bold by widening every
+    // letter by a pixel, so its bold captions run wider than a true bold face, which gains
+    // less than half a pixel a letter over its regular. A stand-in gets the other half pixel
+    // as letter spacing, so that bold captions take the room, and wrap where, the window
+    // was laid out for ("Local da Aferição Corporal" on two lines).
+    if (bold) {
+        const QString family = QFontInfo(font).family();
+        if (family != "MS Sans Serif" && family != "Microsoft Sans Serif") {
+            font.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
+        }
+    }
     return font;
 }
 
@@ -88,8 +100,9 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override {
+        // The keypad's Enter comes with the keypad modifier; it is Enter all the same.
         if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
-            e->modifiers() == Qt::NoModifier) {
+            (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
             click();
             return;
         }

@@ -217,6 +217,15 @@ private slots:
         QCOMPARE(about->findChildren<QWidget*>("Line1").size(), 2);
         QCOMPARE(about->findChildren<QLabel*>("lblDisclaimer").size(), 2);
         QCOMPARE(about->findChild<QLabel*>("Image1")->pixmap().size(), QSize(109, 41));
+        // The logo stands on a panel of the window-background colour, which shows around it
+        // and through its transparent corner.
+        const QImage shown = about->grab().toImage();
+        const QPoint around(135 + 4, 54 + 51 - 4);  // inside the panel, below the logo
+        const QPoint corner = about->findChild<QLabel*>("Image1")->geometry().topLeft();
+        for (const QPoint& p : {around, corner}) {
+            QCOMPARE(QColor(shown.pixel(p)), about->palette().color(QPalette::Base));
+        }
+        QVERIFY(about->palette().color(QPalette::Base) != about->palette().color(QPalette::Window));
         QCOMPARE(about->focusWidget(), about->cmdOK());
         closeAndWait(about);
     }

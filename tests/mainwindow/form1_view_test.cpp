@@ -120,6 +120,23 @@ private slots:
         QCOMPARE(w->geometry(), rect);
     }
 
+    // Every caption fits its label; the two headings laid out on two lines wrap there.
+    void captionsWrapAsLaidOut() {
+        const QStringList two_lines{"Label12", "Label13"};
+        int checked = 0;
+        for (QLabel* l : view->findChildren<QLabel*>()) {
+            if (l->text().isEmpty()) continue;
+            const QFontMetrics fm(l->font());
+            const QRect text = fm.boundingRect(QRect(QPoint(), l->size()),
+                                               int(l->alignment()) | Qt::TextWordWrap, l->text());
+            const int lines = text.height() / fm.lineSpacing();
+            QVERIFY2(text.width() <= l->width(), qPrintable(l->objectName()));
+            QCOMPARE(lines, two_lines.contains(l->objectName()) ? 2 : 1);
+            ++checked;
+        }
+        QVERIFY(checked >= 25);
+    }
+
     // The pixels the program carries are exactly the picture the painter draws.
     void backgroundPictureIsTheDrawnOne_data() {
         QTest::addColumn<int>("scale");
@@ -346,9 +363,11 @@ private slots:
     void buttons() {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);  // focus starts on Autor
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
         QTest::mouseClick(view->findChild<QPushButton*>("Command1"), Qt::LeftButton);
         QTest::mouseClick(view->findChild<QPushButton*>("Sair"), Qt::LeftButton);
-        QCOMPARE(calls, (QStringList{"author", "author", "help", "end"}));
+        QCOMPARE(calls, (QStringList{"author", "author", "author", "help", "end"}));
     }
 
     void menusAndShortcuts_data() {
