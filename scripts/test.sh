@@ -31,8 +31,12 @@ all_failed=0
 
 mkdir -p build
 run_suite "main" build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTEPIDEX_BENCHMARKS=ON
-run_suite "sanitizers" build-asan -DCMAKE_BUILD_TYPE=Debug -DTEPIDEX_GUI=OFF \
+# Everything again, windows and end-to-end runs included, under AddressSanitizer and
+# UndefinedBehaviorSanitizer; leaks that system libraries keep are listed in lsan.supp.
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"
+run_suite "sanitizers" build-asan -DCMAKE_BUILD_TYPE=Debug -DTEPIDEX_GUI=ON \
     "-DCMAKE_CXX_FLAGS=-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+unset LSAN_OPTIONS
 # The Qt-free code cross-built for Windows with mingw-w64 and run under Wine, in a Wine
 # prefix inside its build directory that wine-tests.sh makes once (no display needed).
 export WINEPREFIX="$PWD/build-mingw/wineprefix"
