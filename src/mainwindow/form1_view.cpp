@@ -49,12 +49,11 @@ QFont dialogFont(bool bold) {
     // less than half a pixel a letter over its regular. A stand-in gets the other half pixel
     // as letter spacing, so that bold captions take the room, and wrap where, the window
     // was laid out for ("Local da Aferição Corporal" on two lines).
-    if (bold) {
+    static const bool stand_in = [&font] {
         const QString family = QFontInfo(font).family();
-        if (family != "MS Sans Serif" && family != "Microsoft Sans Serif") {
-            font.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
-        }
-    }
+        return family != "MS Sans Serif" && family != "Microsoft Sans Serif";
+    }();
+    if (bold && stand_in) font.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
     return font;
 }
 

@@ -113,4 +113,12 @@ void paintMainBackground(QPainter& p) {
     p.restore();
 }
 
+QImage drawMainBackground(int scale) {
+    QImage image(kMainBackgroundSize * scale, QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
+    QPainter painter(&image);
+    paintMainBackground(painter);
+    return image;
+}
+
 }  // namespace tepidex::resources

@@ -1,24 +1,9 @@
-#include <QPainter>
 #include <QResource>
 #include <QtEndian>
 
 #include "tepidex/main_background.h"
 
 namespace tepidex::resources {
-
-namespace {
-
-// Draws the picture at run time: the stand-in should the drawn pixels be missing from the
-// resources, which only a broken build can cause.
-QImage drawn(int scale) {
-    QImage image(kMainBackgroundSize * scale, QImage::Format_RGB32);
-    image.setDevicePixelRatio(scale);
-    QPainter painter(&image);
-    paintMainBackground(painter);
-    return image;
-}
-
-}  // namespace
 
 QImage mainBackground(qreal device_pixel_ratio) {
     const int scale = device_pixel_ratio > 1.0 ? 2 : 1;
@@ -28,8 +13,9 @@ QImage mainBackground(qreal device_pixel_ratio) {
     // The decompressed bytes become the picture's own memory: no copy, no decoding.
     auto* pixels = new QByteArray(resource.uncompressedData());
     if (pixels->size() != qsizetype(size.width()) * size.height() * 4) {
+        // Only a broken build leaves the pixels out: draw the picture here instead.
         delete pixels;
-        return drawn(scale);
+        return drawMainBackground(scale);
     }
     if constexpr (Q_BYTE_ORDER == Q_BIG_ENDIAN) {
         auto* words = reinterpret_cast<quint32*>(pixels->data());

@@ -5,7 +5,6 @@
 // memory, which takes a fraction of what decoding a PNG of the same picture takes.
 #include <QFile>
 #include <QImage>
-#include <QPainter>
 #include <QtEndian>
 #include <cstdio>
 #include <vector>
@@ -18,12 +17,7 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     for (int scale : {1, 2}) {
-        QImage image(tepidex::resources::kMainBackgroundSize * scale, QImage::Format_RGB32);
-        image.setDevicePixelRatio(scale);
-        {
-            QPainter painter(&image);
-            tepidex::resources::paintMainBackground(painter);
-        }
+        const QImage image = tepidex::resources::drawMainBackground(scale);
         std::vector<quint32> row(static_cast<std::size_t>(image.width()));
         QFile out(QString::fromLocal8Bit(argv[scale]));
         bool ok = out.open(QIODevice::WriteOnly | QIODevice::Truncate);

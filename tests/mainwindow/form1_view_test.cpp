@@ -1,7 +1,6 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenuBar>
-#include <QPainter>
 #include <QPushButton>
 #include <QStyleOptionSlider>
 #include <QtTest>
@@ -145,12 +144,7 @@ private slots:
     }
     void backgroundPictureIsTheDrawnOne() {
         QFETCH(int, scale);
-        QImage drawn(tepidex::resources::kMainBackgroundSize * scale, QImage::Format_RGB32);
-        drawn.setDevicePixelRatio(scale);
-        {
-            QPainter painter(&drawn);
-            tepidex::resources::paintMainBackground(painter);
-        }
+        const QImage drawn = tepidex::resources::drawMainBackground(scale);
         const QImage loaded = tepidex::resources::mainBackground(scale);
         QCOMPARE(loaded.devicePixelRatio(), qreal(scale));
         QCOMPARE(loaded.size(), drawn.size());

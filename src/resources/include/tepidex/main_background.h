@@ -11,6 +11,8 @@ namespace tepidex::resources {
 // places of the controls, 800 x 562 logical pixels, drawn at the painter's origin.
 inline constexpr QSize kMainBackgroundSize{800, 562};
 void paintMainBackground(QPainter& painter);
+// The picture drawn into an image of its own at 1x or 2x (device pixel ratio set).
+QImage drawMainBackground(int scale);
 
 // The same picture as drawn at build time, at 1x or 2x to suit the screen.
 QImage mainBackground(qreal device_pixel_ratio);
