@@ -14,13 +14,29 @@ if(NOT GTest_FOUND)
 endif()
 include(GoogleTest)
 
+# Under Wine, the test program that happens to start the Wine server hands the server its
+# output pipe, so that CTest counts the server's whole life in that test, and the server ends
+# 3 s after its last client and is started again by whichever test comes next. Start it before
+# the suite instead, away from any test's output, and keep it for 30 s after its last client;
+# one run of Wine's own cmd then starts Wine's services while no test is running.
+set(_tepidex_gtest_fixture "")
+if(CMAKE_CROSSCOMPILING AND TEPIDEX_WINE)
+    find_program(TEPIDEX_WINESERVER NAMES wineserver REQUIRED)
+    add_test(NAME wine_warm_up
+             COMMAND /usr/bin/env ${TEPIDEX_WINE_ENV} sh -c
+                     "\"$1\" -p30 </dev/null >/dev/null 2>&1; exec \"$2\" cmd /c exit </dev/null >/dev/null 2>&1"
+                     sh ${TEPIDEX_WINESERVER} ${TEPIDEX_WINE})
+    set_tests_properties(wine_warm_up PROPERTIES FIXTURES_SETUP wine LABELS "core")
+    set(_tepidex_gtest_fixture FIXTURES_REQUIRED wine)
+endif()
+
 # A GoogleTest suite for Qt-free code; each TEST becomes a CTest test.
 function(tepidex_gtest name)
     add_executable(${name} ${ARGN})
     target_link_libraries(${name} PRIVATE GTest::gtest_main GTest::gmock)
     # Discovery at test time lets a cross build list its tests through the emulator.
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                         PROPERTIES LABELS "core")
+                         PROPERTIES LABELS "core" ${_tepidex_gtest_fixture})
 endfunction()
 
 # A Qt Test suite for widgets, run on the offscreen platform so it needs no display.

@@ -38,8 +38,8 @@ if(TEPIDEX_WINE)
         set(_tepidex_wineprefix "${CMAKE_BINARY_DIR}/wineprefix")
     endif()
     set(TEPIDEX_WINEPREFIX "${_tepidex_wineprefix}" CACHE PATH "Wine prefix the tests run in")
-    set(CMAKE_CROSSCOMPILING_EMULATOR
-        /usr/bin/env "WINEPREFIX=${TEPIDEX_WINEPREFIX}" WINEDEBUG=-all
-        "WINEDLLOVERRIDES=mscoree,mshtml=" ${TEPIDEX_WINE}
+    set(TEPIDEX_WINE_ENV "WINEPREFIX=${TEPIDEX_WINEPREFIX}" WINEDEBUG=-all
+        "WINEDLLOVERRIDES=mscoree,mshtml=")
+    set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/env ${TEPIDEX_WINE_ENV} ${TEPIDEX_WINE}
         CACHE STRING "Runs the cross-built test programs")
 endif()
