@@ -155,11 +155,33 @@ BENCHMARK(BM_PaintMainBackground)->Unit(benchmark::kMillisecond);
 void BM_LoadMainBackground(benchmark::State& state) {
     const qreal dpr = static_cast<qreal>(state.range(0));
     for (auto _ : state) {
-        QImage picture = tepidex::resources::mainBackground(dpr);
-        benchmark::DoNotOptimize(picture.constBits());
+        tepidex::resources::TiledPicture picture = tepidex::resources::mainBackground(dpr);
+        benchmark::DoNotOptimize(picture.atlas.constBits());
     }
 }
 BENCHMARK(BM_LoadMainBackground)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// A repaint of the whole picture at device pixel ratio 1 or 2 (the first argument): from its
+// tiles, as the window does (second argument 1), or, for comparison, from the whole image
+// that the window would otherwise have to keep (0).
+void BM_DrawMainBackground(benchmark::State& state) {
+    const int scale = static_cast<int>(state.range(0));
+    const bool tiled = state.range(1) != 0;
+    const tepidex::resources::TiledPicture tiles = tepidex::resources::mainBackground(scale);
+    const QImage whole = tiles.toImage();
+    QImage target(whole.size(), QImage::Format_RGB32);
+    target.setDevicePixelRatio(scale);
+    const QRect all(QPoint(0, 0), tepidex::resources::kMainBackgroundSize);
+    for (auto _ : state) {
+        QPainter p(&target);
+        if (tiled) tiles.draw(p, all);
+        else p.drawImage(0, 0, whole);
+    }
+    state.counters["kept_KiB"] =
+        static_cast<double>(tiled ? tiles.atlas.sizeInBytes() + qsizetype(tiles.index.size()) * 2
+                                  : whole.sizeInBytes()) / 1024.0;
+}
+BENCHMARK(BM_DrawMainBackground)->ArgsProduct({{1, 2}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 // The offscreen platform warns on every maximised show that it cannot pass size hints on;
 // that line would bury the results.

@@ -6,6 +6,7 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 
@@ -58,8 +59,8 @@ QFont dialogFont(bool bold) {
 }
 
 // The client area: the background picture, unscaled from the top-left corner, black beyond
-// it, and the dark band behind the death-scale bars. The picture is loaded once per device
-// pixel ratio and kept, so repaints only copy it.
+// it, and the dark band behind the death-scale bars. The picture's tiles are loaded once per
+// device pixel ratio and kept, so repaints only copy the tiles they need.
 class Canvas : public QWidget {
 public:
     explicit Canvas(QWidget* parent) : QWidget(parent) {
@@ -71,13 +72,13 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent* event) override {
         const qreal dpr = devicePixelRatioF();
-        if (picture_.isNull() || picture_.devicePixelRatio() != (dpr > 1.0 ? 2.0 : 1.0)) {
+        if (!picture_.isValid() || picture_.scale != (dpr > 1.0 ? 2.0 : 1.0)) {
             picture_ = resources::mainBackground(dpr);
         }
         QPainter p(this);
-        p.drawImage(0, 0, picture_);
+        picture_.draw(p, event->rect());
         // Shape6: filled dark grey, thin outline in the default line colour.
         p.setPen(QPen(palette().color(QPalette::WindowText), 1));
         p.setBrush(QColor(64, 64, 64));
@@ -85,7 +86,7 @@ protected:
     }
 
 private:
-    QImage picture_;
+    resources::TiledPicture picture_;
 };
 
 // Space clicks a focused button; Enter and Return do too, as they do on the platform

@@ -4,29 +4,53 @@
 #include "tepidex/main_background.h"
 
 namespace tepidex::resources {
+namespace {
 
-QImage mainBackground(qreal device_pixel_ratio) {
-    const int scale = device_pixel_ratio > 1.0 ? 2 : 1;
-    const QSize size = kMainBackgroundSize * scale;
-    const QResource resource(scale == 2 ? QStringLiteral(":/tepidex/main_background@2x.rgb32")
-                                        : QStringLiteral(":/tepidex/main_background.rgb32"));
-    // The decompressed bytes become the picture's own memory: no copy, no decoding.
-    auto* pixels = new QByteArray(resource.uncompressedData());
-    if (pixels->size() != qsizetype(size.width()) * size.height() * 4) {
-        // Only a broken build leaves the pixels out: draw the picture here instead.
-        delete pixels;
-        return drawMainBackground(scale);
-    }
+// Resources hold 32-bit and 16-bit words little-endian; swap them in place elsewhere.
+template <typename Word>
+void fromLittleEndian(QByteArray& bytes) {
     if constexpr (Q_BYTE_ORDER == Q_BIG_ENDIAN) {
-        auto* words = reinterpret_cast<quint32*>(pixels->data());
-        qFromLittleEndian<quint32>(words, pixels->size() / 4, words);
+        auto* words = reinterpret_cast<Word*>(bytes.data());
+        qFromLittleEndian<Word>(words, bytes.size() / qsizetype(sizeof(Word)), words);
     }
-    QImage image(
-        reinterpret_cast<const uchar*>(pixels->constData()), size.width(), size.height(),
-        QImage::Format_RGB32, [](void* bytes) { delete static_cast<QByteArray*>(bytes); },
-        pixels);
-    image.setDevicePixelRatio(scale);
-    return image;
+}
+
+}  // namespace
+
+TiledPicture mainBackground(qreal device_pixel_ratio) {
+    const int scale = device_pixel_ratio > 1.0 ? 2 : 1;
+    const QString name = scale == 2 ? QStringLiteral(":/tepidex/main_background@2x")
+                                    : QStringLiteral(":/tepidex/main_background");
+    TiledPicture picture;
+    picture.size = kMainBackgroundSize * scale;
+    picture.tile = kMainBackgroundTile * scale;
+    picture.scale = scale;
+
+    QByteArray index = QResource(name + QStringLiteral(".index")).uncompressedData();
+    fromLittleEndian<quint16>(index);
+    const auto* entries = reinterpret_cast<const quint16*>(index.constData());
+    picture.index.assign(entries, entries + index.size() / 2);
+
+    // The decompressed bytes become the atlas's own memory: no copy, no decoding.
+    auto* pixels = new QByteArray(QResource(name + QStringLiteral(".atlas")).uncompressedData());
+    fromLittleEndian<quint32>(*pixels);
+    const qsizetype tile_bytes = qsizetype(picture.tile) * picture.tile * 4;
+    const int count = static_cast<int>(pixels->size() / tile_bytes);
+    if (pixels->size() % tile_bytes == 0 && count > 0) {
+        picture.atlas = QImage(
+            reinterpret_cast<const uchar*>(pixels->constData()), picture.tile, picture.tile * count,
+            QImage::Format_RGB32, [](void* bytes) { delete static_cast<QByteArray*>(bytes); },
+            pixels);
+        picture.atlas.setDevicePixelRatio(scale);
+        picture.findSolidTiles();
+    } else {
+        delete pixels;
+    }
+    if (index.size() % 2 != 0 || !picture.isValid()) {
+        // Only a broken build leaves the tiles out: draw the picture here instead.
+        return cutIntoTiles(drawMainBackground(scale), picture.tile);
+    }
+    return picture;
 }
 
 }  // namespace tepidex::resources

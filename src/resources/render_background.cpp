@@ -1,8 +1,12 @@
 // Draws the main window's background at build time, once at 96 dpi and once at twice that,
-// and writes the bare pixels: rows of 32-bit 0xffRRGGBB words, little-endian, top row first.
-// The resource compiler compresses them (the field is flat, so they shrink to a few tens of
-// kilobytes), and at start the program only has to decompress them into the picture's
-// memory, which takes a fraction of what decoding a PNG of the same picture takes.
+// cuts each into tiles of 8 logical pixels and writes, for each, two bare files:
+//   main_background[@2x].index  one 16-bit word per tile, little-endian, row after row:
+//                               which distinct tile lies there;
+//   main_background[@2x].atlas  the distinct tiles, top to bottom, as rows of 32-bit
+//                               0xffRRGGBB words, little-endian.
+// The resource compiler compresses them, and at start the program only has to decompress
+// them; the window keeps the few hundred distinct tiles rather than the whole picture.
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QtEndian>
@@ -11,24 +15,39 @@
 
 #include "tepidex/main_background.h"
 
+namespace {
+
+template <typename Word>
+bool writeWords(const QString& path, const Word* words, std::size_t count) {
+    std::vector<Word> little(count);
+    qToLittleEndian<Word>(words, static_cast<qsizetype>(count), little.data());
+    QFile out(path);
+    const auto bytes = static_cast<qint64>(count * sizeof(Word));
+    return out.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           out.write(reinterpret_cast<const char*>(little.data()), bytes) == bytes && out.flush();
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s <1x pixels> <2x pixels>\n", argv[0]);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <directory>\n", argv[0]);
         return 2;
     }
+    const QDir directory(QString::fromLocal8Bit(argv[1]));
     for (int scale : {1, 2}) {
-        const QImage image = tepidex::resources::drawMainBackground(scale);
-        std::vector<quint32> row(static_cast<std::size_t>(image.width()));
-        QFile out(QString::fromLocal8Bit(argv[scale]));
-        bool ok = out.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        for (int y = 0; ok && y < image.height(); ++y) {
-            const auto* line = reinterpret_cast<const quint32*>(image.constScanLine(y));
-            qToLittleEndian<quint32>(line, image.width(), row.data());
-            const auto bytes = static_cast<qint64>(row.size() * sizeof(quint32));
-            ok = out.write(reinterpret_cast<const char*>(row.data()), bytes) == bytes;
-        }
-        if (!ok || !out.flush()) {
-            std::fprintf(stderr, "cannot write %s\n", argv[scale]);
+        using namespace tepidex::resources;
+        const TiledPicture picture =
+            cutIntoTiles(drawMainBackground(scale), kMainBackgroundTile * scale);
+        const QString base =
+            directory.filePath(scale == 2 ? "main_background@2x" : "main_background");
+        const QImage& atlas = picture.atlas;
+        const bool ok =
+            writeWords(base + ".index", picture.index.data(), picture.index.size()) &&
+            writeWords(base + ".atlas", reinterpret_cast<const quint32*>(atlas.constBits()),
+                       static_cast<std::size_t>(atlas.sizeInBytes() / 4));
+        if (!ok) {
+            std::fprintf(stderr, "cannot write %s.*\n", qPrintable(base));
             return 1;
         }
     }

@@ -145,7 +145,7 @@ private slots:
     void backgroundPictureIsTheDrawnOne() {
         QFETCH(int, scale);
         const QImage drawn = tepidex::resources::drawMainBackground(scale);
-        const QImage loaded = tepidex::resources::mainBackground(scale);
+        const QImage loaded = tepidex::resources::mainBackground(scale).toImage();
         QCOMPARE(loaded.devicePixelRatio(), qreal(scale));
         QCOMPARE(loaded.size(), drawn.size());
         QVERIFY(loaded == drawn);
@@ -159,7 +159,7 @@ private slots:
         view->resize(900, 700 + view->menuBar()->height());
         QTRY_COMPARE(canvas->size(), QSize(900, 700));
         const QImage shown = canvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const QImage picture = tepidex::resources::mainBackground(1.0);
+        const QImage picture = tepidex::resources::drawMainBackground(1);
         const QRect band = twips(2235, 6525, 6990, 735);
         // The band shows in the narrow gaps between the three bars.
         int band_seen = 0;

@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QSize>
 
+#include "tepidex/tiled_picture.h"
+
 class QPainter;
 
 namespace tepidex::resources {
@@ -14,7 +16,9 @@ void paintMainBackground(QPainter& painter);
 // The picture drawn into an image of its own at 1x or 2x (device pixel ratio set).
 QImage drawMainBackground(int scale);
 
-// The same picture as drawn at build time, at 1x or 2x to suit the screen.
-QImage mainBackground(qreal device_pixel_ratio);
+// The same picture as drawn at build time, at 1x or 2x to suit the screen, in tiles of
+// this many logical pixels.
+inline constexpr int kMainBackgroundTile = 8;
+TiledPicture mainBackground(qreal device_pixel_ratio);
 
 }  // namespace tepidex::resources
