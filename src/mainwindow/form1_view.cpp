@@ -78,7 +78,15 @@ protected:
             picture_ = resources::mainBackground(dpr);
         }
         QPainter p(this);
-        picture_.draw(p, event->rect());
+        // Widgets changed here and there leave several small areas to repaint; their
+        // bounding rectangle could span most of the picture's tiles. Each area is drawn
+        // clipped to itself alone: a clip that is a plain rectangle keeps each tile's copy
+        // on the painter's fast path.
+        for (const QRect& area : event->region()) {
+            p.setClipRect(area);
+            picture_.draw(p, area);
+        }
+        p.setClipRegion(event->region());
         // Shape6: filled dark grey, thin outline in the default line colour.
         p.setPen(QPen(palette().color(QPalette::WindowText), 1));
         p.setBrush(QColor(64, 64, 64));
