@@ -188,6 +188,34 @@ private slots:
         QVERIFY(beyond > 1000);
     }
 
+    // A repaint of a few scattered areas (as a drag leaves them) gets the picture in each of
+    // them and touches nothing else.
+    void backgroundRepaintsEachArea() {
+        QWidget* canvas = view->centralWidget();
+        const QImage picture = tepidex::resources::drawMainBackground(1);
+        const QRegion areas = QRegion(3, 5, 40, 9) + QRegion(500, 20, 13, 70) +
+                              QRegion(210, 300, 60, 30) + QRegion(790, 550, 30, 30);
+        QImage shown(canvas->size(), QImage::Format_RGB32);
+        shown.fill(Qt::magenta);
+        // The rendered region's top-left corner goes to the offset given: keep it in place.
+        canvas->render(&shown, areas.boundingRect().topLeft(), areas,
+                       QWidget::DrawWindowBackground);
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                const QPoint p(x, y);
+                const QColor expected = !areas.contains(p)   ? QColor(Qt::magenta)
+                                        : x < 800 && y < 562 ? QColor(picture.pixel(p))
+                                                             : QColor(Qt::black);
+                if (QColor(shown.pixel(p)) != expected) {
+                    QFAIL(qPrintable(QStringLiteral("pixel %1,%2: %3 instead of %4")
+                                         .arg(x)
+                                         .arg(y)
+                                         .arg(QColor(shown.pixel(p)).name(), expected.name())));
+                }
+            }
+        }
+    }
+
     void restoredClientArea() { QCOMPARE(view->centralWidget()->size(), QSize(768, 619)); }
 
     void arrowAndTrackClicks() {
