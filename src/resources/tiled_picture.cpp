@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -38,6 +39,21 @@ void TiledPicture::findSolidTiles() {
 void TiledPicture::draw(QPainter& painter, const QRect& exposed) const {
     const QRect area = exposed.intersected(QRect(QPoint(0, 0), size / scale));
     if (area.isEmpty()) return;
+    // On a screen whose pixel ratio is not the picture's (1.15, say), tile edges fall between
+    // device pixels, and a scaled copy rounds its position and its size each on its own:
+    // neighbouring tiles would leave a black line between them or overlap. So every edge is
+    // put on the device pixel nearest to it, which a neighbour shares.
+    const QTransform device = painter.deviceTransform();
+    const bool snap = device.type() <= QTransform::TxScale;
+    const auto edge = [&](qreal v, qreal factor, qreal offset) {
+        return snap ? (std::round(v * factor + offset) - offset) / factor : v;
+    };
+    const auto place = [&](int x0, int y0, int x1, int y1) {  // picture's device pixels
+        return QRectF(QPointF(edge(x0 / scale, device.m11(), device.dx()),
+                              edge(y0 / scale, device.m22(), device.dy())),
+                      QPointF(edge(x1 / scale, device.m11(), device.dx()),
+                              edge(y1 / scale, device.m22(), device.dy())));
+    };
     const int first_column = static_cast<int>(area.left() * scale) / tile;
     const int last_column =
         std::min(columns() - 1, static_cast<int>((area.right() + 1) * scale - 1) / tile);
@@ -54,13 +70,12 @@ void TiledPicture::draw(QPainter& painter, const QRect& exposed) const {
             if (const QRgb colour = solid[here]) {
                 // A run of one-colour tiles of the same colour is one fill.
                 while (column < last_column && solid[line[column + 1]] == colour) ++column;
-                const int width = std::min((column + 1) * tile, size.width()) - x;
-                painter.fillRect(QRectF(x / scale, y / scale, width / scale, height / scale),
-                                 QColor::fromRgb(colour));
+                const int end = std::min((column + 1) * tile, size.width());
+                painter.fillRect(place(x, y, end, y + height), QColor::fromRgb(colour));
                 continue;
             }
             const int width = std::min(tile, size.width() - x);
-            painter.drawImage(QPointF(x / scale, y / scale), atlas,
+            painter.drawImage(place(x, y, x + width, y + height), atlas,
                               QRectF(0, here * tile, width, height));
         }
     }

@@ -89,6 +89,36 @@ TEST(TiledPicture, DrawsTheTilesThatMeetTheExposedRectangle) {
     }
 }
 
+// On screens whose pixel ratio is not the picture's, tile edges fall between device pixels;
+// neighbouring tiles must still meet, with no unpainted line between them.
+TEST(TiledPicture, TilesMeetAtAnyPixelRatio) {
+    // 81 x 59 logical pixels at 2x: a dotted left half (copied tiles), a flat right half
+    // (filled runs), neither size a multiple of the tile.
+    QImage picture(162, 118, QImage::Format_RGB32);
+    picture.fill(kField);
+    for (int y = 0; y < picture.height(); y += 3) {
+        for (int x = 0; x < 80; x += 3) picture.setPixel(x, y, qRgb(250, 250, 250));
+    }
+    picture.setDevicePixelRatio(2);
+    const TiledPicture tiles = cutIntoTiles(picture, 16);
+    for (const qreal ratio : {1.0, 1.05, 1.15, 1.25, 1.3, 1.5, 1.8, 2.0, 2.6}) {
+        SCOPED_TRACE(testing::Message() << "ratio " << ratio);
+        const QSize device(static_cast<int>(81 * ratio), static_cast<int>(59 * ratio));
+        QImage canvas(device, QImage::Format_RGB32);
+        canvas.setDevicePixelRatio(ratio);
+        canvas.fill(kUntouched);
+        {
+            QPainter painter(&canvas);
+            tiles.draw(painter, QRect(0, 0, 81, 59));
+        }
+        int unpainted = 0;
+        for (int y = 0; y < device.height(); ++y) {
+            for (int x = 0; x < device.width(); ++x) unpainted += canvas.pixel(x, y) == kUntouched;
+        }
+        EXPECT_EQ(unpainted, 0);
+    }
+}
+
 TEST(TiledPicture, IsValidOnlyWhenItsPartsAgree) {
     const TiledPicture good = cutIntoTiles(fixture(21, 13, 1), 8);
     ASSERT_TRUE(good.isValid());
