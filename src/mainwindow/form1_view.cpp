@@ -74,7 +74,9 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override {
         const qreal dpr = devicePixelRatioF();
-        if (!picture_.isValid() || picture_.scale != (dpr > 1.0 ? 2.0 : 1.0)) {
+        // mainBackground always gives a whole picture (it draws one if the build left the
+        // tiles out), so only "none yet" and "another pixel ratio" call for loading.
+        if (picture_.atlas.isNull() || picture_.scale != (dpr > 1.0 ? 2.0 : 1.0)) {
             picture_ = resources::mainBackground(dpr);
         }
         QPainter p(this);
@@ -86,7 +88,7 @@ protected:
             p.setClipRect(area);
             picture_.draw(p, area);
         }
-        p.setClipRegion(event->region());
+        p.setClipping(false);  // the painter still keeps to the area being repainted
         // Shape6: filled dark grey, thin outline in the default line colour.
         p.setPen(QPen(palette().color(QPalette::WindowText), 1));
         p.setBrush(QColor(64, 64, 64));
