@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's handlers without a window. The deepest cascade: from the loaded state
 // (axillary site), the ambient thumb dragged to 374 pushes T2 up, T2 pushes T1 up, T1 is
 // pulled back below the reference, which pulls T2 and then the ambient back down: six

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One cooling estimate (three number-text round trips and two correctly rounded logarithms) and the
 // clock captions, plus the pieces they are made of, so a profile can be read against them.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start to the first painted window, and peak memory, of Tepidex's main window against a
 // bare QMainWindow started maximised the same way.
 //

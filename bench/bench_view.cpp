@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window on the offscreen platform: one drag notification of the ambient scale,
 // forwarded the way a mouse drag forwards it, together with the repaint it causes.
 //

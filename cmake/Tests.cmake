@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # One place that registers every kind of test.
 find_package(GTest QUIET)
 if(NOT GTest_FOUND)

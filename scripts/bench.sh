@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the benchmarks (Release, in build-bench) and runs them all. Results go to
 # build-bench/bench-results/: one JSON and one text file per program, and startup.txt.
 # Extra arguments go to every Google Benchmark program, e.g. --benchmark_repetitions=9.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what building, running and testing Tepidex needs on Debian 12, and nothing
 # that is already there. Safe to run again.
 set -euo pipefail
@@ -6,6 +7,8 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-qpa-plugins libgl-dev # Qt 6 Widgets, Qt Test, the xcb/offscreen platforms
+    qt6-charts-dev qt6-translations-l10n   # the Henssge plot; Qt's own pt_BR texts
+    poppler-utils                          # pdftotext/pdftoppm read reports back in tests
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     fonts-liberation2                      # metric-compatible Arial
     xvfb xdotool x11-utils imagemagick dbus at-spi2-core python3-pyatspi   # end-to-end runs

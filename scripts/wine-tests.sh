@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-builds the Qt-free code for Windows with mingw-w64 and runs its tests under Wine.
 #
 #   bash scripts/wine-tests.sh               prefix, configure, build, ctest (ends with its summary)

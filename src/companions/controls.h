@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small building blocks shared by the companion windows (not installed).
 #pragma once
 

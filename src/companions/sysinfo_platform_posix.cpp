@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The launcher's platform where there is no Windows registry: every open fails, so both
 // lookups of StartSysInfo fail and the message shows. The file test and the start of a
 // program are real nonetheless.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The launcher's platform on Windows: advapi32's ANSI registry functions, a file test,
 // CreateProcessA and MessageBoxA. Qt-free, so it builds with MinGW on its own.
 #include "tepidex/sysinfo_launcher.h"

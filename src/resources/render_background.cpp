@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the main window's background at build time, once at 96 dpi and once at twice that,
 // cuts each into tiles of 8 logical pixels and writes, for each, two bare files:
 //   main_background[@2x].index  one 16-bit word per tile, little-endian, row after row:

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End-to-end run of the built program on a real X server.
 # Usage: e2e.sh TEPIDEX_BINARY OUTPUT_DIR
 #

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Drives the built Tepidex on a real X server the way a user does, and reads what the
 screen shows through the accessibility tree (AT-SPI), as a screen reader would.
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # `cmake --install` into an empty prefix puts the program, its desktop entry, its
 # metainfo and its icon where desktops look for them, and the installed program finds
-# every library it needs without the build tree.
+# every library it needs without the build tree; the licence and the third-party notices
+# travel with it.
 # Usage: install_test.sh BUILD_DIR
 set -uo pipefail
 
@@ -21,7 +23,9 @@ fi
 for file in bin/tepidex \
     share/applications/$id.desktop \
     share/metainfo/$id.metainfo.xml \
-    share/icons/hicolor/scalable/apps/$id.svg; do
+    share/icons/hicolor/scalable/apps/$id.svg \
+    share/doc/tepidex/LICENSE \
+    share/doc/tepidex/THIRD-PARTY-NOTICES.txt; do
     [ -f "$prefix/$file" ] || fail "$file is not installed"
 done
 

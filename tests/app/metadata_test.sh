@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The desktop entry, the AppStream metainfo and the icon pass the freedesktop validators
 # and agree with each other and with the id the program announces to the desktop.
 # Usage: metadata_test.sh SOURCE_DIR

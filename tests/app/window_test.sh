@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The main window under a real window manager: the built program on its own Xvfb with
 # openbox, worked through the title bar's buttons as a user works them.
 # Usage: window_test.sh TEPIDEX_BINARY OUTPUT_DIR

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the scripts that need a private X server.
 
 # start_xvfb WORKDIR: starts Xvfb on a free display and exports DISPLAY; sets xvfb_pid.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The companion windows: lifecycle, keys, the help document's scale and
 // the about window's launcher on a platform without a registry.
 #include "tepidex/companions.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GetKeyValue and StartSysInfo over a fake platform, and the native platform's
 // own parts. Qt-free, so it also runs cross-built under Wine against Wine's registry.
 #include "tepidex/sysinfo_launcher.h"

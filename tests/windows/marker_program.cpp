@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Started by the launcher test with no arguments: it proves that it ran by writing a file
 // named after its own path with ".ran" appended, wherever it was copied to.
 #define WIN32_LEAN_AND_MEAN

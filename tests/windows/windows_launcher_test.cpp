@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The launcher over the real Windows platform: GetKeyValue against values this fixture
 // writes into the registry, and StartSysInfo finding and starting a real program. The
 // values live under HKEY_CURRENT_USER, so the suite needs no administrator rights and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The companion window classes. Controls carry their control names as
 // their objectName; indexed families (lblDisclaimer, Line1) share the name and carry an
 // "index" property.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The companion windows, as the main window shows them.
 #pragma once
 

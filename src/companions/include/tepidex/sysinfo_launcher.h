@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The about window's system-information launcher: StartSysInfo and the
 // registry reader GetKeyValue, written over a small platform layer that tests replace.
 // Qt-free: it builds on its own, also with a MinGW cross toolchain.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The companion windows' pictures and the help document, made in code (no binary files).
 #pragma once
 
