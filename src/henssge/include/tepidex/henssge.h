@@ -1,0 +1,120 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+// Henssge's nomogram method for the time since death from one rectal temperature:
+// the Marshall–Hoare double exponential with Henssge's cooling constant, the corrective
+// factor for clothing and surroundings, and Henssge's 95 % permissible variation.
+// Temperatures in °C, weights in kg, times in hours. No Qt, no locale: callers format.
+namespace tepidex::henssge {
+
+inline constexpr double kDefaultT0 = 37.2;         // rectal temperature at death, °C
+inline constexpr double kAmbientSwitch = 23.0;     // above it the second model applies
+inline constexpr double kLowestQ = 0.2;            // at or below: not applicable
+inline constexpr double kMinWeight = 1.0, kMaxWeight = 250.0;   // kg, inclusive
+inline constexpr double kMinFactor = 0.3, kMaxFactor = 12.0;    // inclusive
+inline constexpr double kMinT0 = 30.0, kMaxT0 = 45.0;           // °C, inclusive
+
+enum class Status {
+    Ok,             // hours with their 95 % limits
+    NotApplicable,  // Q <= 0.2: only a minimum time since death
+    NoCooling,      // rectal >= T0
+    NotAboveAmbient,  // rectal <= ambient
+    NotFinite,      // an input is NaN or infinite
+    WeightOutOfRange,
+    FactorOutOfRange,
+    T0OutOfRange,
+};
+
+// True for Ok and NotApplicable: the inputs were in the method's domain.
+bool computable(Status s);
+
+struct Result {
+    Status status = Status::NotFinite;
+    double q = 0.0;      // (Tr - Ta) / (T0 - Ta); meaningful when computable()
+    double b = 0.0;      // the cooling constant, per hour (negative)
+    double hours = 0.0;  // Ok: the estimate; NotApplicable: equals minimum_hours
+    std::optional<double> permissible;    // ± hours, Ok only
+    std::optional<double> minimum_hours;  // NotApplicable only: t at which Q reaches 0.2
+};
+
+// B = -1.2815 (cf·W)^-0.625 + 0.0284.
+double cooling_constant(double cf_times_weight);
+// The model's Q after `hours`: 1 at 0, falling monotonically.
+double model_q(double hours, double b, double ambient);
+// The rectal temperature the model gives after `hours`.
+double model_temperature(double hours, double ambient, double weight, double cf,
+                         double t0 = kDefaultT0);
+// Henssge's 95 % permissible variation for Q and cf; none when Q <= 0.2.
+std::optional<double> permissible_variation(double q, double cf);
+
+// The method for one rectal reading. Never throws; never returns NaN in a field that the
+// status says is meaningful.
+Result henssge_rectal(double rectal, double ambient, double weight, double cf,
+                      double t0 = kDefaultT0);
+
+// A closed interval of hours since death, lo <= hi.
+struct Interval {
+    double lo = 0.0;
+    double hi = 0.0;
+    bool operator==(const Interval&) const = default;
+};
+std::optional<Interval> intersect(Interval a, Interval b);
+
+// The estimate as a normal with SD = permissible / 1.96, truncated to
+// [at_least, at_most] hours since death (either bound optional), and the shortest interval
+// holding 95 % of the truncated mass. None when the bounds leave no room (at_least >
+// at_most) or hold no mass of the estimate worth speaking of.
+std::optional<Interval> conditional_interval(double hours, double permissible,
+                                             std::optional<double> at_least,
+                                             std::optional<double> at_most);
+
+// Inputs given as ranges (lo == hi for an exact value).
+struct Range {
+    double lo = 0.0;
+    double hi = 0.0;
+};
+struct RangeResult {
+    // Ok when every point of the box is Ok; NotApplicable when some point has Q <= 0.2
+    // (then `minimum_hours` is the least minimum time over those points); otherwise the
+    // first error found at a corner of the box.
+    Status status = Status::NotFinite;
+    std::vector<Interval> union_95;  // sorted, disjoint: the union of every point's 95 %
+    double least_hours = 0.0, most_hours = 0.0;  // of the point estimates over the box
+    std::optional<double> minimum_hours;
+};
+// Exact, from the model's monotonicity in each input (with the switch at 23 °C and the
+// steps of the limits table), not by sampling.
+RangeResult henssge_rectal_range(double rectal, Range ambient, Range weight, Range cf,
+                                 double t0 = kDefaultT0);
+
+// Henssge's table of corrective factors for a 70 kg body on thermally indifferent ground.
+struct FactorCondition {
+    std::string_view id;     // stable, for case files
+    std::string_view label;  // Brazilian Portuguese, as shown
+    double factor;
+};
+std::span<const FactorCondition> corrective_factor_table();
+// The factor adjusted to body weight (offered when cf >= 1.4):
+// cf_W = [-1.2815 / ((W^-0.625 - 0.0284)·(-3.24596·e^(-0.89959·cf)) - 0.0354)]^1.6 / W.
+double weight_adjusted_factor(double cf, double weight);
+inline constexpr double kWeightAdjustmentFrom = 1.4;
+
+// Points of the model's temperature curve from death (hours 0) to `until` hours, for
+// plots: evenly spaced, first at 0, last at `until`.
+struct CurvePoint {
+    double hours;
+    double temperature;
+};
+std::vector<CurvePoint> cooling_curve(double ambient, double weight, double cf, double t0,
+                                      double until, int points);
+
+}  // namespace tepidex::henssge
+
+namespace tepidex {
+using henssge::henssge_rectal;
+}  // namespace tepidex
