@@ -19,39 +19,32 @@ std::int16_t plus(std::int16_t v, int d) {
 Form1::Form1(std::string decimal_separator)
     : t_ambiente(
           {"t_ambiente", O::Vertical, 374, 1, 10, 1}, [this] { t_ambiente_Change(); },
-          [this] { t_ambiente_Scroll(); }),
+          [this] { t_ambiente_Scroll(); }, &drag_lock_),
       t_primaria(
           {"t_primaria", O::Vertical, 376, 3, 10, 3}, [this] { t_primaria_Change(); },
-          [this] { t_primaria_Scroll(); }),
+          [this] { t_primaria_Scroll(); }, &drag_lock_),
       t_secundaria(
           {"t_secundaria", O::Vertical, 375, 2, 10, 2}, [this] { t_secundaria_Change(); },
-          [this] { t_secundaria_Scroll(); }),
+          [this] { t_secundaria_Scroll(); }, &drag_lock_),
       t_corporal_scroll(
           {"t_corporal_scroll", O::Vertical, 377, 1, 10, 1}, [this] { t_corporal_scroll_Change(); },
-          [this] { t_corporal_scroll_Scroll(); }),
+          [this] { t_corporal_scroll_Scroll(); }, &drag_lock_),
       horaminuto1(
           {"horaminuto1", O::Horizontal, 0, 2879, 60, 0}, [this] { horaminuto1_Change(); },
-          [this] { horaminuto1_Scroll(); }),
+          [this] { horaminuto1_Scroll(); }, &drag_lock_),
       horaminuto2(
           {"horaminuto2", O::Horizontal, 1, 2880, 60, 1}, [this] { horaminuto2_Change(); },
-          [this] { horaminuto2_Scroll(); }),
+          [this] { horaminuto2_Scroll(); }, &drag_lock_),
       horaminutomorte(
           {"horaminutomorte", O::Horizontal, 0, kDeathScaleMax, 60, 1},
-          [this] { horaminutomorte_Change(); }, nullptr),
+          [this] { horaminutomorte_Change(); }, nullptr, &drag_lock_),
       horaminutomortemais({"horaminutomortemais", O::Horizontal, 0, kDeathScaleMax, 60, 1}, nullptr,
-                          nullptr),
+                          nullptr, &drag_lock_),
       horaminutomortemenos({"horaminutomortemenos", O::Horizontal, 0, kDeathScaleMax, 60, 1},
-                           nullptr, nullptr),
+                           nullptr, nullptr, &drag_lock_),
       separator_(std::move(decimal_separator)),
       all_{&t_ambiente,  &t_primaria,      &t_secundaria,        &t_corporal_scroll,   &horaminuto1,
            &horaminuto2, &horaminutomorte, &horaminutomortemais, &horaminutomortemenos} {}
-
-const Scale* Form1::dragging_scale() const {
-    for (const Scale* s : all_) {
-        if (s->dragging()) return s;
-    }
-    return nullptr;
-}
 
 void Form1::Form_Load() {
     trace("Form_Load");

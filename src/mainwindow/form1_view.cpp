@@ -271,8 +271,7 @@ void Form1View::build_controls(QWidget* canvas) {
     };
     for (std::size_t i = 0; i < bars_.size(); ++i) {
         auto* bar = new ScaleBar(
-            form_.*places[i].scale, [this](const Scale& s) { return may_act(s); },
-            [this] { show_state(); }, canvas);
+            form_.*places[i].scale, [this] { show_state(); }, canvas);
         bar->setGeometry(places[i].rect);
         bar->setAccessibleName(QString::fromUtf8(places[i].accessible));
         bars_[i] = bar;
@@ -299,13 +298,6 @@ std::array<QWidget*, 12> Form1View::focus_order() const {
     // bars_ follows Form1::scales(): ambient, T1, T2, site, t1, t2, central, +30 %, -30 %.
     return {Command2, Sair,     bars_[4], bars_[5], bars_[6], bars_[7],
             bars_[8], Command1, bars_[3], bars_[0], bars_[1], bars_[2]};
-}
-
-// While a thumb is held, only that scale takes input: a held site selector leaves the
-// reference temperature outside the estimate's domain until its release.
-bool Form1View::may_act(const Scale& scale) const {
-    const Scale* held = form_.dragging_scale();
-    return held == nullptr || held == &scale;
 }
 
 void Form1View::load() {

@@ -2,6 +2,7 @@
 #include "tepidex/scale_bar.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionFocusRect>
 #include <QWheelEvent>
@@ -10,12 +11,10 @@
 
 namespace tepidex {
 
-ScaleBar::ScaleBar(Scale& scale, std::function<bool(const Scale&)> may_act,
-                   std::function<void()> acted, QWidget* parent)
+ScaleBar::ScaleBar(Scale& scale, std::function<void()> acted, QWidget* parent)
     : QScrollBar(scale.orientation() == Orientation::Vertical ? Qt::Vertical : Qt::Horizontal,
                  parent),
       scale_(scale),
-      may_act_(std::move(may_act)),
       acted_(std::move(acted)) {
     setObjectName(QString::fromStdString(scale.name()));
     setRange(0, std::abs(scale.max() - scale.min()));
@@ -53,15 +52,14 @@ void ScaleBar::sliderChange(SliderChange change) {
     if (change != SliderValueChange || syncing_ || isSliderDown()) return;
     if (value() == position_of(scale_.value())) return;
     const std::int16_t target = value_at(value());
-    forward([&] { scale_.set_value(target); });
+    forward([&] { return scale_.user_set(target); });
 }
 
+// The scale takes or refuses the action (a held thumb elsewhere refuses it); the window
+// shows what its handlers changed, and the thumb goes back to where the scale is.
 template <typename F>
-void ScaleBar::forward(F&& step) {
-    if (may_act_(scale_)) {
-        step();
-        acted_();
-    }
+void ScaleBar::forward(F&& action) {
+    if (action()) acted_();
     show_value();
 }
 
@@ -70,34 +68,33 @@ void ScaleBar::forward(F&& step) {
 void ScaleBar::on_action(int action) {
     switch (action) {
         case SliderSingleStepAdd:
-            return forward([&] { scale_.arrow_step(ScaleEnd::Max); });
+            return forward([&] { return scale_.arrow_step(ScaleEnd::Max); });
         case SliderSingleStepSub:
-            return forward([&] { scale_.arrow_step(ScaleEnd::Min); });
+            return forward([&] { return scale_.arrow_step(ScaleEnd::Min); });
         case SliderPageStepAdd:
-            return forward([&] { scale_.page_step(ScaleEnd::Max); });
+            return forward([&] { return scale_.page_step(ScaleEnd::Max); });
         case SliderPageStepSub:
-            return forward([&] { scale_.page_step(ScaleEnd::Min); });
+            return forward([&] { return scale_.page_step(ScaleEnd::Min); });
         case SliderMove: {
             const int place = sliderPosition();
             return forward([&] {
                 // A jump of the thumb to a clicked place starts a drag before Qt reports it.
-                if (!scale_.dragging()) scale_.thumb_press();
+                if (!scale_.dragging() && !scale_.thumb_press()) return false;
                 last_place_ = place;
-                scale_.thumb_move(value_at(place));
+                return scale_.thumb_move(value_at(place));
             });
         }
         case SliderToMinimum:  // the context menu's "Top" / "Left edge"
-            return forward([&] { scale_.set_value(scale_.min()); });
+            return forward([&] { return scale_.user_set(scale_.min()); });
         case SliderToMaximum:
-            return forward([&] { scale_.set_value(scale_.max()); });
+            return forward([&] { return scale_.user_set(scale_.max()); });
         default:
             show_value();
     }
 }
 
 void ScaleBar::on_pressed() {
-    if (scale_.dragging() || !may_act_(scale_)) return;
-    scale_.thumb_press();
+    if (scale_.dragging() || !scale_.thumb_press()) return;
     last_place_ = position_of(scale_.value());
 }
 
@@ -108,22 +105,50 @@ void ScaleBar::on_released() {
     show_value();
 }
 
+// QScrollBar's own keys depend on its orientation (Left/Right do nothing on a vertical
+// bar, Up/Down nothing on a horizontal one) and would move the widget's value behind the
+// scale's back; every scale takes the same keys whatever its orientation, toward its Min
+// end (top or left) or its Max end.
+// A held thumb whose release never comes (the window is minimised or loses the mouse to
+// another window while the button is down) would keep every other scale locked. The drag
+// ends where it last stood, through the same path as a real release.
+bool ScaleBar::event(QEvent* event) {
+    switch (event->type()) {
+        case QEvent::Hide:
+        case QEvent::WindowDeactivate:
+        case QEvent::UngrabMouse:
+            end_drag();
+            break;
+        default:
+            break;
+    }
+    return QScrollBar::event(event);
+}
+
+void ScaleBar::end_drag() {
+    if (!isSliderDown()) return;
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(), QPointF(), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QScrollBar::mouseReleaseEvent(&release);  // Qt's own release: sliderReleased follows
+    if (scale_.dragging()) on_released();     // the press came through a jump, not Qt
+}
+
 void ScaleBar::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
         case Qt::Key_Up:
         case Qt::Key_Left:
-            return forward([&] { scale_.arrow_step(ScaleEnd::Min); });
+            return forward([&] { return scale_.arrow_step(ScaleEnd::Min); });
         case Qt::Key_Down:
         case Qt::Key_Right:
-            return forward([&] { scale_.arrow_step(ScaleEnd::Max); });
+            return forward([&] { return scale_.arrow_step(ScaleEnd::Max); });
         case Qt::Key_PageUp:
-            return forward([&] { scale_.page_step(ScaleEnd::Min); });
+            return forward([&] { return scale_.page_step(ScaleEnd::Min); });
         case Qt::Key_PageDown:
-            return forward([&] { scale_.page_step(ScaleEnd::Max); });
+            return forward([&] { return scale_.page_step(ScaleEnd::Max); });
         case Qt::Key_Home:
-            return forward([&] { scale_.set_value(scale_.min()); });
+            return forward([&] { return scale_.user_set(scale_.min()); });
         case Qt::Key_End:
-            return forward([&] { scale_.set_value(scale_.max()); });
+            return forward([&] { return scale_.user_set(scale_.max()); });
         default:
             event->ignore();  // Tab, shortcuts and the rest go to the window
     }
@@ -137,7 +162,7 @@ void ScaleBar::wheelEvent(QWheelEvent* event) {
     while (std::abs(wheel_remainder_) >= 120) {
         const bool up = wheel_remainder_ > 0;
         wheel_remainder_ += up ? -120 : 120;
-        forward([&] { scale_.arrow_step(up ? ScaleEnd::Min : ScaleEnd::Max); });
+        forward([&] { return scale_.arrow_step(up ? ScaleEnd::Min : ScaleEnd::Max); });
     }
     event->accept();
 }

@@ -15,8 +15,9 @@ using namespace tepidex;
 
 namespace {
 
-// Drives the window's logic the way a user can (steps, page steps and thumb drags on all
-// nine scales, one thumb held at a time) and checks the whole state after every action.
+// Drives the window's logic the way a user can (steps, page steps, sets and thumb drags on
+// all nine scales, and during a drag any of these on any scale too) and checks the whole
+// state after every action. The model alone decides what a held thumb lets through.
 class RandomUser {
 public:
     explicit RandomUser(std::uint64_t seed) : rng_(seed), form_(",") {
@@ -61,6 +62,18 @@ private:
                 held_ = acted;
                 moves_left_ = pick(0, 6);
             }
+        } else if (pick(0, 3) == 0) {
+            // Input during a drag: the rule refuses all of it, so nothing may change.
+            acted = form_.scales()[static_cast<std::size_t>(pick(0, 8))];
+            const ScaleEnd end = pick(0, 1) ? ScaleEnd::Min : ScaleEnd::Max;
+            const int kind = pick(0, 3);
+            last_ = acted->name() + " refused action " + std::to_string(kind);
+            const bool taken = kind == 0   ? acted->arrow_step(end)
+                               : kind == 1 ? acted->page_step(end)
+                               : kind == 2 ? acted->user_set(place(*acted))
+                                           : acted->thumb_press();
+            EXPECT_FALSE(taken) << last_;
+            acted = nullptr;
         } else if (moves_left_ > 0) {
             --moves_left_;
             last_ = held_->name() + " thumb move";

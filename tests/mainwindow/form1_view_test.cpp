@@ -368,6 +368,83 @@ private slots:
         QCOMPARE(view->form().t_ambiente.value(), 23);
     }
 
+    // Keys pressed while a thumb is held reach no other scale, also after an earlier drag
+    // whose cascade pulled its own thumb back: the ambient dragged past its top end is
+    // pushed down by the readings above it, then the second reading is dragged past its
+    // top while Tab, Up and Page Down are pressed.
+    void keysDuringADragReachNoOtherScale() {
+        auto drag_past_top = [this](ScaleBar* b, auto&& while_held) {
+            const QPoint start = control(b, QStyle::SC_ScrollBarSlider).center();
+            QTest::mousePress(b, Qt::LeftButton, {}, start);
+            for (int y = start.y(); y >= -40; y -= 8) QTest::mouseMove(b, {start.x(), y});
+            while_held();
+            QTest::mouseRelease(b, Qt::LeftButton, {}, {start.x(), -40});
+        };
+        ScaleBar* ta = bar("t_ambiente");
+        drag_past_top(ta, [] {});
+        QCOMPARE(text("t_ambientedisplay"), QStringLiteral("36,4 ºC"));
+        QVERIFY(view->form().dragging_scale() == nullptr);
+        const QString central = text("morte");
+
+        ScaleBar* t2 = bar("t_secundaria");
+        drag_past_top(t2, [&] {
+            QVERIFY(view->form().dragging_scale() == &view->form().t_secundaria);
+            for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Up, Qt::Key_PageDown}) {
+                QTest::keyClick(QApplication::focusWidget(), key);
+            }
+        });
+        QVERIFY(view->form().dragging_scale() == nullptr);
+        QCOMPARE(text("t_ambientedisplay"), QStringLiteral("36,4 ºC"));
+        QCOMPARE(text("morte"), central);
+    }
+
+    // A held thumb whose release never comes (the window is minimised, or another window
+    // takes the mouse) ends its drag where it last stood, as a release there would.
+    void dragEndsWhenTheReleaseCannotCome_data() {
+        QTest::addColumn<QString>("scale");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("caption");  // a label and what it shows afterwards
+        QTest::addColumn<QString>("shown");
+        for (const char* how : {"hidden", "deactivated"}) {
+            QTest::addRow("ambient, %s", how)
+                << "t_ambiente" << how << "t_ambientedisplay" << QStringLiteral("4,2 ºC");
+            // The site selector snaps to a site on release: no passing reference stays.
+            QTest::addRow("site selector, %s", how)
+                << "t_corporal_scroll" << how << "temp_local" << QStringLiteral("37,7 º C");
+        }
+    }
+    void dragEndsWhenTheReleaseCannotCome() {
+        QFETCH(QString, scale);
+        QFETCH(QString, how);
+        QFETCH(QString, caption);
+        QFETCH(QString, shown);
+        ScaleBar* b = bar(qPrintable(scale));
+        const QPoint start = control(b, QStyle::SC_ScrollBarSlider).center();
+        QTest::mousePress(b, Qt::LeftButton, {}, start);
+        // Eight pixels up the 200-pixel track of either scale.
+        QTest::mouseMove(b, start + QPoint(0, -8));
+        QVERIFY(view->form().dragging_scale() == &b->scale());
+        QWidget other;
+        if (how == "hidden") {
+            view->hide();
+            view->show();
+            QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        } else {
+            other.show();
+            other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+        }
+        QVERIFY(view->form().dragging_scale() == nullptr);
+        QCOMPARE(text(qPrintable(caption)), shown);
+        QCOMPARE(count(qPrintable(scale + "_Change")), 1);
+        // The release that comes later changes nothing; other scales take keys again.
+        QTest::mouseRelease(b, Qt::LeftButton, {}, start + QPoint(0, -8));
+        QCOMPARE(count(qPrintable(scale + "_Change")), 1);
+        ScaleBar* t1 = bar("horaminuto1");
+        QTest::keyClick(t1, Qt::Key_Right);
+        QCOMPARE(int(view->form().horaminuto1.value()), 1261);
+    }
+
     void tabOrder() {
         const QStringList expected = {
             "horaminuto1",          "horaminuto2",  "horaminutomorte",   "horaminutomortemais",

@@ -6,6 +6,7 @@
 
 #include "tepidex/scale.h"
 
+using tepidex::DragLock;
 using tepidex::Orientation;
 using tepidex::Scale;
 using tepidex::ScaleEnd;
@@ -170,11 +171,46 @@ TEST(Scale, HandlerMaySetTheDraggedScale) {
 
 TEST(Scale, ThumbMovesNeedAPressAndAPlaceOnTheTrack) {
     Recorded r(reading(240));
-    EXPECT_THROW(r.scale.thumb_move(250), std::logic_error);
+    EXPECT_FALSE(r.scale.thumb_move(250));
+    EXPECT_FALSE(r.scale.thumb_release(250));
     r.scale.thumb_press();
     EXPECT_THROW(r.scale.thumb_move(1), ScaleRangeError);
     EXPECT_EQ(r.scale.value(), 240);
     EXPECT_TRUE(r.log.empty());
+}
+
+// While one thumb of a group is held, the group takes only that drag's moves and release:
+// steps and sets on any scale, the held one included, and a second press are refused.
+TEST(Scale, AHeldThumbLocksTheGroupAgainstOtherInput) {
+    DragLock lock;
+    Log log;
+    Scale held(
+        {"held", Orientation::Vertical, 376, 3, 10, 240}, [&] { log.push_back("held Change"); },
+        [&] { log.push_back("held Scroll"); }, &lock);
+    Scale other(
+        {"other", Orientation::Horizontal, 0, 2879, 60, 100},
+        [&] { log.push_back("other Change"); }, nullptr, &lock);
+    ASSERT_TRUE(held.thumb_press());
+    EXPECT_EQ(lock.holder(), &held);
+    for (Scale* s : {&held, &other}) {
+        EXPECT_FALSE(s->arrow_step(ScaleEnd::Max)) << s->name();
+        EXPECT_FALSE(s->page_step(ScaleEnd::Min)) << s->name();
+        EXPECT_FALSE(s->user_set(s->low())) << s->name();
+        EXPECT_FALSE(s->takes_input()) << s->name();
+    }
+    EXPECT_FALSE(other.thumb_press());
+    EXPECT_FALSE(other.thumb_move(5));
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(held.value(), 240);
+    EXPECT_EQ(other.value(), 100);
+
+    other.set_value(7);  // handlers still set any scale from code
+    EXPECT_TRUE(held.thumb_move(250));
+    EXPECT_TRUE(held.thumb_release(250));
+    EXPECT_EQ(lock.holder(), nullptr);
+    EXPECT_TRUE(other.arrow_step(ScaleEnd::Max));
+    EXPECT_EQ(other.value(), 8);
+    EXPECT_EQ(log, (Log{"other Change", "held Scroll", "held Change", "other Change"}));
 }
 
 TEST(Scale, RejectsInconsistentSettings) {

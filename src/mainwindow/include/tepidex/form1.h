@@ -19,6 +19,9 @@ namespace tepidex {
 // site selector's thumb is not held: Ta < T2 < T1 < T0, t1 < t2, and `t_corporal` holds
 // the selector's value, "367" (axillary) or "377" (rectal).
 class Form1 {
+    // Declared before the scales, which share it from their construction on.
+    DragLock drag_lock_;
+
 public:
     // `decimal_separator` is the user's, used in every number shown or carried as text.
     explicit Form1(std::string decimal_separator);
@@ -58,9 +61,9 @@ public:
 
     const std::array<Scale*, 9>& scales() { return all_; }
 
-    // The scale whose thumb is held, if any. While one is, the view lets no other scale
-    // take user input: a held site selector leaves T0 outside the estimate's domain.
-    const Scale* dragging_scale() const;
+    // The scale whose thumb is held, if any. While one is, no scale takes user input but
+    // that drag (see DragLock): a held site selector leaves T0 outside the estimate's domain.
+    const Scale* dragging_scale() const { return drag_lock_.holder(); }
 
     // Observes every handler run, in order, by its name ("t_ambiente_Scroll",
     // "Calcular_Click", ...). For tests and diagnostics; unset costs one test per run.

@@ -59,7 +59,6 @@ protected:
 private:
     void build_menus();
     void build_controls(QWidget* canvas);
-    bool may_act(const Scale& scale) const;
     QLabel* label(QWidget* parent, const char* name, QRect twips, const QString& text, bool bold,
                   Qt::Alignment align, const QColor& colour = {});
 

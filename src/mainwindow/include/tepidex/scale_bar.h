@@ -17,10 +17,9 @@ namespace tepidex {
 class ScaleBar : public QScrollBar {
     Q_OBJECT
 public:
-    // `may_act` says whether user input may reach the scale now; `acted` runs after every
-    // forwarded action, so the window can show what the handlers changed.
-    ScaleBar(Scale& scale, std::function<bool(const Scale&)> may_act, std::function<void()> acted,
-             QWidget* parent = nullptr);
+    // `acted` runs after every action the scale took, so the window can show what the
+    // handlers changed.
+    ScaleBar(Scale& scale, std::function<void()> acted, QWidget* parent = nullptr);
 
     Scale& scale() const { return scale_; }
     // Puts the thumb where the scale's value is; runs nothing.
@@ -30,6 +29,7 @@ public:
     std::int16_t value_at(int position) const;
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -39,11 +39,11 @@ private:
     void on_action(int action);
     void on_pressed();
     void on_released();
+    void end_drag();
     template <typename F>
-    void forward(F&& step);
+    void forward(F&& action);
 
     Scale& scale_;
-    std::function<bool(const Scale&)> may_act_;
     std::function<void()> acted_;
     int last_place_ = 0;  // where the pointer last put the thumb during a drag
     int wheel_remainder_ = 0;
