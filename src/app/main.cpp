@@ -4,6 +4,7 @@
 
 #include "tepidex/companions.h"
 #include "tepidex/form1_view.h"
+#include "tepidex/scale_bar.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -12,6 +13,7 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName("org.tepidex.Tepidex");
     // Arial has a metric twin on free systems; the companion windows ask for it by name.
     QFont::insertSubstitution("Arial", "Liberation Sans");
+    tepidex::install_scale_bar_accessibility();
 
     // Every number on screen uses the user's decimal separator.
     const std::string separator = QLocale::system().decimalPoint().toStdString();

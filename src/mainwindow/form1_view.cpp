@@ -125,6 +125,8 @@ struct BarPlace {
     Scale Form1::*scale;
     QRect rect;
     const char* accessible;
+    int per_unit;                        // 10 on the temperature scales: tenths a degree
+    const std::string Form1::*caption;   // what a screen reader hears as the value's text
 };
 
 }  // namespace
@@ -259,21 +261,33 @@ void Form1View::build_controls(QWidget* canvas) {
 
     // Scroll bars, in the order of Form1::scales().
     const BarPlace places[] = {
-        {&Form1::t_ambiente, twips(8760, 960, 315, 3000), "Temperatura ambiente"},
-        {&Form1::t_primaria, twips(5670, 990, 315, 3000), "1ª aferição"},
-        {&Form1::t_secundaria, twips(6435, 990, 315, 3000), "2ª aferição"},
-        {&Form1::t_corporal_scroll, twips(2820, 1020, 315, 3000), "Local da aferição corporal"},
-        {&Form1::horaminuto1, twips(5445, 5160, 4000, 255), "Dia e hora da 1ª aferição"},
-        {&Form1::horaminuto2, twips(5445, 5625, 4000, 270), "Dia e hora da 2ª aferição"},
-        {&Form1::horaminutomorte, twips(2025, 6750, 7410, 270), "Hora provável da morte"},
-        {&Form1::horaminutomortemais, twips(2025, 7065, 7410, 150), "Hora provável da morte +30%"},
-        {&Form1::horaminutomortemenos, twips(2025, 6555, 7410, 150), "Hora provável da morte -30%"},
+        {&Form1::t_ambiente, twips(8760, 960, 315, 3000), "Temperatura ambiente", 10,
+         &Form1::t_ambientedisplay},
+        {&Form1::t_primaria, twips(5670, 990, 315, 3000), "1ª aferição", 10,
+         &Form1::t_primariadisplay},
+        {&Form1::t_secundaria, twips(6435, 990, 315, 3000), "2ª aferição", 10,
+         &Form1::t_secundariadisplay},
+        // Its value is the reference temperature; the caption is the site.
+        {&Form1::t_corporal_scroll, twips(2820, 1020, 315, 3000), "Local da aferição corporal",
+         10, &Form1::t_corporal_local},
+        {&Form1::horaminuto1, twips(5445, 5160, 4000, 255), "Dia e hora da 1ª aferição", 1,
+         &Form1::inicio},
+        {&Form1::horaminuto2, twips(5445, 5625, 4000, 270), "Dia e hora da 2ª aferição", 1,
+         &Form1::fim},
+        {&Form1::horaminutomorte, twips(2025, 6750, 7410, 270), "Hora provável da morte", 1,
+         &Form1::morte},
+        {&Form1::horaminutomortemais, twips(2025, 7065, 7410, 150), "Hora provável da morte +30%",
+         1, &Form1::mortemais},
+        {&Form1::horaminutomortemenos, twips(2025, 6555, 7410, 150),
+         "Hora provável da morte -30%", 1, &Form1::mortemenos},
     };
     for (std::size_t i = 0; i < bars_.size(); ++i) {
         auto* bar = new ScaleBar(
             form_.*places[i].scale, [this] { show_state(); }, canvas);
         bar->setGeometry(places[i].rect);
         bar->setAccessibleName(QString::fromUtf8(places[i].accessible));
+        const std::string Form1::*caption = places[i].caption;
+        bar->set_reading({places[i].per_unit, [this, caption] { return qs(form_.*caption); }});
         bars_[i] = bar;
     }
 

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tepidex/scale_bar.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionFocusRect>
 #include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <utility>
 
@@ -43,6 +46,52 @@ void ScaleBar::show_value() {
     setSliderPosition(position_of(scale_.value()));
     setValue(position_of(scale_.value()));
     syncing_ = was_syncing;
+    announce();
+}
+
+void ScaleBar::set_reading(Reading reading) {
+    reading_ = std::move(reading);
+    announced_value_ = this->reading();
+    announced_caption_ = reading_caption();
+}
+
+double ScaleBar::reading() const {
+    return double(scale_.value()) / reading_.per_unit;
+}
+double ScaleBar::reading_min() const {
+    return double(scale_.low()) / reading_.per_unit;
+}
+double ScaleBar::reading_max() const {
+    return double(scale_.high()) / reading_.per_unit;
+}
+QString ScaleBar::reading_caption() const {
+    return reading_.caption ? reading_.caption() : QString();
+}
+
+bool ScaleBar::set_reading(double value) {
+    if (!std::isfinite(value)) return false;
+    const double steps = std::clamp(std::round(value * reading_.per_unit), double(scale_.low()),
+                                    double(scale_.high()));
+    bool taken = false;
+    forward([&] { return taken = scale_.user_set(static_cast<std::int16_t>(steps)); });
+    return taken;
+}
+
+// Screen readers speak a scale's new reading when told that its value or description
+// changed; they are told once per change, whatever changed it.
+void ScaleBar::announce() {
+    const double value = reading();
+    const QString caption = reading_caption();
+    if (value != announced_value_) {
+        announced_value_ = value;
+        QAccessibleValueChangeEvent event(this, value);
+        QAccessible::updateAccessibility(&event);
+    }
+    if (caption != announced_caption_) {
+        announced_caption_ = caption;
+        QAccessibleEvent event(this, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 // The scroll bar's own context menu ("Scroll here") sets the widget's value directly; like

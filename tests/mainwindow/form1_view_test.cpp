@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QAccessible>
+#include <QAccessibleValueInterface>
 #include <QAction>
 #include <QLabel>
 #include <QMenuBar>
@@ -48,6 +50,7 @@ class Form1ViewTest : public QObject {
     int count(const char* handler) const { return int(handlers.count(handler)); }
 
 private slots:
+    void initTestCase() { tepidex::install_scale_bar_accessibility(); }
     void init() {
         calls.clear();
         handlers.clear();
@@ -443,6 +446,90 @@ private slots:
         ScaleBar* t1 = bar("horaminuto1");
         QTest::keyClick(t1, Qt::Key_Right);
         QCOMPARE(int(view->form().horaminuto1.value()), 1261);
+    }
+
+    // A screen reader hears each scale's reading in the user's units, rising where the
+    // temperature rises, with the caption shown for it.
+    void accessibleReadings_data() {
+        QTest::addColumn<QString>("scale");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<double>("minimum");
+        QTest::addColumn<double>("maximum");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("ambient") << "t_ambiente" << 2.2 << 0.1 << 37.4 << "2,2 ºC";
+        QTest::newRow("1st reading") << "t_primaria" << 30.0 << 0.3 << 37.6 << "30 ºC";
+        QTest::newRow("2nd reading") << "t_secundaria" << 24.0 << 0.2 << 37.5 << "24 ºC";
+        QTest::newRow("site") << "t_corporal_scroll" << 36.7 << 0.1 << 37.7
+                              << "Temperatura axilar";
+        QTest::newRow("1st time") << "horaminuto1" << 1260.0 << 0.0 << 2879.0
+                                  << "21:0 - do 1º dia";
+        QTest::newRow("2nd time") << "horaminuto2" << 1560.0 << 1.0 << 2880.0
+                                  << "2:0 - do 2º dia";
+        QTest::newRow("death") << "horaminutomorte" << 3874.0 << 0.0 << 5760.0
+                               << "16:34 - do +1º dia";
+        QTest::newRow("death +30%") << "horaminutomortemais" << 3794.0 << 0.0 << 5760.0
+                                    << "15:14 - do +1º dia";
+        QTest::newRow("death -30%") << "horaminutomortemenos" << 3953.0 << 0.0 << 5760.0
+                                    << "17:53 - do +1º dia";
+    }
+    void accessibleReadings() {
+        QFETCH(QString, scale);
+        QFETCH(double, value);
+        QFETCH(double, minimum);
+        QFETCH(double, maximum);
+        QFETCH(QString, caption);
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(bar(qPrintable(scale)));
+        QVERIFY(a);
+        QAccessibleValueInterface* v = a->valueInterface();
+        QVERIFY(v);
+        QCOMPARE(v->currentValue().toDouble(), value);
+        QCOMPARE(v->minimumValue().toDouble(), minimum);
+        QCOMPARE(v->maximumValue().toDouble(), maximum);
+        QCOMPARE(a->text(QAccessible::Description), caption);
+        QCOMPARE(a->text(QAccessible::Value), caption);
+        QCOMPARE(a->role(), QAccessible::ScrollBar);
+    }
+
+    void accessibleReadingFollowsKeys_data() {
+        QTest::addColumn<QString>("scale");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("reversed, Up is warmer") << "t_ambiente" << int(Qt::Key_Up) << 2.3
+                                                << "2,3 ºC";
+        QTest::newRow("normal, Right is later") << "horaminuto1" << int(Qt::Key_Right) << 1261.0
+                                                << "21:1 - do 1º dia";
+    }
+    void accessibleReadingFollowsKeys() {
+        QFETCH(QString, scale);
+        QFETCH(int, key);
+        QFETCH(double, value);
+        QFETCH(QString, caption);
+        ScaleBar* b = bar(qPrintable(scale));
+        b->setFocus();
+        QTest::keyClick(b, Qt::Key(key));
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(b);
+        QCOMPARE(a->valueInterface()->currentValue().toDouble(), value);
+        QCOMPARE(a->text(QAccessible::Description), caption);
+    }
+
+    // A value set by assistive technology is a user set: the handlers run and every caption
+    // follows; while a thumb is held it is refused like any other input.
+    void accessibleSetGoesThroughTheScale() {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(bar("t_ambiente"));
+        a->valueInterface()->setCurrentValue(5.0);
+        QCOMPARE(int(view->form().t_ambiente.value()), 50);
+        QCOMPARE(text("t_ambientedisplay"), QStringLiteral("5 ºC"));
+        QCOMPARE(bar("t_ambiente")->sliderPosition(), 374 - 50);
+        QVERIFY(count("Calcular_Click") >= 1);
+        QVERIFY(text("morte") != QStringLiteral("16:34 - do +1º dia"));
+
+        ScaleBar* t1 = bar("horaminuto1");
+        t1->setSliderDown(true);
+        t1->setSliderPosition(1300);
+        a->valueInterface()->setCurrentValue(8.0);
+        QCOMPARE(int(view->form().t_ambiente.value()), 50);
+        t1->setSliderDown(false);
     }
 
     void tabOrder() {

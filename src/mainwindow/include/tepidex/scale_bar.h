@@ -2,7 +2,9 @@
 #pragma once
 
 #include <QScrollBar>
+#include <QString>
 #include <functional>
+#include <string>
 
 #include "tepidex/scale.h"
 
@@ -22,7 +24,25 @@ public:
     ScaleBar(Scale& scale, std::function<void()> acted, QWidget* parent = nullptr);
 
     Scale& scale() const { return scale_; }
-    // Puts the thumb where the scale's value is; runs nothing.
+
+    // What a screen reader hears: the value in the user's units (degrees for the
+    // temperature scales, minutes for the clock scales) and the caption shown for it.
+    struct Reading {
+        int per_unit = 1;                      // scale steps per unit: 10 tenths a degree
+        std::function<QString()> caption;      // the text beside the scale, as shown
+    };
+    void set_reading(Reading reading);
+    double reading() const;
+    double reading_min() const;
+    double reading_max() const;
+    double reading_step() const { return 1.0 / reading_.per_unit; }
+    QString reading_caption() const;
+    // A value set through the accessibility interface: a user set like any other (the
+    // nearest whole step, within the track), refused while a thumb is held.
+    bool set_reading(double value);
+
+    // Puts the thumb where the scale's value is and tells assistive technology what
+    // changed; runs nothing.
     void show_value();
 
     int position_of(std::int16_t value) const;
@@ -40,6 +60,7 @@ private:
     void on_pressed();
     void on_released();
     void end_drag();
+    void announce();
     template <typename F>
     void forward(F&& action);
 
@@ -47,7 +68,14 @@ private:
     std::function<void()> acted_;
     int last_place_ = 0;  // where the pointer last put the thumb during a drag
     int wheel_remainder_ = 0;
+    Reading reading_;
+    double announced_value_ = 0.0;  // last reading and caption told to assistive technology
+    QString announced_caption_;
     bool syncing_ = true;  // the thumb is being put where the scale is: not a user action
 };
+
+// Makes ScaleBar's accessible interface (value in the user's units, caption as
+// description) the one Qt creates for every scale; call once, before the first window.
+void install_scale_bar_accessibility();
 
 }  // namespace tepidex
