@@ -209,17 +209,42 @@ class Driver:
             )
 
         # Up on the reversed ambient scale: one tenth warmer, the -30 % time one minute later.
-        value_before = ambient.queryValue().currentValue
+        # A screen reader hears the reading in degrees, rising, and the caption with it.
+        expect_close("ambient reading at start", ambient.queryValue().currentValue, 2.2)
+        expect_equal("ambient description at start", ambient.description, "2,2 ºC")
         self.key("Up")
         self.wait_for_name(labels["mortemenos"], "17:54 - do +1º dia", "-30 % caption after Up")
         self.wait_for_name(labels["t_ambientedisplay"], "2,3 ºC", "ambient caption after Up")
         expect_equal("central caption after Up", labels["morte"].name, "16:34 - do +1º dia")
-        value_after = ambient.queryValue().currentValue
-        if abs(value_after - value_before) != 1:
-            raise Failure(
-                f"the ambient scroll bar moved from {value_before} to {value_after}, not one step"
-            )
+        expect_close("ambient reading after Up", ambient.queryValue().currentValue, 2.3)
+        expect_equal("ambient description after Up", ambient.description, "2,3 ºC")
+        value = self.one_in(main, pyatspi.ROLE_SCROLL_BAR, "Hora provável da morte").queryValue()
+        expect_close("central death bar in minutes", value.currentValue, 3874)
+        expect_close("death bar maximum", value.maximumValue, 5760)
         self.screenshot("ambient-up")
+
+        # A value set through the accessibility interface is a user's set: handlers run.
+        ambient.queryValue().currentValue = 5.0
+        self.wait_for_name(labels["t_ambientedisplay"], "5 ºC", "ambient caption after AT-SPI set")
+        self.wait_for(
+            "the central caption to follow the AT-SPI set",
+            lambda: labels["morte"].name != "16:34 - do +1º dia",
+        )
+
+        # Keys pressed while a thumb is held reach no scale. The ambient dragged past its top
+        # is pushed back by the readings above it; then the second reading is dragged past
+        # its top while Tab, Up and Page Down are pressed.
+        self.key("Home")  # the ambient still has the focus: its thumb goes to the top
+        self.wait_for_name(labels["t_ambientedisplay"], "36,4 ºC", "ambient after Home")
+        self.drag_past_top(ambient)
+        self.wait_for_name(labels["t_ambientedisplay"], "36,4 ºC", "ambient after its drag")
+        central = labels["morte"].name
+        second = self.one_in(main, pyatspi.ROLE_SCROLL_BAR, "2ª aferição")
+        self.drag_past_top(second, keys=("Tab", "Up", "Next"))
+        expect_equal("ambient after keys during a drag", labels["t_ambientedisplay"].name,
+                     "36,4 ºC")
+        expect_equal("central caption after keys during a drag", labels["morte"].name, central)
+        self.screenshot("keys-during-drag")
 
         # The companion windows by their shortcuts, each from the main window.
         self.key("F1")
@@ -255,6 +280,27 @@ class Driver:
         if code != 0:
             raise Failure(f"the program ended with exit code {code} after Ctrl+S")
         log("the program ended with exit code 0 after Ctrl+S")
+
+    def drag_past_top(self, bar, keys=()):
+        """Presses the thumb of a vertical bar near its top, drags it above the bar, presses
+        keys while still holding the button, and releases."""
+        ext = bar.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        x = ext.x + ext.width // 2
+        # The thumb of a scale near its top end sits just below the top arrow, which is as
+        # tall as the bar is wide.
+        value = bar.queryValue()
+        if value.maximumValue - value.currentValue > 0.05 * (value.maximumValue - value.minimumValue):
+            raise Failure(f"{describe(bar)} is not near its top end: {value.currentValue}")
+        y = ext.y + ext.width + 6
+        self.xdotool("mousemove", str(x), str(y), "mousedown", "1")
+        for dy in (10, 30, 60, 100):
+            self.xdotool("mousemove", str(x), str(y - dy))
+        # Without --clearmodifiers: it would release the held button before each key.
+        for k in keys:
+            self.xdotool("key", k)
+        self.xdotool("mouseup", "1")
+        time.sleep(0.2)  # the release and its cascade are one event: let it be handled
+        self.wait_for("the drag to end", lambda: True)
 
     def message_box(self):
         """The shown window that holds the system-information message, or None."""
@@ -329,6 +375,11 @@ def describe(node):
 
 def expect_equal(what, actual, expected):
     if actual != expected:
+        raise Failure(f"{what}: expected {expected!r}, got {actual!r}")
+
+
+def expect_close(what, actual, expected):
+    if abs(actual - expected) > 1e-9:
         raise Failure(f"{what}: expected {expected!r}, got {actual!r}")
 
 
