@@ -44,6 +44,7 @@ endfunction()
 function(tepidex_qtest name)
     add_executable(${name} ${ARGN})
     target_link_libraries(${name} PRIVATE Qt6::Test Qt6::Widgets)
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/common)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen"

@@ -62,6 +62,7 @@ Form2::Form2()
                            Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       background_(QPixmap::fromImage(resources::authorBackground())) {
     setObjectName(QStringLiteral("Form2"));
+    setPalette(resources::picturePalette());
     setWindowTitle(utf8(kCitation));
     setAttribute(Qt::WA_DeleteOnClose);  // the title-bar close destroys it
     setFixedSize(px(9105), px(6870));    // fixed single border, no minimise or maximise box

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls.h"
 #include "tepidex/companion_windows.h"
+#include "tepidex/resources.h"
 
 #include <QPushButton>
 
@@ -13,7 +14,7 @@ Form3::Form3() : QWidget(nullptr, Qt::Window) {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("Form3"));
     setAttribute(Qt::WA_DeleteOnClose);  // the title-bar close destroys it
-    QPalette white = palette();
+    QPalette white = resources::picturePalette();
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
     setAutoFillBackground(true);

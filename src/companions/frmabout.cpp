@@ -42,6 +42,7 @@ frmAbout::frmAbout(launcher::SysInfoPlatform* native)
     platform_ = std::make_unique<QtSysInfoPlatform>(*native, this);
 
     setObjectName(QStringLiteral("frmAbout"));
+    setPalette(resources::picturePalette());
     setWindowTitle(QStringLiteral("Sobre o Aplicativo"));
     setAttribute(Qt::WA_DeleteOnClose);  // OK, Esc and the close box destroy it
     setModal(false);

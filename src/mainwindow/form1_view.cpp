@@ -16,6 +16,7 @@
 #endif
 
 #include "tepidex/main_background.h"
+#include "tepidex/resources.h"
 #include "tepidex/scale_bar.h"
 
 namespace tepidex {
@@ -134,6 +135,7 @@ struct BarPlace {
 Form1View::Form1View(std::string decimal_separator, Form1Hooks hooks, QWidget* parent)
     : QMainWindow(parent), form_(std::move(decimal_separator)), hooks_(std::move(hooks)) {
     setObjectName("Form1");
+    setPalette(resources::picturePalette());
     setWindowTitle(QStringLiteral(
         "ALBRENO - ESTIMATIVA DO TEMPO DE MORTE, ATRAVÉS DA ANÁLISE DO ESFRIAMENTO CORPORAL"));
     setFont(dialogFont(false));

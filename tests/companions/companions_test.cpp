@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The companion windows: lifecycle, keys, the help document's scale and
 // the about window's launcher on a platform without a registry.
+#include "label_contrast.h"
 #include "tepidex/companions.h"
 #include "tepidex/companion_windows.h"
 #include "tepidex/resources.h"
@@ -83,6 +84,30 @@ private slots:
         QTest::newRow("help") << ShowFn(&showHelp) << "Form3";
         QTest::newRow("author") << ShowFn(&showAuthor) << "Form2";
         QTest::newRow("about") << ShowFn(&showAbout) << "frmAbout";
+    }
+
+    // Their pictures and faces are fixed, so their captions keep dark text under a dark
+    // desktop theme.
+    void captionsReadableUnderADarkTheme_data() {
+        QTest::addColumn<ShowFn>("show");
+        QTest::addColumn<int>("labels");  // the help document is drawn, not a label
+        QTest::newRow("help") << ShowFn(&showHelp) << 0;
+        QTest::newRow("author") << ShowFn(&showAuthor) << 10;
+        QTest::newRow("about") << ShowFn(&showAbout) << 6;
+    }
+    void captionsReadableUnderADarkTheme() {
+        QFETCH(ShowFn, show);
+        QFETCH(int, labels);
+        const QPalette desktop = QApplication::palette();
+        QApplication::setPalette(tepidex::testing::darkDesktopPalette());
+        QWidget* window = show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        int checked = 0;
+        const QStringList low = tepidex::testing::lowContrastLabels(window, checked);
+        QApplication::setPalette(desktop);
+        closeAndWait(window);
+        QVERIFY2(low.isEmpty(), qPrintable(low.join(", ")));
+        QCOMPARE(checked, labels);
     }
 
     void oneInstancePerWindow_data() { windows_data(); }

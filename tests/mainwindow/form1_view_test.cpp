@@ -8,6 +8,7 @@
 #include <QStyleOptionSlider>
 #include <QtTest>
 
+#include "label_contrast.h"
 #include "tepidex/form1_view.h"
 #include "tepidex/main_background.h"
 #include "tepidex/scale_bar.h"
@@ -530,6 +531,27 @@ private slots:
         a->valueInterface()->setCurrentValue(8.0);
         QCOMPARE(int(view->form().t_ambiente.value()), 50);
         t1->setSliderDown(false);
+    }
+
+    // The picture behind the captions is fixed, so the captions keep their colours under
+    // a dark desktop theme. The death captions are red by design, under any theme.
+    void captionsReadableUnderADarkTheme() {
+        const QPalette desktop = QApplication::palette();
+        QApplication::setPalette(tepidex::testing::darkDesktopPalette());
+        Form1View dark(",", tepidex::Form1Hooks{[] {}, [] {}, [] {}, [] {}});
+        dark.load();
+        dark.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dark));
+        int checked = 0;
+        const QStringList red{"morte", "mortemais", "mortemenos"};
+        const QStringList low = tepidex::testing::lowContrastLabels(&dark, checked, red);
+        QApplication::setPalette(desktop);
+        QVERIFY2(low.isEmpty(), qPrintable(low.join(", ")));
+        QVERIFY(checked >= 20);
+        for (const QString& name : red) {
+            QCOMPARE(dark.findChild<QLabel*>(name)->palette().color(QPalette::WindowText),
+                     QColor(255, 0, 0));
+        }
     }
 
     void tabOrder() {

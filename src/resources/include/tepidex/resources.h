@@ -3,11 +3,17 @@
 #pragma once
 
 #include <QImage>
+#include <QPalette>
 #include <QTextDocument>
 
 #include <memory>
 
 namespace tepidex::resources {
+
+// The colours the windows' pictures were drawn for: black text on light faces. The
+// pictures do not follow the desktop's theme, so neither may the text and faces drawn
+// over them; a dark theme would otherwise put white text on the light-blue picture.
+QPalette picturePalette();
 
 // The help document's text column and whole content, in pixels at 96 dpi
 // (5835 and 8417 twips).
