@@ -4,13 +4,22 @@
 
 #include "tepidex/companions.h"
 #include "tepidex/form1_view.h"
+#include "tepidex/resources.h"
 #include "tepidex/scale_bar.h"
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    // The program takes no command line, and Qt gets none of the user's arguments: its own
+    // options (-reverse, -style, -platform…) would change what the window shows, and a
+    // mirrored layout puts the death bars over the wrong day.
+    int qt_argc = argc > 0 ? 1 : 0;
+    char* qt_argv[] = {argc > 0 ? argv[0] : nullptr, nullptr};
+    QApplication app(qt_argc, qt_argv);
     QApplication::setApplicationName("Tepidex");
     QApplication::setApplicationVersion("3.2");
     QGuiApplication::setDesktopFileName("org.tepidex.Tepidex");
+    // The scales read left to right (earlier to later) in every locale.
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+    tepidex::resources::loadQtTranslations();
     // Arial has a metric twin on free systems; the companion windows ask for it by name.
     QFont::insertSubstitution("Arial", "Liberation Sans");
     tepidex::install_scale_bar_accessibility();

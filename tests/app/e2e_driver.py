@@ -223,6 +223,22 @@ class Driver:
         expect_close("death bar maximum", value.maximumValue, 5760)
         self.screenshot("ambient-up")
 
+        # The scroll bars' own menu: Qt's texts, loaded in Portuguese (the view tests read
+        # them; Qt does not put this menu in the accessibility tree). Kept as a screenshot.
+        def shown_windows():
+            found = self.xdotool_out("search", "--onlyvisible", "--pid", str(self.proc.pid))
+            return set(found.split())
+
+        before = shown_windows()
+        ext = ambient.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        self.xdotool(
+            "mousemove", str(ext.x + ext.width // 2), str(ext.y + ext.height // 2), "click", "3"
+        )
+        self.wait_for("the scroll bar's menu", lambda: shown_windows() - before)
+        self.screenshot("scroll-bar-menu")
+        self.key("Escape")
+        self.wait_for("the menu to close", lambda: not (shown_windows() - before))
+
         # A value set through the accessibility interface is a user's set: handlers run.
         ambient.queryValue().currentValue = 5.0
         self.wait_for_name(labels["t_ambientedisplay"], "5 ºC", "ambient caption after AT-SPI set")

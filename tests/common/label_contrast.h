@@ -57,8 +57,8 @@ inline QColor colourBehind(const QImage& picture, const QRect& area) {
 // "name: ratio" for every shown label with text whose colour stands out less than `minimum`
 // against what is behind it, but those named in `exempt`; the count of labels checked goes
 // to `checked`.
-inline QStringList lowContrastLabels(QWidget* window, int& checked,
-                                     const QStringList& exempt = {}, double minimum = 4.5) {
+inline QStringList lowContrastLabels(QWidget* window, int& checked, const QStringList& exempt = {},
+                                     double minimum = 4.5) {
     const QImage picture = window->grab().toImage();
     QStringList low;
     checked = 0;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The companion windows: lifecycle, keys, the help document's scale and
 // the about window's launcher on a platform without a registry.
-#include "label_contrast.h"
 #include "tepidex/companions.h"
+#include "label_contrast.h"
 #include "tepidex/companion_windows.h"
 #include "tepidex/resources.h"
 

@@ -3,6 +3,7 @@
 #include <QAccessibleValueInterface>
 #include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStyleOptionSlider>
@@ -11,6 +12,7 @@
 #include "label_contrast.h"
 #include "tepidex/form1_view.h"
 #include "tepidex/main_background.h"
+#include "tepidex/resources.h"
 #include "tepidex/scale_bar.h"
 
 using tepidex::Form1View;
@@ -51,7 +53,10 @@ class Form1ViewTest : public QObject {
     int count(const char* handler) const { return int(handlers.count(handler)); }
 
 private slots:
-    void initTestCase() { tepidex::install_scale_bar_accessibility(); }
+    void initTestCase() {
+        tepidex::install_scale_bar_accessibility();
+        QVERIFY(tepidex::resources::loadQtTranslations());
+    }
     void init() {
         calls.clear();
         handlers.clear();
@@ -460,18 +465,15 @@ private slots:
         QTest::newRow("ambient") << "t_ambiente" << 2.2 << 0.1 << 37.4 << "2,2 ºC";
         QTest::newRow("1st reading") << "t_primaria" << 30.0 << 0.3 << 37.6 << "30 ºC";
         QTest::newRow("2nd reading") << "t_secundaria" << 24.0 << 0.2 << 37.5 << "24 ºC";
-        QTest::newRow("site") << "t_corporal_scroll" << 36.7 << 0.1 << 37.7
-                              << "Temperatura axilar";
-        QTest::newRow("1st time") << "horaminuto1" << 1260.0 << 0.0 << 2879.0
-                                  << "21:0 - do 1º dia";
-        QTest::newRow("2nd time") << "horaminuto2" << 1560.0 << 1.0 << 2880.0
-                                  << "2:0 - do 2º dia";
+        QTest::newRow("site") << "t_corporal_scroll" << 36.7 << 0.1 << 37.7 << "Temperatura axilar";
+        QTest::newRow("1st time") << "horaminuto1" << 1260.0 << 0.0 << 2879.0 << "21:0 - do 1º dia";
+        QTest::newRow("2nd time") << "horaminuto2" << 1560.0 << 1.0 << 2880.0 << "2:0 - do 2º dia";
         QTest::newRow("death") << "horaminutomorte" << 3874.0 << 0.0 << 5760.0
                                << "16:34 - do +1º dia";
-        QTest::newRow("death +30%") << "horaminutomortemais" << 3794.0 << 0.0 << 5760.0
-                                    << "15:14 - do +1º dia";
-        QTest::newRow("death -30%") << "horaminutomortemenos" << 3953.0 << 0.0 << 5760.0
-                                    << "17:53 - do +1º dia";
+        QTest::newRow("death +30%")
+            << "horaminutomortemais" << 3794.0 << 0.0 << 5760.0 << "15:14 - do +1º dia";
+        QTest::newRow("death -30%")
+            << "horaminutomortemenos" << 3953.0 << 0.0 << 5760.0 << "17:53 - do +1º dia";
     }
     void accessibleReadings() {
         QFETCH(QString, scale);
@@ -496,10 +498,10 @@ private slots:
         QTest::addColumn<int>("key");
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("reversed, Up is warmer") << "t_ambiente" << int(Qt::Key_Up) << 2.3
-                                                << "2,3 ºC";
-        QTest::newRow("normal, Right is later") << "horaminuto1" << int(Qt::Key_Right) << 1261.0
-                                                << "21:1 - do 1º dia";
+        QTest::newRow("reversed, Up is warmer")
+            << "t_ambiente" << int(Qt::Key_Up) << 2.3 << "2,3 ºC";
+        QTest::newRow("normal, Right is later")
+            << "horaminuto1" << int(Qt::Key_Right) << 1261.0 << "21:1 - do 1º dia";
     }
     void accessibleReadingFollowsKeys() {
         QFETCH(QString, scale);
@@ -552,6 +554,26 @@ private slots:
             QCOMPARE(dark.findChild<QLabel*>(name)->palette().color(QPalette::WindowText),
                      QColor(255, 0, 0));
         }
+    }
+
+    // Qt's own texts speak Portuguese like the rest of the window.
+    void scrollBarMenuInPortuguese() {
+        ScaleBar* b = bar("t_ambiente");
+        QStringList items;
+        QTimer::singleShot(0, this, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menu == nullptr) return;
+            for (QAction* a : menu->actions()) {
+                if (!a->isSeparator()) items << a->text();
+            }
+            menu->close();
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, b->rect().center(),
+                                b->mapToGlobal(b->rect().center()));
+        QApplication::sendEvent(b, &event);
+        QVERIFY(!items.isEmpty());
+        QCOMPARE(items.first(), QStringLiteral("Rolar aqui"));
+        QVERIFY2(!items.contains("Top") && !items.contains("Page up"), qPrintable(items.join("|")));
     }
 
     void tabOrder() {

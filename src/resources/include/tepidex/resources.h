@@ -15,6 +15,11 @@ namespace tepidex::resources {
 // over them; a dark theme would otherwise put white text on the light-blue picture.
 QPalette picturePalette();
 
+// Installs Qt's own Brazilian Portuguese texts (scroll-bar menus, standard buttons), which
+// the program carries; once per process, after the application object exists. False if
+// they could not be loaded.
+bool loadQtTranslations();
+
 // The help document's text column and whole content, in pixels at 96 dpi
 // (5835 and 8417 twips).
 inline constexpr qreal kHelpTextWidth = 5835.0 / 15.0;
