@@ -10,6 +10,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyle>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -122,6 +123,30 @@ protected:
     }
 };
 
+// A caption that may draw its text a few pixels above its top edge, where the face leaves
+// room above the capitals, so that a second line's descenders stay inside the label.
+class RaisedLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    void raise_text(int pixels) {
+        raised_ = pixels;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        if (raised_ == 0) return QLabel::paintEvent(event);
+        QPainter p(this);
+        style()->drawItemText(&p, contentsRect().translated(0, -raised_),
+                              QStyle::visualAlignment(layoutDirection(), alignment()) |
+                                  Qt::TextWordWrap,
+                              palette(), isEnabled(), text(), foregroundRole());
+    }
+
+private:
+    int raised_ = 0;
+};
+
 struct BarPlace {
     Scale Form1::*scale;
     QRect rect;
@@ -176,7 +201,7 @@ void Form1View::build_menus() {
 
 QLabel* Form1View::label(QWidget* parent, const char* name, QRect rect, const QString& text,
                          bool bold, Qt::Alignment align, const QColor& colour) {
-    auto* l = new QLabel(text, parent);
+    auto* l = new RaisedLabel(text, parent);
     l->setObjectName(name);
     l->setGeometry(rect);
     l->setFont(dialogFont(bold));
@@ -194,8 +219,12 @@ void Form1View::build_controls(QWidget* canvas) {
     const QColor red(255, 0, 0);
     const auto centre = Qt::AlignHCenter, right = Qt::AlignRight, left = Qt::AlignLeft;
     // Fixed labels.
-    label(canvas, "Label12", twips(1875, 255, 2130, 375), "Local da Aferição Corporal", true,
-          centre);
+    // Two lines of the dialog face fill its 25 pixels to the last row, and at 2x the
+    // descender of "Corporal" falls below it; the text starts a pixel higher, into the room
+    // above the capitals.
+    static_cast<RaisedLabel*>(label(canvas, "Label12", twips(1875, 255, 2130, 375),
+                                    "Local da Aferição Corporal", true, centre))
+        ->raise_text(1);
     label(canvas, "Label7", twips(5130, 255, 2130, 255), "Aferições Corporais", true, centre);
     label(canvas, "Label1", twips(5565, 645, 300, 255), "1ª", false, right);
     label(canvas, "Label2", twips(6330, 615, 330, 255), "2ª", false, right);

@@ -146,6 +146,43 @@ private slots:
         QVERIFY(checked >= 25);
     }
 
+    // No caption is cut at its label's edge, at 1x or 2x: the label drawn twice as tall
+    // on white has all its ink inside its own height (the descender of
+    // "Corporal" on Label12's second line fell a device pixel short at 2x).
+    void captionsDrawnWhole_data() {
+        QTest::addColumn<qreal>("ratio");
+        QTest::newRow("1x") << 1.0;
+        QTest::newRow("2x") << 2.0;
+    }
+    void captionsDrawnWhole() {
+        QFETCH(qreal, ratio);
+        int checked = 0;
+        for (QLabel* l : view->findChildren<QLabel*>()) {
+            if (l->text().isEmpty()) continue;
+            // The label itself, made taller for a moment, so that nothing clips its ink.
+            const QRect place = l->geometry();
+            l->resize(place.width(), 2 * place.height() + 20);
+            QImage ink(l->size() * ratio, QImage::Format_RGB32);
+            ink.setDevicePixelRatio(ratio);
+            ink.fill(Qt::white);
+            l->render(&ink, {}, {}, QWidget::DrawChildren);
+            l->setGeometry(place);
+            int lowest = -1;
+            for (int y = 0; y < ink.height(); ++y) {
+                for (int x = 0; x < ink.width(); ++x) {
+                    if (QColor(ink.pixel(x, y)) != Qt::white) lowest = y;
+                }
+            }
+            QVERIFY2(lowest < l->height() * ratio,
+                     qPrintable(QStringLiteral("%1: ink down to device row %2 of %3")
+                                    .arg(l->objectName())
+                                    .arg(lowest)
+                                    .arg(l->height() * ratio)));
+            ++checked;
+        }
+        QVERIFY(checked >= 25);
+    }
+
     // The pixels the program carries are exactly the picture the painter draws.
     void backgroundPictureIsTheDrawnOne_data() {
         QTest::addColumn<int>("scale");
