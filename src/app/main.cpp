@@ -4,6 +4,7 @@
 
 #include "tepidex/companions.h"
 #include "tepidex/form1_view.h"
+#include "tepidex/look.h"
 #include "tepidex/resources.h"
 #include "tepidex/scale_bar.h"
 
@@ -20,8 +21,8 @@ int main(int argc, char* argv[]) {
     // The scales read left to right (earlier to later) in every locale.
     QGuiApplication::setLayoutDirection(Qt::LeftToRight);
     tepidex::resources::loadQtTranslations();
-    // Arial has a metric twin on free systems; the companion windows ask for it by name.
-    QFont::insertSubstitution("Arial", "Liberation Sans");
+    // The windows ask for their faces by name; free systems have metric twins of them.
+    tepidex::look::installFontSubstitutions();
     tepidex::install_scale_bar_accessibility();
 
     // Every number on screen uses the user's decimal separator.

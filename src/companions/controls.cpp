@@ -7,43 +7,6 @@
 
 namespace tepidex::companions::detail {
 
-QFont defaultFont(qreal points, bool bold) {
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setFamilies({QStringLiteral("Microsoft Sans Serif"), QStringLiteral("MS Sans Serif"),
-                      QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
-
-QFont arial(qreal points, bool bold, bool italic) {
-    QFont font(QStringLiteral("Arial"));
-    font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    font.setItalic(italic);
-    return font;
-}
-
-QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, QRect geometry,
-                  Qt::Alignment horizontal, const QFont& font, std::optional<QColor> color,
-                  int index) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    if (index >= 0) label->setProperty("index", index);
-    label->setGeometry(geometry);
-    label->setAlignment(horizontal | Qt::AlignTop);
-    label->setWordWrap(true);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    if (color) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, *color);
-        label->setPalette(palette);
-    }
-    return label;
-}
-
 ShapeControl::ShapeControl(QWidget* parent, QRect geometry, QPalette::ColorRole outline,
                            std::optional<QPalette::ColorRole> fill)
     : QWidget(parent), outline_(outline), fill_(fill) {

@@ -1,16 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls.h"
 #include "tepidex/companion_windows.h"
+#include "tepidex/look.h"
 #include "tepidex/resources.h"
 
 #include <QPainter>
 #include <QPushButton>
 
 namespace tepidex::companions {
-
-using detail::makeLabel;
-using detail::px;
-using detail::twipsRect;
 
 namespace {
 
@@ -62,24 +59,27 @@ Form2::Form2()
                            Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       background_(QPixmap::fromImage(resources::authorBackground())) {
     setObjectName(QStringLiteral("Form2"));
-    setPalette(resources::picturePalette());
+    setPalette(look::picturePalette());
     setWindowTitle(utf8(kCitation));
     setAttribute(Qt::WA_DeleteOnClose);  // the title-bar close destroys it
-    setFixedSize(px(9105), px(6870));    // fixed single border, no minimise or maximise box
+    setFixedSize(look::px(9105),
+                 look::px(6870));  // fixed single border, no minimise or maximise box
 
-    const QFont font = detail::defaultFont();
-    makeLabel(this, "Label2", utf8(kCitation), twipsRect(450, 180, 8385, 795), Qt::AlignLeft,
-              detail::defaultFont(13.5, true), QColor(Qt::black));
+    const QFont font = look::dialogFont(8.25, false);
+    look::makeCaption(this, "Label2", utf8(kCitation), look::twips(450, 180, 8385, 795),
+                      Qt::AlignLeft, look::dialogFont(13.5, true), QColor(Qt::black));
     for (const Line& line : kLines) {
-        makeLabel(this, line.name, utf8(line.text),
-                  twipsRect(line.left, line.top, line.width, line.height), Qt::AlignHCenter, font);
+        look::makeCaption(this, line.name, utf8(line.text),
+                          look::twips(line.left, line.top, line.width, line.height),
+                          Qt::AlignHCenter, font);
     }
-    makeLabel(this, "Label1", utf8(kAbstract), twipsRect(315, 1920, 8520, 1695), Qt::AlignLeft,
-              font);
+    look::makeCaption(this, "Label1", utf8(kAbstract), look::twips(315, 1920, 8520, 1695),
+                      Qt::AlignLeft, font);
 
     command1_ = new QPushButton(QStringLiteral("Fechar"), this);
     command1_->setObjectName(QStringLiteral("Command1"));
-    command1_->setGeometry(twipsRect(3915, 6255, 1230, 315));
+    command1_->setFont(look::dialogFont());
+    command1_->setGeometry(look::twips(3915, 6255, 1230, 315));
     command1_->setAutoDefault(true);  // Enter presses it while it has the focus
     connect(command1_, &QPushButton::clicked, this, &Form2::Command1_Click);
     setFocusProxy(command1_);

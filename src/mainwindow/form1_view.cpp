@@ -4,61 +4,27 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFontInfo>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QStyle>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
 #endif
 
+#include "tepidex/look.h"
 #include "tepidex/main_background.h"
-#include "tepidex/resources.h"
 #include "tepidex/scale_bar.h"
 
 namespace tepidex {
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
-int px(int twips) {
-    return (twips + (twips >= 0 ? 7 : -7)) / kTwipsPerPixel;
-}
-QRect twips(int left, int top, int width, int height) {
-    return {px(left), px(top), px(width), px(height)};
-}
+using look::twips;
 
 QString qs(const std::string& s) {
     return QString::fromUtf8(s.data(), qsizetype(s.size()));
-}
-
-// The classic dialog face at 8.25 pt is about 11 pixels; where it is missing a plain sans
-// of the same size stands in (the substitution is set up once per process).
-QFont dialogFont(bool bold) {
-    static const bool substituted = [] {
-        QFont::insertSubstitutions("MS Sans Serif",
-                                   {"Microsoft Sans Serif", "Liberation Sans", "DejaVu Sans"});
-        return true;
-    }();
-    (void)substituted;
-    QFont font("MS Sans Serif");
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(11);
-    font.setBold(bold);
-    // The classic face has no bold of its own: Windows draws it bold by widening every
-    // letter by a pixel, so its bold captions run wider than a true bold face, which gains
-    // less than half a pixel a letter over its regular. A stand-in gets the other half pixel
-    // as letter spacing, so that bold captions take the room, and wrap where, the window
-    // was laid out for ("Local da Aferição Corporal" on two lines).
-    static const bool stand_in = [&font] {
-        const QString family = QFontInfo(font).family();
-        return family != "MS Sans Serif" && family != "Microsoft Sans Serif";
-    }();
-    if (bold && stand_in) font.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
-    return font;
 }
 
 // The client area: the background picture, unscaled from the top-left corner, black beyond
@@ -123,36 +89,12 @@ protected:
     }
 };
 
-// A caption that may draw its text a few pixels above its top edge, where the face leaves
-// room above the capitals, so that a second line's descenders stay inside the label.
-class RaisedLabel : public QLabel {
-public:
-    using QLabel::QLabel;
-    void raise_text(int pixels) {
-        raised_ = pixels;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent* event) override {
-        if (raised_ == 0) return QLabel::paintEvent(event);
-        QPainter p(this);
-        style()->drawItemText(&p, contentsRect().translated(0, -raised_),
-                              QStyle::visualAlignment(layoutDirection(), alignment()) |
-                                  Qt::TextWordWrap,
-                              palette(), isEnabled(), text(), foregroundRole());
-    }
-
-private:
-    int raised_ = 0;
-};
-
 struct BarPlace {
     Scale Form1::*scale;
     QRect rect;
     const char* accessible;
-    int per_unit;                        // 10 on the temperature scales: tenths a degree
-    const std::string Form1::*caption;   // what a screen reader hears as the value's text
+    int per_unit;                       // 10 on the temperature scales: tenths a degree
+    const std::string Form1::*caption;  // what a screen reader hears as the value's text
 };
 
 }  // namespace
@@ -160,10 +102,10 @@ struct BarPlace {
 Form1View::Form1View(std::string decimal_separator, Form1Hooks hooks, QWidget* parent)
     : QMainWindow(parent), form_(std::move(decimal_separator)), hooks_(std::move(hooks)) {
     setObjectName("Form1");
-    setPalette(resources::picturePalette());
+    setPalette(look::picturePalette());
     setWindowTitle(QStringLiteral(
         "ALBRENO - ESTIMATIVA DO TEMPO DE MORTE, ATRAVÉS DA ANÁLISE DO ESFRIAMENTO CORPORAL"));
-    setFont(dialogFont(false));
+    setFont(look::dialogFont());
     build_menus();
     auto* canvas = new Canvas(this);
     setCentralWidget(canvas);
@@ -201,18 +143,8 @@ void Form1View::build_menus() {
 
 QLabel* Form1View::label(QWidget* parent, const char* name, QRect rect, const QString& text,
                          bool bold, Qt::Alignment align, const QColor& colour) {
-    auto* l = new RaisedLabel(text, parent);
-    l->setObjectName(name);
-    l->setGeometry(rect);
-    l->setFont(dialogFont(bold));
-    l->setAlignment(align | Qt::AlignTop);
-    l->setWordWrap(true);
-    if (colour.isValid()) {
-        QPalette pal = l->palette();
-        pal.setColor(QPalette::WindowText, colour);
-        l->setPalette(pal);
-    }
-    return l;
+    return look::makeCaption(parent, name, text, rect, align, look::dialogFont(bold),
+                             colour.isValid() ? std::optional(colour) : std::nullopt);
 }
 
 void Form1View::build_controls(QWidget* canvas) {
@@ -222,9 +154,9 @@ void Form1View::build_controls(QWidget* canvas) {
     // Two lines of the dialog face fill its 25 pixels to the last row, and at 2x the
     // descender of "Corporal" falls below it; the text starts a pixel higher, into the room
     // above the capitals.
-    static_cast<RaisedLabel*>(label(canvas, "Label12", twips(1875, 255, 2130, 375),
-                                    "Local da Aferição Corporal", true, centre))
-        ->raise_text(1);
+    static_cast<look::Caption*>(label(canvas, "Label12", twips(1875, 255, 2130, 375),
+                                      "Local da Aferição Corporal", true, centre))
+        ->raiseText(1);
     label(canvas, "Label7", twips(5130, 255, 2130, 255), "Aferições Corporais", true, centre);
     label(canvas, "Label1", twips(5565, 645, 300, 255), "1ª", false, right);
     label(canvas, "Label2", twips(6330, 615, 330, 255), "2ª", false, right);
@@ -299,8 +231,8 @@ void Form1View::build_controls(QWidget* canvas) {
         {&Form1::t_secundaria, twips(6435, 990, 315, 3000), "2ª aferição", 10,
          &Form1::t_secundariadisplay},
         // Its value is the reference temperature; the caption is the site.
-        {&Form1::t_corporal_scroll, twips(2820, 1020, 315, 3000), "Local da aferição corporal",
-         10, &Form1::t_corporal_local},
+        {&Form1::t_corporal_scroll, twips(2820, 1020, 315, 3000), "Local da aferição corporal", 10,
+         &Form1::t_corporal_local},
         {&Form1::horaminuto1, twips(5445, 5160, 4000, 255), "Dia e hora da 1ª aferição", 1,
          &Form1::inicio},
         {&Form1::horaminuto2, twips(5445, 5625, 4000, 270), "Dia e hora da 2ª aferição", 1,
@@ -309,8 +241,8 @@ void Form1View::build_controls(QWidget* canvas) {
          &Form1::morte},
         {&Form1::horaminutomortemais, twips(2025, 7065, 7410, 150), "Hora provável da morte +30%",
          1, &Form1::mortemais},
-        {&Form1::horaminutomortemenos, twips(2025, 6555, 7410, 150),
-         "Hora provável da morte -30%", 1, &Form1::mortemenos},
+        {&Form1::horaminutomortemenos, twips(2025, 6555, 7410, 150), "Hora provável da morte -30%",
+         1, &Form1::mortemenos},
     };
     for (std::size_t i = 0; i < bars_.size(); ++i) {
         auto* bar = new ScaleBar(

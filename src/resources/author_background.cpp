@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "tepidex/look.h"
 #include "tepidex/resources.h"
 
 #include <QFont>
@@ -13,10 +14,7 @@ const QColor kBevelLight(160, 178, 178);  // top and left sides of a raised fram
 const QColor kBevelDark(94, 104, 105);    // bottom and right sides
 constexpr int kBevel = 10;
 
-// Twips to pixels at 96 dpi.
-constexpr int px(int twips) {
-    return (twips + 7) / 15;
-}
+using look::px;
 
 // A raised frame between the outer edges l, t, r, b (pixels, r and b exclusive).
 void raisedFrame(QPainter& p, int l, int t, int r, int b) {

@@ -4,6 +4,7 @@
 #include "tepidex/companions.h"
 #include "label_contrast.h"
 #include "tepidex/companion_windows.h"
+#include "tepidex/look.h"
 #include "tepidex/resources.h"
 
 #include <QAbstractButton>
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyleOptionButton>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTimer>
@@ -76,7 +78,7 @@ class CompanionsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QFont::insertSubstitution("Arial", "Liberation Sans"); }
+    void initTestCase() { look::installFontSubstitutions(); }
 
     void windows_data() {
         QTest::addColumn<ShowFn>("show");
@@ -108,6 +110,35 @@ private slots:
         closeAndWait(window);
         QVERIFY2(low.isEmpty(), qPrintable(low.join(", ")));
         QCOMPARE(checked, labels);
+    }
+
+    // Buttons use the dialog face of the main window's buttons, and each caption fits
+    // inside its button's frame.
+    void buttonsInTheDialogFace_data() {
+        QTest::addColumn<ShowFn>("show");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("help Fechar") << ShowFn(&showHelp) << "Command1";
+        QTest::newRow("author Fechar") << ShowFn(&showAuthor) << "Command1";
+        QTest::newRow("about OK") << ShowFn(&showAbout) << "cmdOK";
+        QTest::newRow("about System Info") << ShowFn(&showAbout) << "cmdSysInfo";
+    }
+    void buttonsInTheDialogFace() {
+        QFETCH(ShowFn, show);
+        QFETCH(QString, button);
+        QWidget* window = show();
+        auto* b = window->findChild<QPushButton*>(button);
+        QVERIFY(b);
+        QCOMPARE(b->font(), look::dialogFont());
+        QStyleOptionButton option;
+        option.initFrom(b);
+        option.text = b->text();
+        const QRect inside = b->style()->subElementRect(QStyle::SE_PushButtonContents, &option, b);
+        const QRect text = b->fontMetrics().boundingRect(
+            inside, Qt::AlignCenter | Qt::TextShowMnemonic, b->text());
+        QVERIFY2(inside.contains(text), qPrintable(QStringLiteral("%1: text %2 in %3")
+                                                       .arg(b->text(), QVariant(text).toString(),
+                                                            QVariant(inside).toString())));
+        closeAndWait(window);
     }
 
     void oneInstancePerWindow_data() { windows_data(); }

@@ -11,6 +11,7 @@
 
 #include "label_contrast.h"
 #include "tepidex/form1_view.h"
+#include "tepidex/look.h"
 #include "tepidex/main_background.h"
 #include "tepidex/resources.h"
 #include "tepidex/scale_bar.h"
@@ -54,6 +55,7 @@ class Form1ViewTest : public QObject {
 
 private slots:
     void initTestCase() {
+        tepidex::look::installFontSubstitutions();
         tepidex::install_scale_bar_accessibility();
         QVERIFY(tepidex::resources::loadQtTranslations());
     }

@@ -3,17 +3,11 @@
 #pragma once
 
 #include <QImage>
-#include <QPalette>
 #include <QTextDocument>
 
 #include <memory>
 
 namespace tepidex::resources {
-
-// The colours the windows' pictures were drawn for: black text on light faces. The
-// pictures do not follow the desktop's theme, so neither may the text and faces drawn
-// over them; a dark theme would otherwise put white text on the light-blue picture.
-QPalette picturePalette();
 
 // Installs Qt's own Brazilian Portuguese texts (scroll-bar menus, standard buttons), which
 // the program carries; once per process, after the application object exists. False if
