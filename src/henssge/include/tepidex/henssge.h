@@ -28,6 +28,9 @@ enum class Status {
     WeightOutOfRange,
     FactorOutOfRange,
     T0OutOfRange,
+    // Added with the implementation: cf·W so large (about 443.5 kg or more) that the
+    // cooling constant B is no longer negative, so the model never cools.
+    FactorTimesWeightTooLarge,
 };
 
 // True for Ok and NotApplicable: the inputs were in the method's domain.
@@ -101,6 +104,7 @@ struct FactorCondition {
 std::span<const FactorCondition> corrective_factor_table();
 // The factor adjusted to body weight (offered when cf >= 1.4):
 // cf_W = [-1.2815 / ((W^-0.625 - 0.0284)·(-3.24596·e^(-0.89959·cf)) - 0.0354)]^1.6 / W.
+// Inputs outside the method's domain (non-finite, W or cf out of range) give cf back.
 double weight_adjusted_factor(double cf, double weight);
 inline constexpr double kWeightAdjustmentFrom = 1.4;
 
