@@ -15,7 +15,7 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-// Worked cases. `hours` is the brief's figure (three decimals); `exact` was computed
+// Worked cases. `hours` is the figure as quoted (three decimals); `exact` was computed
 // independently (bisection to 1e-12 h in Python on the same formulas) and is held to 1e-7 h.
 struct Check {
     const char* name;
