@@ -28,6 +28,9 @@ enum class Status {
     WeightOutOfRange,
     FactorOutOfRange,
     T0OutOfRange,
+    // Added with the implementation: cf·W so large (about 443.6 kg or more) that the
+    // cooling constant B is no longer negative, so the model never cools.
+    FactorTimesWeightTooLarge,
 };
 
 // True for Ok and NotApplicable: the inputs were in the method's domain.
@@ -69,9 +72,14 @@ std::optional<Interval> intersect(Interval a, Interval b);
 // [at_least, at_most] hours since death (either bound optional), and the shortest interval
 // holding 95 % of the truncated mass. None when the bounds leave no room (at_least >
 // at_most) or hold no mass of the estimate worth speaking of.
+// An absent bound leaves that side open (pass at_least = 0 to exclude times before death).
 std::optional<Interval> conditional_interval(double hours, double permissible,
                                              std::optional<double> at_least,
                                              std::optional<double> at_most);
+// Added with the implementation: "worth speaking of" above means at least this share of the
+// estimate's normal lies inside the bounds (the bounds then lie within about 4.9 SD of it).
+// Below it the bounds contradict the estimate, and no interval is given.
+inline constexpr double kMinConditionalMass = 1e-6;
 
 // Inputs given as ranges (lo == hi for an exact value).
 struct Range {
@@ -85,6 +93,9 @@ struct RangeResult {
     Status status = Status::NotFinite;
     std::vector<Interval> union_95;  // sorted, disjoint: the union of every point's 95 %
     double least_hours = 0.0, most_hours = 0.0;  // of the point estimates over the box
+    // (Result::hours of each point, so a minimum time where Q <= 0.2; infimum and supremum:
+    // an end that only a limit reaches, as just above 23 °C, counts as reached. So does
+    // union_95, which is the closure of the union.) A range with lo > hi is read as hi..lo.
     std::optional<double> minimum_hours;
 };
 // Exact, from the model's monotonicity in each input (with the switch at 23 °C and the
@@ -101,6 +112,7 @@ struct FactorCondition {
 std::span<const FactorCondition> corrective_factor_table();
 // The factor adjusted to body weight (offered when cf >= 1.4):
 // cf_W = [-1.2815 / ((W^-0.625 - 0.0284)·(-3.24596·e^(-0.89959·cf)) - 0.0354)]^1.6 / W.
+// Inputs outside the method's domain (non-finite, W or cf out of range) give cf back.
 double weight_adjusted_factor(double cf, double weight);
 inline constexpr double kWeightAdjustmentFrom = 1.4;
 
