@@ -13,10 +13,10 @@ namespace {
 // Source: C. Henssge, "Death time estimation in case work. I. The rectal temperature time
 // of death nomogram", Forensic Sci. Int. 38 (1988) 209–236, as reprinted in C. Henssge,
 // B. Madea, "Estimation of the time since death in the early post-mortem period", Forensic
-// Sci. Int. 144 (2004) 167–175. Cross-checked against the transcription in the free
-// program EasyPMI (GPL-3.0), which agrees on naked still/moving air (1.0/0.75), wet naked
-// in still/flowing water (0.5/0.35), 1–2 thin layers still/moving air (1.1/0.9), 2–3 thin
-// layers (1.2), more layers (1.4) and the thick blanket (1.8).
+// Sci. Int. 144 (2004) 167–175. Public calculators of the method transcribe the same values
+// for naked still/moving air (1.0/0.75), wet naked in still/flowing water (0.5/0.35), 1–2
+// thin layers still/moving air (1.1/0.9), 2–3 thin layers (1.2), more layers (1.4) and the
+// thick blanket (1.8).
 // The ids are stable: case files store them. Labels are as the window shows them.
 constexpr std::array<FactorCondition, 17> kFactors{{
     // Dry clothing or covering, in air.
@@ -53,7 +53,7 @@ double weight_adjusted_factor(double cf, double weight) {
         return cf;
     }
     // A closed form of Henssge's printed table of body-weight-dependent corrective factors
-    // (the same expression as in the Zurich calculator by W. Schweitzer and in EasyPMI).
+    // (the expression public calculators of the method use).
     // It reproduces the table's points to its 0.1: tests/henssge check cf 2.0 at 40 kg
     // (2.41), cf 3.0 at 150 kg (1.80) and that 70 kg keeps the factor within 0.1.
     // For W < 443 kg the first bracket is positive, so the denominator is negative and the
