@@ -25,8 +25,10 @@ const char8_t kAbstract[] =
     u8"com termômetro de mercúrio. Os resultados obtidos foram submetidos a análise matemática "
     u8"e estatística.";
 
-// The centred lines on the author, the programming and the rights: each fills its
-// role without naming a real person or institution.
+// The centred lines on the thesis, the author, the programming and the rights. The people,
+// the town and its institutions are invented ("Vila Serena", "Exemplo"), plainly so, and
+// each line fits inside its frame of the picture: the heading's second line inside the
+// frame's narrower tab.
 struct Line {
     const char* name;
     int left, top, width, height;
@@ -34,17 +36,19 @@ struct Line {
 };
 constexpr Line kLines[] = {
     {"Label10", 855, 1140, 7305, 495,
-     u8"Dissertação de Mestrado em Medicina Legal apresentada à Faculdade de Medicina em 1999 "
-     u8"- Orientador: Professor Titular de Medicina Legal"},
-    {"Label3", 405, 3795, 7995, 195, u8"Médico-legista do Departamento Médico-Legal"},
-    {"Label4", 405, 4035, 7995, 195, u8"Professor de Medicina Legal da Faculdade de Medicina"},
-    {"Label5", 405, 4275, 7995, 195, u8"Professor de Deontologia Médica da Faculdade de Medicina"},
+     u8"Dissertação de Mestrado em Medicina Legal, Faculdade de Medicina de Vila Serena, 1999\n"
+     u8"Orientador: Prof. Dr. Caio Exemplo"},
+    {"Label3", 405, 3795, 7995, 195,
+     u8"Médico-legista do Departamento Médico-Legal de Vila Serena"},
+    {"Label4", 405, 4035, 7995, 195,
+     u8"Professor de Medicina Legal da Faculdade de Medicina de Vila Serena"},
+    {"Label5", 405, 4275, 7995, 195,
+     u8"Professor de Deontologia Médica da Faculdade de Medicina de Vila Serena"},
     {"Label6", 405, 4515, 7995, 195,
-     u8"Mestre em Medicina, área de Medicina Legal, pela Universidade"},
+     u8"Mestre em Medicina, área de Medicina Legal, pela Universidade de Vila Serena"},
     {"Label7", 405, 4755, 7995, 195,
-     u8"Doutorando em Medicina, área de Medicina Legal, pela Universidade"},
-    {"Label8", 495, 5445, 7995, 195,
-     u8"Programação: equipe técnica do Instituto - www.instituto.example"},
+     u8"Doutorando em Medicina, área de Medicina Legal, pela Universidade de Vila Serena"},
+    {"Label8", 495, 5445, 7995, 195, u8"Programação: Lia Exemplo - www.exemplo.example"},
     {"Label9", 270, 5640, 7995, 195, u8"Todos os direitos reservados ao autor."},
 };
 

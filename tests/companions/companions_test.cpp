@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStyleOptionButton>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -298,6 +299,55 @@ private slots:
         for (int i = 1; i <= 10; ++i)
             QVERIFY2(author->findChild<QLabel*>(QString("Label%1").arg(i)),
                      qPrintable(QString::number(i)));
+        closeAndWait(author);
+    }
+
+    // The author window's lines stand inside the frames of its picture, clear of the
+    // 10-pixel bevels; the heading's second line inside the tab below the frame.
+    void authorLinesInsideTheirFrames() {
+        QWidget* author = showAuthor();
+        // Frames' outer edges in twips (left, top, right, bottom), then their inner area.
+        auto inner = [](int l, int t, int r, int b) {
+            return QRect(QPoint(l / 15 + 10, t / 15 + 10), QPoint(r / 15 - 11, b / 15 - 11));
+        };
+        const QRect heading = inner(720, 975, 8220, 1545);
+        const QRect tab = inner(2850, 975, 6180, 1650);
+        const QRect lines = inner(150, 3585, 9075, 5235);
+        const QRect credits = inner(2010, 5250, 6930, 6060);
+        const struct {
+            const char* label;
+            QList<QRect> frames;  // one a line
+        } cases[] = {
+            {"Label10", {heading, tab}}, {"Label3", {lines}},   {"Label4", {lines}},
+            {"Label5", {lines}},         {"Label6", {lines}},   {"Label7", {lines}},
+            {"Label8", {credits}},       {"Label9", {credits}},
+        };
+        for (const auto& c : cases) {
+            auto* label = author->findChild<QLabel*>(c.label);
+            QVERIFY(label);
+            const QFontMetrics fm(label->font());
+            const QStringList text = label->text().split('\n');
+            QCOMPARE(text.size(), c.frames.size());
+            for (int i = 0; i < text.size(); ++i) {
+                const int width = fm.horizontalAdvance(text[i]);
+                const QRect box = label->geometry();
+                const int left = box.left() + (box.width() - width) / 2;  // centred
+                const int baseline = box.top() + i * fm.lineSpacing() + fm.ascent();
+                const QRect frame = c.frames[i];
+                QVERIFY2(left >= frame.left() && left + width <= frame.right() + 1 &&
+                             baseline - fm.capHeight() >= frame.top() &&
+                             baseline <= frame.bottom() + 1,
+                         qPrintable(QStringLiteral("%1 line %2 (%3 px wide) leaves its frame")
+                                        .arg(c.label)
+                                        .arg(i + 1)
+                                        .arg(width)));
+            }
+            // Complete Portuguese: no line ends on a preposition or an article.
+            QVERIFY2(!QRegularExpression(QStringLiteral("\\b(pela|pelo|da|do|de|a|o)$"))
+                          .match(label->text().trimmed())
+                          .hasMatch(),
+                     qPrintable(label->text()));
+        }
         closeAndWait(author);
     }
 
