@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tepidex/companions.h"
 
+#include "controls.h"
 #include "tepidex/companion_windows.h"
 
 #include <QAccessibleWidget>
@@ -35,6 +36,7 @@ QWidget* bringToFront(QWidget* window) {
     (void)roles;
     if (window->isMinimized()) window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->show();
+    detail::restorePlace(window);
     window->raise();
     window->activateWindow();
     return window;

@@ -2,10 +2,30 @@
 #include "controls.h"
 
 #include <QPainter>
+#include <QVariant>
+#include <QWindow>
 
 #include <cmath>
 
 namespace tepidex::companions::detail {
+
+namespace {
+constexpr char kLeftAt[] = "tepidex_left_at";
+}
+
+void hideKeepingPlace(QWidget* window) {
+    // A maximised window comes back maximised; its place is the screen's.
+    if (!(window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        window->setProperty(kLeftAt, window->frameGeometry().topLeft());
+    }
+    window->hide();
+}
+
+void restorePlace(QWidget* window) {
+    const QVariant place = window->property(kLeftAt);
+    if (!place.isValid() || window->windowHandle() == nullptr) return;
+    window->windowHandle()->setFramePosition(place.toPoint());
+}
 
 ShapeControl::ShapeControl(QWidget* parent, QRect geometry, QPalette::ColorRole outline,
                            std::optional<QPalette::ColorRole> fill)

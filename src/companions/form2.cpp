@@ -90,7 +90,7 @@ Form2::Form2()
 }
 
 void Form2::Command1_Click() {
-    hide();
+    detail::hideKeepingPlace(this);
 }
 
 void Form2::paintEvent(QPaintEvent*) {

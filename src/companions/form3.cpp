@@ -34,7 +34,7 @@ Form3::Form3() : QWidget(nullptr, Qt::Window) {
 }
 
 void Form3::Command1_Click() {
-    hide();
+    detail::hideKeepingPlace(this);
 }
 
 }  // namespace tepidex::companions

@@ -21,6 +21,16 @@ const char8_t kProgrammingRights[] =
 const char8_t kWorkRights[] =
     u8"Direitos reservados ao autor intelectual, da Faculdade de Medicina da Universidade.";
 
+// A fixed frame with a close box only. On Windows a tool window keeps it out of the task
+// bar, and the system hands the keyboard back to it when its message box closes. X11
+// window managers skip utility windows when they hand the focus back, so the keyboard
+// would fall to the main window: there it is an ordinary dialog.
+#ifdef Q_OS_WIN
+constexpr Qt::WindowType kWindowType = Qt::Tool;
+#else
+constexpr Qt::WindowType kWindowType = Qt::Dialog;
+#endif
+
 QString utf8(const char8_t* text) {
     return QString::fromUtf8(text);
 }
@@ -28,8 +38,7 @@ QString utf8(const char8_t* text) {
 }  // namespace
 
 frmAbout::frmAbout(launcher::SysInfoPlatform* native)
-    // A tool window: fixed frame, close box only, and no button in the task bar.
-    : QDialog(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+    : QDialog(nullptr, kWindowType | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
     if (native == nullptr) {
         ownNative_ = std::make_unique<launcher::NativeSysInfoPlatform>();

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # End-to-end run of the built program on a real X server.
-# Usage: e2e.sh TEPIDEX_BINARY OUTPUT_DIR
+# Usage: e2e.sh TEPIDEX_BINARY OUTPUT_DIR [wm]
 #
+# With "wm" the run happens under the openbox window manager and drives what only a window
+# manager shows: minimising during a drag, windows put back where they were left, the
+# keyboard handed back after a message box.
 # Starts its own Xvfb on a free display and a private D-Bus session, in which the
 # accessibility bus starts on demand; e2e_driver.py then starts the program, types and
 # clicks with xdotool and reads the windows through AT-SPI. Screenshots land in
@@ -11,12 +14,15 @@ set -uo pipefail
 
 binary=$1
 outdir=$2
+scenario=${3:-plain}
 here=$(cd "$(dirname "$0")" && pwd)
 # Debian's own Python carries pyatspi; a python3 earlier on PATH may not.
 python=/usr/bin/python3
 
 missing=()
-for tool in Xvfb xdotool dbus-run-session import; do
+tools=(Xvfb xdotool dbus-run-session import)
+[ "$scenario" = wm ] && tools+=(openbox xprop)
+for tool in "${tools[@]}"; do
     command -v "$tool" >/dev/null || missing+=("$tool")
 done
 [ -x "$python" ] && "$python" -c 'import pyatspi' 2>/dev/null || missing+=("python3-pyatspi")
@@ -27,7 +33,7 @@ fi
 [ -x "$binary" ] || { echo "FAIL: no program at $binary"; exit 1; }
 
 mkdir -p "$outdir"
-rm -f "$outdir"/e2e-*.png "$outdir"/e2e-app.pid
+rm -f "$outdir"/e2e-"$scenario"-*.png "$outdir"/e2e-app.pid
 work=$(mktemp -d)
 xvfb_pid=""
 session_pid=""
@@ -45,6 +51,7 @@ cleanup() {
         rm -f "$outdir/e2e-app.pid"
     fi
     [ -n "$session_pid" ] && kill -TERM -- "-$session_pid" 2>/dev/null
+    [ -n "$wm_pid" ] && kill -TERM "$wm_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill -TERM "$xvfb_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null
     rm -rf "$work"
@@ -55,6 +62,10 @@ trap 'exit 130' INT TERM
 # shellcheck source=tests/app/xserver.sh
 . "$here/xserver.sh"
 start_xvfb "$work" || exit 1
+wm_pid=""
+if [ "$scenario" = wm ]; then
+    start_window_manager "$work" || exit 1
+fi
 
 # The accessibility bus is found through the session bus, never through a fixed address.
 unset AT_SPI_BUS_ADDRESS
@@ -67,7 +78,7 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 # runs in the users' locale, Brazilian Portuguese with its decimal comma (set through env
 # so that this shell does not try to load a locale that need not be installed).
 env -u LC_ALL -u LC_NUMERIC LANG=pt_BR.UTF-8 setsid --wait \
-    dbus-run-session -- "$python" -u "$here/e2e_driver.py" "$binary" "$outdir" </dev/null &
+    dbus-run-session -- "$python" -u "$here/e2e_driver.py" "$binary" "$outdir" "$scenario" </dev/null &
 session_pid=$!
 wait "$session_pid"
 status=$?

@@ -3,11 +3,12 @@
 screen shows through the accessibility tree (AT-SPI), as a screen reader would.
 
 Run by e2e.sh inside a private D-Bus session with DISPLAY set; not meant to be run alone.
-Usage: e2e_driver.py TEPIDEX_BINARY OUTPUT_DIR
+Usage: e2e_driver.py TEPIDEX_BINARY OUTPUT_DIR [plain|wm]
 
-Input goes through xdotool (XTEST: real key and button events). There is no window
-manager, so a window gets the keyboard by a click on it, as Qt activates a window that
-is clicked. Every wait polls with a deadline; nothing relies on a fixed pause.
+Input goes through xdotool (XTEST: real key and button events). In the plain run there is
+no window manager, so a window gets the keyboard by a click on it, as Qt activates a window
+that is clicked; the wm run has openbox. Every wait polls with a deadline; nothing relies
+on a fixed pause.
 """
 
 import os
@@ -56,9 +57,10 @@ class Failure(Exception):
 
 
 class Driver:
-    def __init__(self, binary, outdir):
+    def __init__(self, binary, outdir, scenario):
         self.binary = binary
         self.outdir = outdir
+        self.scenario = scenario
         self.proc = None
         self.app = None
         self.shots = 0
@@ -97,7 +99,7 @@ class Driver:
 
     def screenshot(self, name):
         self.shots += 1
-        path = os.path.join(self.outdir, f"e2e-{self.shots}-{name}.png")
+        path = os.path.join(self.outdir, f"e2e-{self.scenario}-{self.shots}-{name}.png")
         subprocess.run(["import", "-window", "root", path], check=True, timeout=30)
         log(f"screenshot {path}")
 
@@ -318,6 +320,125 @@ class Driver:
         time.sleep(0.2)  # the release and its cascade are one event: let it be handled
         self.wait_for("the drag to end", lambda: True)
 
+    def x_window(self, title):
+        """The X id of the program's one shown window with this exact title."""
+        shown = self.xdotool_out("search", "--onlyvisible", "--pid", str(self.proc.pid)).split()
+        ids = [w for w in shown if self.xdotool_out("getwindowname", w).rstrip("\n") == title]
+        if len(ids) != 1:
+            raise Failure(f"expected one shown X window titled {title!r}, found {ids}")
+        return ids[0]
+
+    def frame_place(self, window_id):
+        out = self.xdotool_out("getwindowgeometry", "--shell", window_id)
+        values = dict(line.split("=", 1) for line in out.split())
+        return int(values["X"]), int(values["Y"])
+
+    def ends_with_ctrl_s(self, caption):
+        self.activate_main(caption)
+        self.key("ctrl+s")
+        try:
+            code = self.proc.wait(timeout=TIMEOUT)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"the program was still running {TIMEOUT:.0f} s after Ctrl+S")
+        if code != 0:
+            raise Failure(f"the program ended with exit code {code} after Ctrl+S")
+        log("the program ended with exit code 0 after Ctrl+S")
+
+    def run_under_window_manager(self):
+        self.start()
+        main = self.wait_for("the main window", lambda: self.window(MAIN_TITLE))
+        labels = {
+            name: self.wait_for(
+                f"the caption {name}", lambda text=text: self.one_in(main, pyatspi.ROLE_LABEL, text)
+            )
+            for name, text in START_CAPTIONS.items()
+        }
+        first = self.one_in(main, pyatspi.ROLE_LABEL, "30 ºC")
+        ambient = self.one_in(main, pyatspi.ROLE_SCROLL_BAR, "Temperatura ambiente")
+        main_id = self.x_window(MAIN_TITLE)
+        self.screenshot("start")
+
+        # A drag whose release never reaches the window: the thumb is held, the window is
+        # minimised, the button released, the window restored. The drag has ended where it
+        # stood, and the other scales take keys again.
+        ext = ambient.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        self.xdotool("mousemove", str(ext.x + ext.width // 2), str(ext.y + 4), "click", "1")
+        self.wait_for("the ambient to take the focus", lambda: self.focused_name(main) == "Temperatura ambiente")
+        self.key("Home")
+        self.wait_for_name(labels["t_ambientedisplay"], "36,4 ºC", "ambient after Home")
+        x, y = ext.x + ext.width // 2, ext.y + ext.width + 6
+        self.xdotool("mousemove", str(x), str(y), "mousedown", "1")
+        for dy in (10, 20, 40):
+            self.xdotool("mousemove", str(x), str(y + dy))
+        self.wait_for(
+            "the held thumb to move the ambient",
+            lambda: labels["t_ambientedisplay"].name != "36,4 ºC",
+        )
+        held_at = labels["t_ambientedisplay"].name
+        self.xdotool("windowminimize", main_id)
+        self.wait_for(
+            "the main window to be minimised",
+            lambda: "Iconic" in subprocess.run(
+                ["xprop", "-id", main_id, "WM_STATE"], capture_output=True, text=True
+            ).stdout,
+        )
+        self.xdotool("mouseup", "1")
+        self.xdotool("windowactivate", main_id)
+        self.wait_for(
+            "the main window to come back active",
+            lambda: self.window(MAIN_TITLE).getState().contains(pyatspi.STATE_ACTIVE),
+        )
+        expect_equal("ambient after the drag that lost its release",
+                     labels["t_ambientedisplay"].name, held_at)
+        self.key("Tab")  # from the ambient to the first reading
+        self.wait_for("focus on the first reading", lambda: self.focused_name(main) == "1ª aferição")
+        # The ambient at its top pushed the first reading up to 36,6 ºC, a tenth below the
+        # axillary reference: a step down moves it.
+        expect_equal("first reading before Down", first.name, "36,6 ºC")
+        self.key("Down")
+        self.wait_for_name(first, "36,5 ºC", "first reading after Down")
+        self.screenshot("drag-ended-by-minimise")
+
+        # The author window comes back where the user left it after "Fechar".
+        self.activate_main(labels["morte"])
+        self.key("ctrl+a")
+        author = self.wait_for("the author window", lambda: self.window(AUTHOR_TITLE))
+        author_id = self.x_window(AUTHOR_TITLE)
+        self.xdotool("windowmove", author_id, "211", "173")
+        self.wait_for("the author window to move", lambda: self.frame_place(author_id)[0] != 0)
+        left_at = self.frame_place(author_id)
+        self.click(self.one_in(author, pyatspi.ROLE_PUSH_BUTTON, "Fechar"))
+        self.wait_for("the author window to hide", lambda: self.window(AUTHOR_TITLE) is None)
+        self.activate_main(labels["morte"])
+        self.key("ctrl+a")
+        self.wait_for("the author window again", lambda: self.window(AUTHOR_TITLE))
+        back_at = self.wait_for(
+            "the author window where it was left",
+            lambda: self.frame_place(self.x_window(AUTHOR_TITLE)) == left_at
+            and self.frame_place(self.x_window(AUTHOR_TITLE)),
+        )
+        log(f"author window left at {left_at}, back at {back_at}")
+        self.screenshot("author-back")
+
+        # After the system-information message, the keyboard is back on the about window:
+        # Esc closes it (Enter would press "System Info..." again, which has the focus).
+        self.activate_main(labels["morte"])
+        self.key("ctrl+p")
+        about = self.wait_for("the about window", lambda: self.window(ABOUT_TITLE))
+        self.click(self.one_in(about, pyatspi.ROLE_PUSH_BUTTON, "System Info..."))
+        box = self.wait_for("the system-information message box", self.message_box)
+        self.click(self.one_in(box, pyatspi.ROLE_PUSH_BUTTON, "OK"))
+        self.wait_for("the message box to close", lambda: self.message_box() is None)
+        self.wait_for(
+            "the about window to have the keyboard again",
+            lambda: self.window(ABOUT_TITLE).getState().contains(pyatspi.STATE_ACTIVE),
+        )
+        self.screenshot("about-active-again")
+        self.key("Escape")
+        self.wait_for("Esc to close the about window", lambda: self.window(ABOUT_TITLE) is None)
+
+        self.ends_with_ctrl_s(labels["morte"])
+
     def message_box(self):
         """The shown window that holds the system-information message, or None."""
         def says_it(node):
@@ -401,9 +522,10 @@ def expect_close(what, actual, expected):
 
 def main():
     binary, outdir = sys.argv[1], sys.argv[2]
-    driver = Driver(binary, outdir)
+    scenario = sys.argv[3] if len(sys.argv) > 3 else "plain"
+    driver = Driver(binary, outdir, scenario)
     try:
-        driver.run()
+        driver.run_under_window_manager() if scenario == "wm" else driver.run()
     except Exception as failure:
         if not isinstance(failure, Failure):
             traceback.print_exc()

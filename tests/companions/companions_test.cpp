@@ -263,7 +263,13 @@ private slots:
     void aboutWindowSettings() {
         auto* about = qobject_cast<frmAbout*>(showAbout());
         QCOMPARE(about->windowTitle(), QString("Sobre o Aplicativo"));
-        QVERIFY(about->windowFlags() & Qt::Tool);  // no task-bar button
+#ifdef Q_OS_WIN
+        QCOMPARE(about->windowType(), Qt::Tool);  // no task-bar button
+#else
+        QCOMPARE(about->windowType(), Qt::Dialog);  // window managers give the focus back
+#endif
+        QVERIFY(!(about->windowFlags() &
+                  (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
         QCOMPARE(about->geometry(), QRect(156, 129, 390, 237));
         QCOMPARE(about->minimumSize(), about->maximumSize());
         QVERIFY(about->cmdOK()->isDefault());
