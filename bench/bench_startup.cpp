@@ -80,8 +80,7 @@ int child(std::string_view kind, int argc, char** argv) {
         window->menuBar()->addMenu(QStringLiteral("&Sair"));
         window->setCentralWidget(new QLabel(QStringLiteral("Hora provável da morte")));
     } else if (kind == "tepidex") {
-        auto view = std::make_unique<tepidex::Form1View>(
-            ".", tepidex::Form1Hooks{[] {}, [] {}, [] {}, [] {}});
+        auto view = std::make_unique<tepidex::Form1View>(".");
         view->load();
         window = std::move(view);
     } else {
@@ -183,9 +182,10 @@ int parent(int runs) {
     std::printf("median peak resident memory: bare %.0f KiB, tepidex %.0f KiB, ratio %.2f\n",
                 m_bare, m_tep, m_tep / m_bare);
     const double t_lab = median(ms[2]), m_lab = median(rss[2]);
-    std::printf("for scale, a bare window with a menu and one label: %.1f ms (ratio %.2f), "
-                "%.0f KiB (ratio %.2f)\n",
-                t_lab, t_lab / t_bare, m_lab, m_lab / m_bare);
+    std::printf(
+        "for scale, a bare window with a menu and one label: %.1f ms (ratio %.2f), "
+        "%.0f KiB (ratio %.2f)\n",
+        t_lab, t_lab / t_bare, m_lab, m_lab / m_bare);
     return 0;
 }
 

@@ -60,7 +60,7 @@ void paint(Form1View& view, Repaint how) {
 }
 
 struct Window {
-    Form1View view{".", {[] {}, [] {}, [] {}, [] {}}};
+    Form1View view{"."};
     ScaleBar* ambient = nullptr;
 
     Window() {
@@ -175,12 +175,15 @@ void BM_DrawMainBackground(benchmark::State& state) {
     const QRect all(QPoint(0, 0), tepidex::resources::kMainBackgroundSize);
     for (auto _ : state) {
         QPainter p(&target);
-        if (tiled) tiles.draw(p, all);
-        else p.drawImage(0, 0, whole);
+        if (tiled)
+            tiles.draw(p, all);
+        else
+            p.drawImage(0, 0, whole);
     }
     state.counters["kept_KiB"] =
         static_cast<double>(tiled ? tiles.atlas.sizeInBytes() + qsizetype(tiles.index.size()) * 2
-                                  : whole.sizeInBytes()) / 1024.0;
+                                  : whole.sizeInBytes()) /
+        1024.0;
 }
 BENCHMARK(BM_DrawMainBackground)->ArgsProduct({{1, 2}, {0, 1}})->Unit(benchmark::kMicrosecond);
 

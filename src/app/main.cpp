@@ -7,6 +7,7 @@
 #include "tepidex/look.h"
 #include "tepidex/resources.h"
 #include "tepidex/scale_bar.h"
+#include "tepidex/version.h"
 
 int main(int argc, char* argv[]) {
     // The program takes no command line, and Qt gets none of the user's arguments: its own
@@ -16,8 +17,8 @@ int main(int argc, char* argv[]) {
     char* qt_argv[] = {argc > 0 ? argv[0] : nullptr, nullptr};
     QApplication app(qt_argc, qt_argv);
     QApplication::setApplicationName("Tepidex");
-    QApplication::setApplicationVersion("3.2");
-    QGuiApplication::setDesktopFileName("org.tepidex.Tepidex");
+    QApplication::setApplicationVersion(tepidex::kVersion);
+    QGuiApplication::setDesktopFileName(tepidex::kAppId);
     // The scales read left to right (earlier to later) in every locale.
     QGuiApplication::setLayoutDirection(Qt::LeftToRight);
     tepidex::resources::loadQtTranslations();
@@ -27,14 +28,14 @@ int main(int argc, char* argv[]) {
 
     // Every number on screen uses the user's decimal separator.
     const std::string separator = QLocale::system().decimalPoint().toStdString();
-    tepidex::Form1View window(separator,
-                              {
-                                  .show_help = [] { tepidex::companions::showHelp(); },
-                                  .show_author = [] { tepidex::companions::showAuthor(); },
-                                  .show_about = [] { tepidex::companions::showAbout(); },
-                                  // Ends at once, companion windows with it, visible or hidden.
-                                  .end_program = [] { QCoreApplication::exit(0); },
-                              });
+    tepidex::Form1View window(separator);
+    using tepidex::Form1View;
+    QObject::connect(&window, &Form1View::helpRequested, [] { tepidex::companions::showHelp(); });
+    QObject::connect(&window, &Form1View::authorRequested,
+                     [] { tepidex::companions::showAuthor(); });
+    QObject::connect(&window, &Form1View::aboutRequested, [] { tepidex::companions::showAbout(); });
+    // Ends at once, companion windows with it, visible or hidden.
+    QObject::connect(&window, &Form1View::quitRequested, [] { QCoreApplication::exit(0); });
     window.load();
     window.showMaximized();
     return QApplication::exec();

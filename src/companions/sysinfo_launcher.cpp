@@ -6,8 +6,8 @@
 namespace tepidex::launcher {
 namespace {
 
-// VB's Hex over the bytes from the last to the first: the value they form, upper-case,
-// without leading zeros ("0" for zero).
+// The little-endian bytes of a number as upper-case hex, most significant first, without
+// leading zeros ("0" for zero).
 std::string hexFromLastToFirst(const std::string& bytes) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
     std::string hex;
@@ -25,11 +25,11 @@ std::string hexFromLastToFirst(const std::string& bytes) {
 bool GetKeyValue(SysInfoPlatform& platform, RegKey KeyRoot, const std::string& KeyName,
                  const std::string& SubKeyRef, std::string& KeyVal) {
     RegKey hKey = 0;
-    // Step 1: open the key, read-only.
+    // Read-only: write rights would fail for ordinary users.
     if (platform.regOpenKey(KeyRoot, KeyName, 0, kKeyQueryValue, hKey) == kErrorSuccess) {
         bool read = false;
         try {
-            // Steps 2 and 3: a zeroed buffer of 1024 bytes and the query.
+            // A zeroed buffer, so that a short text value stays terminated.
             std::array<std::uint8_t, kValueBufferSize> buffer{};
             std::uint32_t size = static_cast<std::uint32_t>(buffer.size());
             std::uint32_t type = 0;
@@ -37,13 +37,12 @@ bool GetKeyValue(SysInfoPlatform& platform, RegKey KeyRoot, const std::string& K
             // A size past the buffer cannot come with success from the real function; a
             // platform that reports one is treated like ERROR_MORE_DATA.
             if (rc == kErrorSuccess && size <= buffer.size()) {
-                // Step 4: the first `size` bytes, a final NUL dropped; no bytes is an error.
+                // The first `size` bytes, a final NUL dropped; no bytes is an error.
                 if (size == 0) {
                     throw RegistryValueError("registry value has no data: " + SubKeyRef);
                 }
                 std::string text(reinterpret_cast<const char*>(buffer.data()), size);
                 if (text.back() == '\0') text.pop_back();
-                // Step 5: by type.
                 if (type == kRegSz) {
                     KeyVal = text;
                 } else if (type == kRegDword) {
@@ -56,40 +55,39 @@ bool GetKeyValue(SysInfoPlatform& platform, RegKey KeyRoot, const std::string& K
             throw;
         }
         if (read) {
-            // Step 6.
             platform.regCloseKey(hKey);
             return true;
         }
     }
-    // Step 7: the handle is still 0 when the key was never opened; the result is ignored.
+    // The handle is still 0 when the key was never opened; closing it is harmless and its
+    // result does not matter.
     KeyVal.clear();
     platform.regCloseKey(hKey);
     return false;
 }
 
 void StartSysInfo(SysInfoPlatform& platform) noexcept {
-    // Step 1: every failure from here on goes to the message of step 6.
+    // Any failure on the way ends in the message below.
     try {
         const std::string exe(kMsinfoExe);
         std::string path;
-        // Step 2: the tool's full path; used without a file test.
+        // The tool's full path, used without a file test: the tool's own registration.
         if (GetKeyValue(platform, kHKeyLocalMachine, std::string(kMsinfoKey),
                         std::string(kMsinfoValue), path)) {
-            platform.startProgram(path);  // step 5
+            platform.startProgram(path);
             return;
         }
-        // Steps 3 and 4: its directory, to which the file name is appended once found.
+        // Else its directory, to which the file name is appended once the file is there.
         if (GetKeyValue(platform, kHKeyLocalMachine, std::string(kLocationKey),
                         std::string(kLocationValue), path) &&
             platform.fileExists(path + exe)) {
             path += exe;
-            platform.startProgram(path);  // step 5
+            platform.startProgram(path);
             return;
         }
     } catch (...) {
         // Falls through to the message.
     }
-    // Step 6.
     try {
         platform.messageBox(std::string(kUnavailableText), std::string(kAppTitle));
     } catch (...) {

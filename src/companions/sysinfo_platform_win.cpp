@@ -47,8 +47,8 @@ long NativeSysInfoPlatform::regCloseKey(RegKey key) {
 }
 
 bool NativeSysInfoPlatform::fileExists(const std::string& fullPath) {
-    // Like a search for a normal file (VB's Dir with vbNormal): no directories and no
-    // hidden or system files; wildcards match nothing here.
+    // Only a normal file counts: no directories and no hidden or system files; wildcards
+    // match nothing here.
     const DWORD attributes = GetFileAttributesA(fullPath.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return false;
     return (attributes &

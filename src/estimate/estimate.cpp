@@ -27,24 +27,24 @@ Estimate cooling_estimate(double T0, std::int16_t Ta, std::int16_t T1, std::int1
     }
 
     Estimate e;
-    // 1. Interval in hours, rounded to single precision and carried as text.
+    // The interval in hours, rounded to single precision and carried as text.
     const float hours = static_cast<float>(t2 - t1) / 60.0f;
     e.interval_text = number_text(hours, decimal_separator);
     const double dt = parse_number_text(e.interval_text, decimal_separator);
 
-    // 2-3. Cooling constant from the two readings.
+    // The cooling constant from the two readings.
     const double a = exact_log_of_quotient(T1 - Ta, T2 - Ta);
     const double k = (-1.0 / dt) * a;
     e.k_text = number_text(k, decimal_separator);
     const double kv = parse_number_text(e.k_text, decimal_separator);
 
-    // 4-5. Hours from death to the first reading.
+    // Hours from death to the first reading.
     const double b = exact_log_of_quotient(T0 - Ta, T1 - Ta);
     const double r = (-1.0 / kv) * b;
     e.resultado_text = number_text(r, decimal_separator);
     const double rv = parse_number_text(e.resultado_text, decimal_separator);
 
-    // 6. Positions; the band factor scales the minutes, not the 60.
+    // Bar positions; the band's factor scales the minutes, not the 60.
     const auto position = [&](double factor) {
         double m = rv * 60.0;
         if (factor != 1.0) m = m * factor;

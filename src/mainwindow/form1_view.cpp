@@ -68,8 +68,8 @@ private:
     resources::TiledPicture picture_;
 };
 
-// Space clicks a focused button; Enter and Return do too, as they do on the platform
-// these windows come from, without any button being the window's default.
+// Space clicks a focused button; Enter and Return do too, as Windows users expect, without
+// any button being the window's default.
 class Button : public QPushButton {
 public:
     Button(const QString& text, QWidget* parent) : QPushButton(text, parent) {
@@ -99,8 +99,8 @@ struct BarPlace {
 
 }  // namespace
 
-Form1View::Form1View(std::string decimal_separator, Form1Hooks hooks, QWidget* parent)
-    : QMainWindow(parent), form_(std::move(decimal_separator)), hooks_(std::move(hooks)) {
+Form1View::Form1View(std::string decimal_separator, QWidget* parent)
+    : QMainWindow(parent), form_(std::move(decimal_separator)) {
     setObjectName("Form1");
     setPalette(look::picturePalette());
     setWindowTitle(QStringLiteral(
@@ -119,26 +119,26 @@ Form1View::~Form1View() = default;
 
 void Form1View::build_menus() {
     auto add = [this](QMenu* menu, const char* name, const QString& text, QKeySequence keys,
-                      void (Form1View::*handler)()) {
+                      void (Form1View::*request)()) {
         QAction* a = menu->addAction(text);
         a->setObjectName(name);
         a->setShortcut(keys);
-        connect(a, &QAction::triggered, this, handler);
+        connect(a, &QAction::triggered, this, request);
     };
     QMenu* autor = menuBar()->addMenu(QStringLiteral("Au&tor"));
     autor->setObjectName("menu_autor");
     add(autor, "menu_tese", QStringLiteral("Tese de Mestrado"), QKeySequence(Qt::CTRL | Qt::Key_A),
-        &Form1View::menu_tese_Click);
+        &Form1View::authorRequested);
     add(autor, "menu_programacao", QStringLiteral("Programação"),
-        QKeySequence(Qt::CTRL | Qt::Key_P), &Form1View::menu_programacao_Click);
+        QKeySequence(Qt::CTRL | Qt::Key_P), &Form1View::aboutRequested);
     QMenu* ajuda = menuBar()->addMenu(QStringLiteral("&Ajuda"));
     ajuda->setObjectName("menu_ajuda");
     add(ajuda, "menu_ajuda1", QStringLiteral("Ajuda"), QKeySequence(Qt::Key_F1),
-        &Form1View::menu_ajuda1_Click);
+        &Form1View::helpRequested);
     QMenu* finalizar = menuBar()->addMenu(QStringLiteral("&Sair"));
     finalizar->setObjectName("menu_finalizar");
     add(finalizar, "menu_sair", QStringLiteral("Sair"), QKeySequence(Qt::CTRL | Qt::Key_S),
-        &Form1View::menu_sair_Click);
+        &Form1View::quitRequested);
 }
 
 QLabel* Form1View::label(QWidget* parent, const char* name, QRect rect, const QString& text,
@@ -263,9 +263,9 @@ void Form1View::build_controls(QWidget* canvas) {
     Sair = new Button("Sair", canvas);
     Sair->setObjectName("Sair");
     Sair->setGeometry(twips(10245, 2910, 975, 360));
-    connect(Command1, &QPushButton::clicked, this, &Form1View::Command1_Click);
-    connect(Command2, &QPushButton::clicked, this, &Form1View::Command2_Click);
-    connect(Sair, &QPushButton::clicked, this, &Form1View::Sair_Click);
+    connect(Command1, &QPushButton::clicked, this, &Form1View::helpRequested);
+    connect(Command2, &QPushButton::clicked, this, &Form1View::authorRequested);
+    connect(Sair, &QPushButton::clicked, this, &Form1View::quitRequested);
 
     const auto order = focus_order();
     for (std::size_t i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
@@ -290,32 +290,10 @@ void Form1View::show_state() {
     }
 }
 
-void Form1View::Command1_Click() {
-    hooks_.show_help();
-}
-void Form1View::Command2_Click() {
-    hooks_.show_author();
-}
-void Form1View::Sair_Click() {
-    hooks_.end_program();
-}
-void Form1View::menu_tese_Click() {
-    hooks_.show_author();
-}
-void Form1View::menu_programacao_Click() {
-    hooks_.show_about();
-}
-void Form1View::menu_ajuda1_Click() {
-    hooks_.show_help();
-}
-void Form1View::menu_sair_Click() {
-    hooks_.end_program();
-}
-
 // Closing the main window by its frame ends the program, hidden companions included.
 void Form1View::closeEvent(QCloseEvent* event) {
     event->accept();
-    hooks_.end_program();
+    emit quitRequested();
 }
 
 // A fixed border: the frame's edges do not resize the window, while minimise and

@@ -30,8 +30,13 @@ grep -qE '(error|warning):' <<<"$out" && fail "desktop-file-validate warns about
 appstreamcli validate --no-net "$metainfo" || fail "appstreamcli rejects $metainfo"
 
 # Desktop shells find the entry of a running window by the id the program gives Qt.
-grep -q "setDesktopFileName(\"$id\")" "$src/src/app/main.cpp" ||
-    fail "main.cpp does not announce the application id $id"
+grep -q "set(TEPIDEX_APP_ID $id)" "$src/CMakeLists.txt" ||
+    fail "CMakeLists.txt does not give the application id $id"
+grep -q "setDesktopFileName(tepidex::kAppId)" "$src/src/app/main.cpp" ||
+    fail "main.cpp does not announce the application id to the desktop"
+version=$(sed -nE 's/^project\(Tepidex VERSION ([0-9.]+).*/\1/p' "$src/CMakeLists.txt")
+grep -q "<release version=\"$version\"" "$metainfo" ||
+    fail "the metainfo's release is not the project's version $version"
 
 entry() { sed -n "s/^$1=//p" "$desktop"; }
 [ "$(entry Icon)" = "$id" ] || fail "Icon= is '$(entry Icon)', not the installed icon's name $id"

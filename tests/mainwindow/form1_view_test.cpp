@@ -33,7 +33,7 @@ class Form1ViewTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<Form1View> view;
-    QStringList calls;     // hooks the window called
+    QStringList calls;     // requests the window signalled, in order
     QStringList handlers;  // handler runs of the logic
 
     ScaleBar* bar(const char* name) { return view->findChild<ScaleBar*>(name); }
@@ -62,9 +62,16 @@ private slots:
     void init() {
         calls.clear();
         handlers.clear();
-        auto hook = [this](const char* name) { return [this, name] { calls << name; }; };
-        view = std::make_unique<Form1View>(
-            ",", tepidex::Form1Hooks{hook("help"), hook("author"), hook("about"), hook("end")});
+        view = std::make_unique<Form1View>(",");
+        const std::pair<void (Form1View::*)(), const char*> requests[] = {
+            {&Form1View::helpRequested, "help"},
+            {&Form1View::authorRequested, "author"},
+            {&Form1View::aboutRequested, "about"},
+            {&Form1View::quitRequested, "end"},
+        };
+        for (const auto& [signal, name] : requests) {
+            connect(view.get(), signal, this, [this, name = name] { calls << name; });
+        }
         view->load();
         view->form().set_trace(
             [this](std::string_view h) { handlers << QString::fromUtf8(h.data(), h.size()); });
@@ -579,7 +586,7 @@ private slots:
     void captionsReadableUnderADarkTheme() {
         const QPalette desktop = QApplication::palette();
         QApplication::setPalette(tepidex::testing::darkDesktopPalette());
-        Form1View dark(",", tepidex::Form1Hooks{[] {}, [] {}, [] {}, [] {}});
+        Form1View dark(",");
         dark.load();
         dark.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dark));
@@ -678,7 +685,9 @@ private slots:
     }
 
     void closingTheWindowEndsTheProgram() {
+        QSignalSpy quit(view.get(), &Form1View::quitRequested);
         view->close();
+        QCOMPARE(quit.count(), 1);
         QCOMPARE(calls, QStringList{"end"});
     }
 };

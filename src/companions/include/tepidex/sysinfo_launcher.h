@@ -26,8 +26,8 @@ inline constexpr long kErrorMoreData = 234;
 inline constexpr std::uint32_t kRegSz = 1;
 inline constexpr std::uint32_t kRegDword = 4;
 
-// The read-only access mask used by GetKeyValue's open (KEY_QUERY_VALUE). The original
-// asked for 0x2003F, which includes write rights and fails for ordinary users.
+// The read-only access mask used by GetKeyValue's open (KEY_QUERY_VALUE). Asking for more
+// (write rights, KEY_ALL_ACCESS) fails for ordinary users.
 inline constexpr std::uint32_t kKeyQueryValue = 0x0001;
 
 inline constexpr std::size_t kValueBufferSize = 1024;
@@ -76,7 +76,7 @@ public:
 
 // Reads one registry value (GetKeyValue). True when read; false, with KeyVal
 // emptied, when the key or the value cannot be read. REG_SZ gives the text, REG_DWORD the
-// text "&h" + upper-case hex without leading zeros (VB's Hex: "&h1A2B", "&h0"); other
+// text "&h" + upper-case hex without leading zeros ("&h1A2B", "&h0"); other
 // types leave KeyVal as it was. Throws RegistryValueError for a value of size 0 (after
 // closing the key); exceptions of the platform pass through after the key is closed.
 bool GetKeyValue(SysInfoPlatform& platform, RegKey KeyRoot, const std::string& KeyName,

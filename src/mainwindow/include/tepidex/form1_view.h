@@ -4,7 +4,6 @@
 #include <QMainWindow>
 #include <QPixmap>
 #include <array>
-#include <functional>
 #include <string>
 
 #include "tepidex/form1.h"
@@ -17,20 +16,12 @@ namespace tepidex {
 
 class ScaleBar;
 
-// What the main window asks of the rest of the program.
-struct Form1Hooks {
-    std::function<void()> show_help;    // Form3
-    std::function<void()> show_author;  // Form2
-    std::function<void()> show_about;   // frmAbout
-    std::function<void()> end_program;  // closes every window and exits
-};
-
 // The main window on screen: draws the state of Form1 and forwards the user's actions to
 // it. Places and sizes are given in twips (15 twips = 1 logical pixel at 96 dpi).
 class Form1View : public QMainWindow {
     Q_OBJECT
 public:
-    Form1View(std::string decimal_separator, Form1Hooks hooks, QWidget* parent = nullptr);
+    explicit Form1View(std::string decimal_separator, QWidget* parent = nullptr);
     ~Form1View() override;
 
     Form1& form() { return form_; }
@@ -43,14 +34,13 @@ public:
     std::array<QWidget*, 12> focus_order() const;
     static constexpr QSize kRestoredClientSize{768, 619};  // 11520 x 9285 twips
 
-    // Handlers of the buttons and menu items.
-    void Command1_Click();
-    void Command2_Click();
-    void Sair_Click();
-    void menu_tese_Click();
-    void menu_programacao_Click();
-    void menu_ajuda1_Click();
-    void menu_sair_Click();
+signals:
+    // What the window's buttons, menus and shortcuts ask of the rest of the program.
+    void helpRequested();    // "Ajuda", F1
+    void authorRequested();  // "Autor", Ctrl+A
+    void aboutRequested();   // Ctrl+P
+    // "Sair", Ctrl+S and the frame's close box: every window closes and the program ends.
+    void quitRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -63,7 +53,6 @@ private:
                   Qt::Alignment align, const QColor& colour = {});
 
     Form1 form_;
-    Form1Hooks hooks_;
     std::array<ScaleBar*, 9> bars_{};
     QPushButton* Command1 = nullptr;
     QPushButton* Command2 = nullptr;

@@ -28,8 +28,8 @@ public:
     // What a screen reader hears: the value in the user's units (degrees for the
     // temperature scales, minutes for the clock scales) and the caption shown for it.
     struct Reading {
-        int per_unit = 1;                      // scale steps per unit: 10 tenths a degree
-        std::function<QString()> caption;      // the text beside the scale, as shown
+        int per_unit = 1;                  // scale steps per unit: 10 tenths a degree
+        std::function<QString()> caption;  // the text beside the scale, as shown
     };
     void set_reading(Reading reading);
     double reading() const;
