@@ -25,6 +25,7 @@ int main(int argc, char* argv[]) {
     // The windows ask for their faces by name; free systems have metric twins of them.
     tepidex::look::installFontSubstitutions();
     tepidex::install_scale_bar_accessibility();
+    tepidex::companions::installAccessibility();
 
     // Every number on screen uses the user's decimal separator.
     const std::string separator = QLocale::system().decimalPoint().toStdString();

@@ -32,8 +32,6 @@ QAccessibleInterface* windowRole(const QString&, QObject* object) {
 }
 
 QWidget* bringToFront(QWidget* window) {
-    static const bool roles = (QAccessible::installFactory(windowRole), true);
-    (void)roles;
     if (window->isMinimized()) window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->show();
     detail::restorePlace(window);
@@ -43,6 +41,10 @@ QWidget* bringToFront(QWidget* window) {
 }
 
 }  // namespace
+
+void installAccessibility() {
+    QAccessible::installFactory(windowRole);
+}
 
 QWidget* showHelp() {
     if (!alive(helpWindow)) {

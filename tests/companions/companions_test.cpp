@@ -79,7 +79,10 @@ class CompanionsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { look::installFontSubstitutions(); }
+    void initTestCase() {
+        look::installFontSubstitutions();
+        companions::installAccessibility();
+    }
 
     void windows_data() {
         QTest::addColumn<ShowFn>("show");

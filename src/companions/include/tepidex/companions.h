@@ -8,6 +8,9 @@ namespace tepidex::companions {
 
 // Each creates its window if it does not exist (top-level, no owner, destroyed by its
 // title-bar close), shows it without blocking, brings it to the front and returns it.
+// Screen readers announce the help and author windows as windows; once per process.
+void installAccessibility();
+
 QWidget* showHelp();    // Form3, maximised when created
 QWidget* showAuthor();  // Form2
 QWidget* showAbout();   // frmAbout
