@@ -26,7 +26,7 @@ namespace {
 using tepidex::Form1;
 
 std::unique_ptr<Form1> loaded() {
-    auto f = std::make_unique<Form1>(".");
+    auto f = std::make_unique<Form1>();
     f->Form_Load();
     return f;
 }
@@ -116,7 +116,7 @@ BENCHMARK(BM_Recalculation);
 // A fresh window model and its load: the alternative way to restore a state, for scale.
 void BM_ConstructAndLoad(benchmark::State& state) {
     for (auto _ : state) {
-        Form1 f(".");
+        Form1 f;
         f.Form_Load();
         benchmark::DoNotOptimize(f.morte);
     }

@@ -20,25 +20,24 @@ struct Inputs {
     const char* label;
     double T0;
     std::int16_t Ta, T1, T2, t1, t2;
-    std::string_view separator;
 };
 
-// The state the window starts in, then a spread of others: rectal site, comma and
-// multi-byte separators, the state the deepest cascade ends in, a one-minute interval, and
-// an estimate whose band runs off the scale.
+// The state the window starts in, then a spread of others: rectal sites, the state the
+// deepest cascade ends in, a one-minute interval, and an estimate whose band runs off the
+// scale.
 constexpr std::array<Inputs, 6> kCases{{
-    {"startup, axillary", 367, 22, 300, 240, 1260, 1560, "."},
-    {"rectal, comma", 377, 180, 340, 320, 600, 780, ","},
-    {"arabic separator (2 bytes)", 377, 250, 330, 300, 0, 2880, "\u066b"},
-    {"after deepest cascade", 367, 364, 366, 365, 1260, 1560, "."},
-    {"one-minute interval", 367, 22, 300, 299, 1260, 1261, "."},
-    {"band off the scale", 377, 10, 40, 30, 0, 2880, "."},
+    {"startup, axillary", 367, 22, 300, 240, 1260, 1560},
+    {"rectal, three hours", 377, 180, 340, 320, 600, 780},
+    {"rectal, two days", 377, 250, 330, 300, 0, 2880},
+    {"after deepest cascade", 367, 364, 366, 365, 1260, 1560},
+    {"one-minute interval", 367, 22, 300, 299, 1260, 1261},
+    {"band off the scale", 377, 10, 40, 30, 0, 2880},
 }};
 
 tepidex::Estimate run(Inputs in) {
     // Opaque inputs: the compiler must not see through them across iterations.
     benchmark::DoNotOptimize(in);
-    return tepidex::cooling_estimate(in.T0, in.Ta, in.T1, in.T2, in.t1, in.t2, in.separator);
+    return tepidex::cooling_estimate(in.T0, in.Ta, in.T1, in.T2, in.t1, in.t2);
 }
 
 void BM_Estimate_Startup(benchmark::State& state) {

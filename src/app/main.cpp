@@ -28,8 +28,7 @@ int main(int argc, char* argv[]) {
     tepidex::companions::installAccessibility();
 
     // Every number on screen uses the user's decimal separator.
-    const std::string separator = QLocale::system().decimalPoint().toStdString();
-    tepidex::Form1View window(separator);
+    tepidex::Form1View window(QLocale::system().decimalPoint());
     using tepidex::Form1View;
     QObject::connect(&window, &Form1View::helpRequested, [] { tepidex::companions::showHelp(); });
     QObject::connect(&window, &Form1View::authorRequested,

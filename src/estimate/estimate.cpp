@@ -18,7 +18,7 @@ std::int16_t death_scale_position(double raw) {
 }
 
 Estimate cooling_estimate(double T0, std::int16_t Ta, std::int16_t T1, std::int16_t T2,
-                          std::int16_t t1, std::int16_t t2, std::string_view decimal_separator) {
+                          std::int16_t t1, std::int16_t t2) {
     if (!(t1 < t2)) throw DomainError("cooling_estimate: needs t1 < t2");
     if (!(Ta < T2)) throw DomainError("cooling_estimate: needs Ta < T2");
     if (!(T2 < T1)) throw DomainError("cooling_estimate: needs T2 < T1");
@@ -27,22 +27,21 @@ Estimate cooling_estimate(double T0, std::int16_t Ta, std::int16_t T1, std::int1
     }
 
     Estimate e;
-    // The interval in hours, rounded to single precision and carried as text.
+    // Every intermediate value is rounded as shown before the next step uses it: the
+    // interval in hours to single precision, then to 7 digits.
     const float hours = static_cast<float>(t2 - t1) / 60.0f;
-    e.interval_text = number_text(hours, decimal_separator);
-    const double dt = parse_number_text(e.interval_text, decimal_separator);
+    e.interval_hours = shown_value(hours);
+    const double dt = e.interval_hours;
 
     // The cooling constant from the two readings.
     const double a = exact_log_of_quotient(T1 - Ta, T2 - Ta);
-    const double k = (-1.0 / dt) * a;
-    e.k_text = number_text(k, decimal_separator);
-    const double kv = parse_number_text(e.k_text, decimal_separator);
+    e.k = shown_value((-1.0 / dt) * a);
+    const double kv = e.k;
 
     // Hours from death to the first reading.
     const double b = exact_log_of_quotient(T0 - Ta, T1 - Ta);
-    const double r = (-1.0 / kv) * b;
-    e.resultado_text = number_text(r, decimal_separator);
-    const double rv = parse_number_text(e.resultado_text, decimal_separator);
+    e.hours = shown_value((-1.0 / kv) * b);
+    const double rv = e.hours;
 
     // Bar positions; the band's factor scales the minutes, not the 60.
     const auto position = [&](double factor) {

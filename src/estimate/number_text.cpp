@@ -111,4 +111,12 @@ double parse_number_text(std::string_view text, std::string_view decimal_separat
     return value;
 }
 
+double shown_value(float value) {
+    return parse_number_text(number_text(value, "."), ".");
+}
+
+double shown_value(double value) {
+    return parse_number_text(number_text(value, "."), ".");
+}
+
 }  // namespace tepidex

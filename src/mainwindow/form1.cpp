@@ -16,7 +16,7 @@ std::int16_t plus(std::int16_t v, int d) {
 
 }  // namespace
 
-Form1::Form1(std::string decimal_separator)
+Form1::Form1()
     : t_ambiente(
           {"t_ambiente", O::Vertical, 374, 1, 10, 1}, [this] { t_ambiente_Change(); },
           [this] { t_ambiente_Scroll(); }, &drag_lock_),
@@ -42,7 +42,6 @@ Form1::Form1(std::string decimal_separator)
                           nullptr, &drag_lock_),
       horaminutomortemenos({"horaminutomortemenos", O::Horizontal, 0, kDeathScaleMax, 60, 1},
                            nullptr, nullptr, &drag_lock_),
-      separator_(std::move(decimal_separator)),
       all_{&t_ambiente,  &t_primaria,      &t_secundaria,        &t_corporal_scroll,   &horaminuto1,
            &horaminuto2, &horaminutomorte, &horaminutomortemais, &horaminutomortemenos} {}
 
@@ -57,17 +56,17 @@ void Form1::Form_Load() {
 }
 
 double Form1::reference_temperature() const {
-    return parse_number_text(t_corporal, separator_);
+    return parse_number_text(t_corporal, ".");
 }
 
 void Form1::Calcular_Click() {
     trace("Calcular_Click");
-    const Estimate e = cooling_estimate(reference_temperature(), t_ambiente.value(),
-                                        t_primaria.value(), t_secundaria.value(),
-                                        horaminuto1.value(), horaminuto2.value(), separator_);
-    Tempo_medidas = e.interval_text;
-    k = e.k_text;
-    resultado = e.resultado_text;
+    const Estimate e =
+        cooling_estimate(reference_temperature(), t_ambiente.value(), t_primaria.value(),
+                         t_secundaria.value(), horaminuto1.value(), horaminuto2.value());
+    Tempo_medidas = e.interval_hours;
+    k = e.k;
+    resultado = e.hours;
     horaminutomorte.set_value(e.central);
     horaminutomortemais.set_value(e.plus30);
     horaminutomortemenos.set_value(e.minus30);
@@ -94,7 +93,7 @@ void Form1::t_ambiente_Scroll() {
     if (t_ambiente.value() >= t_secundaria.value()) {
         t_secundaria.set_value(plus(t_ambiente.value(), 1));
     }
-    t_ambientedisplay = temperature_caption(t_ambiente.value(), separator_);
+    t_ambientedisplay = temperature_caption(t_ambiente.value());
     Calcular_Click();
 }
 
@@ -111,7 +110,7 @@ void Form1::t_secundaria_Scroll() {
     if (t_ambiente.value() >= t_secundaria.value()) {
         t_ambiente.set_value(plus(t_secundaria.value(), -1));
     }
-    t_secundariadisplay = temperature_caption(t_secundaria.value(), separator_);
+    t_secundariadisplay = temperature_caption(t_secundaria.value());
     Calcular_Click();
 }
 
@@ -125,7 +124,7 @@ void Form1::t_primaria_Scroll() {
     if (t_secundaria.value() >= t_primaria.value()) {
         t_secundaria.set_value(plus(t_primaria.value(), -1));
     }
-    t_primariadisplay = temperature_caption(t_primaria.value(), separator_);
+    t_primariadisplay = temperature_caption(t_primaria.value());
     reference_rule();
     Calcular_Click();
 }
@@ -151,7 +150,7 @@ void Form1::t_corporal_scroll_Change() {
     }
     t_corporal = number_text(t_corporal_scroll.value());
     if (auto site = site_caption(t_corporal_scroll.value())) t_corporal_local = *site;
-    temp_local = reference_caption(t_corporal_scroll.value(), separator_);
+    temp_local = reference_caption(t_corporal_scroll.value());
     reference_rule();
     Calcular_Click();
 }
@@ -161,7 +160,7 @@ void Form1::t_corporal_scroll_Change() {
 void Form1::t_corporal_scroll_Scroll() {
     trace("t_corporal_scroll_Scroll");
     t_corporal = number_text(t_corporal_scroll.value());
-    temp_local = reference_caption(t_corporal_scroll.value(), separator_);
+    temp_local = reference_caption(t_corporal_scroll.value());
 }
 
 void Form1::horaminuto1_Change() {

@@ -99,8 +99,8 @@ struct BarPlace {
 
 }  // namespace
 
-Form1View::Form1View(std::string decimal_separator, QWidget* parent)
-    : QMainWindow(parent), form_(std::move(decimal_separator)) {
+Form1View::Form1View(QString decimal_separator, QWidget* parent)
+    : QMainWindow(parent), separator_(std::move(decimal_separator)) {
     setObjectName("Form1");
     setPalette(look::picturePalette());
     setWindowTitle(QStringLiteral(
@@ -219,7 +219,7 @@ void Form1View::build_controls(QWidget* canvas) {
     };
     for (const auto& c : captions) {
         bound_.push_back(
-            {label(canvas, c.name, c.rect, qs(*c.text), c.bold, c.align, c.colour), c.text});
+            {label(canvas, c.name, c.rect, shown(*c.text), c.bold, c.align, c.colour), c.text});
     }
 
     // Scroll bars, in the order of Form1::scales().
@@ -250,7 +250,7 @@ void Form1View::build_controls(QWidget* canvas) {
         bar->setGeometry(places[i].rect);
         bar->setAccessibleName(QString::fromUtf8(places[i].accessible));
         const std::string Form1::*caption = places[i].caption;
-        bar->set_reading({places[i].per_unit, [this, caption] { return qs(form_.*caption); }});
+        bar->set_reading({places[i].per_unit, [this, caption] { return shown(form_.*caption); }});
         bars_[i] = bar;
     }
 
@@ -277,6 +277,13 @@ std::array<QWidget*, 12> Form1View::focus_order() const {
             bars_[8], Command1, bars_[3], bars_[0], bars_[1], bars_[2]};
 }
 
+// The logic's captions write "." before a fraction; the user reads their own separator.
+QString Form1View::shown(const std::string& caption) const {
+    QString text = qs(caption);
+    if (separator_ != QLatin1String(".")) text.replace(QLatin1Char('.'), separator_);
+    return text;
+}
+
 void Form1View::load() {
     form_.Form_Load();
     show_state();
@@ -285,7 +292,7 @@ void Form1View::load() {
 void Form1View::show_state() {
     for (ScaleBar* bar : bars_) bar->show_value();
     for (const auto& b : bound_) {
-        const QString text = qs(*b.text);
+        const QString text = shown(*b.text);
         if (b.label->text() != text) b.label->setText(text);
     }
 }

@@ -13,11 +13,6 @@ using tepidex::DomainError;
 
 namespace {
 
-std::string with_separator(std::string text, const std::string& sep) {
-    if (const auto dot = text.find('.'); dot != std::string::npos) text.replace(dot, 1, sep);
-    return text;
-}
-
 struct Inputs {
     double T0;
     std::int16_t Ta, T1, T2, t1, t2;
@@ -76,19 +71,19 @@ const Expected kCases[] = {
      5759},
 };
 
-class EstimateCases : public ::testing::TestWithParam<std::string> {};
-
-TEST_P(EstimateCases, TextsAndPositions) {
-    const std::string sep = GetParam();
+// The numbers as shown ("general" format, "." before the fraction): each is exactly what
+// the computation went on with.
+TEST(Estimate, NumbersAndPositions) {
+    const auto shown = [](double v) { return tepidex::number_text(v, "."); };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
-        const auto e = cooling_estimate(c.in.T0, c.in.Ta, c.in.T1, c.in.T2, c.in.t1, c.in.t2, sep);
-        EXPECT_EQ(e.interval_text, with_separator(c.interval, sep));
+        const auto e = cooling_estimate(c.in.T0, c.in.Ta, c.in.T1, c.in.T2, c.in.t1, c.in.t2);
+        EXPECT_EQ(shown(e.interval_hours), c.interval);
         if (c.k) {
-            EXPECT_EQ(e.k_text, with_separator(c.k, sep));
+            EXPECT_EQ(shown(e.k), c.k);
         }
         if (c.resultado) {
-            EXPECT_EQ(e.resultado_text, with_separator(c.resultado, sep));
+            EXPECT_EQ(shown(e.hours), c.resultado);
         }
         EXPECT_EQ(e.central, c.central);
         EXPECT_EQ(e.plus30, c.plus30);
@@ -96,30 +91,23 @@ TEST_P(EstimateCases, TextsAndPositions) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Separators, EstimateCases, ::testing::Values(".", ","),
-                         [](const auto& info) { return info.param == "." ? "point" : "comma"; });
-
-double parsed(const std::string& text) {
-    return tepidex::parse_number_text(text, ".");
-}
-
 TEST(Estimate, UsesTheSevenDigitIntervalNotOneSixtieth) {
-    const auto e = cooling_estimate(377, 22, 300, 240, 1260, 1261, ".");
+    const auto e = cooling_estimate(377, 22, 300, 240, 1260, 1261);
     // The exact 1/60 would give -14.58756305.
-    EXPECT_NEAR(parsed(e.k_text), -14.58756014, 5e-9);
-    EXPECT_NEAR(parsed(e.resultado_text), 0.01676062847, 5e-12);
+    EXPECT_NEAR(e.k, -14.58756014, 5e-9);
+    EXPECT_NEAR(e.hours, 0.01676062847, 5e-12);
 }
 
 TEST(Estimate, SmallValuesKeepFifteenDigits) {
-    const auto slow = cooling_estimate(367, 1, 366, 365, 0, 2880, ".");
-    EXPECT_EQ(parsed(slow.k_text), -5.71559572031424e-5);
-    const auto late = cooling_estimate(367, 1, 366, 2, 2879, 2880, ".");
-    EXPECT_EQ(parsed(late.resultado_text), 7.72889256118298e-6);
+    const auto slow = cooling_estimate(367, 1, 366, 365, 0, 2880);
+    EXPECT_EQ(slow.k, -5.71559572031424e-5);
+    const auto late = cooling_estimate(367, 1, 366, 2, 2879, 2880);
+    EXPECT_EQ(late.hours, 7.72889256118298e-6);
 }
 
 TEST(Estimate, SameInputsSameResults) {
-    EXPECT_EQ(cooling_estimate(367, 22, 300, 240, 1260, 1560, ","),
-              cooling_estimate(367, 22, 300, 240, 1260, 1560, ","));
+    EXPECT_EQ(cooling_estimate(367, 22, 300, 240, 1260, 1560),
+              cooling_estimate(367, 22, 300, 240, 1260, 1560));
 }
 
 TEST(DeathScalePosition, RoundsTiesToEvenAndDropsRawBelowHalf) {
@@ -168,7 +156,7 @@ TEST(Estimate, OutsideTheDomainIsAnError) {
         {367, 22, 300, 240, 32000, 32700},
     };
     for (const auto& in : bad) {
-        EXPECT_THROW(cooling_estimate(in.T0, in.Ta, in.T1, in.T2, in.t1, in.t2, "."), DomainError)
+        EXPECT_THROW(cooling_estimate(in.T0, in.Ta, in.T1, in.T2, in.t1, in.t2), DomainError)
             << in.T0 << " " << in.Ta << " " << in.T1 << " " << in.T2 << " " << in.t1 << " "
             << in.t2;
     }

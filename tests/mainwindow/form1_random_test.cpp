@@ -20,7 +20,7 @@ namespace {
 // state after every action. The model alone decides what a held thumb lets through.
 class RandomUser {
 public:
-    explicit RandomUser(std::uint64_t seed) : rng_(seed), form_(",") {
+    explicit RandomUser(std::uint64_t seed) : rng_(seed) {
         form_.set_trace([this](std::string_view h) {
             if (h == "Calcular_Click") ++recalculations_;
             if (h == "horaminutomorte_Change") ++caption_refreshes_;
@@ -109,7 +109,7 @@ private:
         const Form1& f = form_;
         return cooling_estimate(site_, f.t_ambiente.value(), f.t_primaria.value(),
                                 f.t_secundaria.value(), f.horaminuto1.value(),
-                                f.horaminuto2.value(), ",");
+                                f.horaminuto2.value());
     }
 
     void expect_estimate() {
@@ -143,17 +143,17 @@ private:
         ASSERT_EQ(f.t_corporal, number_text(f.t_corporal_scroll.value()));
         ASSERT_EQ(f.t_corporal_local, *site_caption(site_));
 
-        ASSERT_EQ(f.t_ambientedisplay, temperature_caption(Ta, ","));
-        ASSERT_EQ(f.t_primariadisplay, temperature_caption(T1, ","));
-        ASSERT_EQ(f.t_secundariadisplay, temperature_caption(T2, ","));
-        ASSERT_EQ(f.temp_local, reference_caption(f.t_corporal_scroll.value(), ","));
+        ASSERT_EQ(f.t_ambientedisplay, temperature_caption(Ta));
+        ASSERT_EQ(f.t_primariadisplay, temperature_caption(T1));
+        ASSERT_EQ(f.t_secundariadisplay, temperature_caption(T2));
+        ASSERT_EQ(f.temp_local, reference_caption(f.t_corporal_scroll.value()));
         ASSERT_EQ(f.inicio, reading_clock_caption(t1));
         ASSERT_EQ(f.fim, reading_clock_caption(t2));
 
         const Estimate e = estimate();
-        ASSERT_EQ(f.Tempo_medidas, e.interval_text);
-        ASSERT_EQ(f.k, e.k_text);
-        ASSERT_EQ(f.resultado, e.resultado_text);
+        ASSERT_EQ(f.Tempo_medidas, e.interval_hours);
+        ASSERT_EQ(f.k, e.k);
+        ASSERT_EQ(f.resultado, e.hours);
         ASSERT_EQ(f.horaminutomorte.value(), expected_bars_[0]);
         ASSERT_EQ(f.horaminutomortemais.value(), expected_bars_[1]);
         ASSERT_EQ(f.horaminutomortemenos.value(), expected_bars_[2]);

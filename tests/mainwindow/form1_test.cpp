@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tepidex/form1.h"
+#include "tepidex/number_text.h"
 
 using tepidex::Form1;
 using tepidex::ScaleEnd;
@@ -18,7 +19,7 @@ namespace {
 struct Traced {
     Form1 form;
     Names all;
-    explicit Traced(const char* sep = ".") : form(sep) {
+    Traced() {
         form.set_trace([this](std::string_view h) { all.emplace_back(h); });
     }
     void clear() { all.clear(); }
@@ -45,16 +46,11 @@ struct Traced {
 };
 
 struct Loaded : Traced {
-    explicit Loaded(const char* sep = ".") : Traced(sep) {
+    Loaded() {
         form.Form_Load();
         clear();
     }
 };
-
-std::string sep_of(std::string text, const char* sep) {
-    if (auto dot = text.find('.'); dot != std::string::npos) text.replace(dot, 1, sep);
-    return text;
-}
 
 TEST(Form1, CreationRunsNoHandler) {
     Traced t;
@@ -68,11 +64,10 @@ TEST(Form1, CreationRunsNoHandler) {
     EXPECT_EQ(t.form.morte, "Horas");
 }
 
-class Startup : public ::testing::TestWithParam<const char*> {};
-
-TEST_P(Startup, StateAfterLoad) {
-    const char* sep = GetParam();
-    Traced t(sep);
+// The numbers are those the estimate went on with; captions write "." before a fraction
+// (the view shows the user's separator there).
+TEST(Form1, StateAfterLoad) {
+    Traced t;
     t.form.Form_Load();
     Form1& f = t.form;
     EXPECT_EQ(t.recalculations(), 9);
@@ -82,24 +77,21 @@ TEST_P(Startup, StateAfterLoad) {
     EXPECT_EQ(f.horaminuto2.value(), 1560);
     EXPECT_EQ(t.bars(), (std::vector<int>{3874, 3794, 3953}));
     EXPECT_EQ(f.t_corporal, "367");
-    EXPECT_EQ(f.Tempo_medidas, "5");
-    EXPECT_EQ(f.k, sep_of("-0.0486252101803096", sep));
-    EXPECT_EQ(f.resultado, sep_of("4.44056287962657", sep));
+    EXPECT_EQ(f.Tempo_medidas, 5.0);
+    ASSERT_TRUE(f.k && f.resultado);
+    EXPECT_EQ(tepidex::number_text(*f.k, "."), "-0.0486252101803096");
+    EXPECT_EQ(tepidex::number_text(*f.resultado, "."), "4.44056287962657");
     EXPECT_EQ(f.morte, "16:34 - do +1º dia");
     EXPECT_EQ(f.mortemais, "15:14 - do +1º dia");
     EXPECT_EQ(f.mortemenos, "17:53 - do +1º dia");
     EXPECT_EQ(f.inicio, "21:0 - do 1º dia");
     EXPECT_EQ(f.fim, "2:0 - do 2º dia");
-    EXPECT_EQ(f.t_ambientedisplay, sep_of("2.2 ºC", sep));
+    EXPECT_EQ(f.t_ambientedisplay, "2.2 ºC");
     EXPECT_EQ(f.t_primariadisplay, "30 ºC");
     EXPECT_EQ(f.t_secundariadisplay, "24 ºC");
-    EXPECT_EQ(f.temp_local, sep_of("36.7 º C", sep));
+    EXPECT_EQ(f.temp_local, "36.7 º C");
     EXPECT_EQ(f.t_corporal_local, "Temperatura axilar");
 }
-
-INSTANTIATE_TEST_SUITE_P(Separators, Startup, ::testing::Values(".", ","), [](const auto& info) {
-    return std::string(info.param) == "." ? "point" : "comma";
-});
 
 TEST(Form1, LoadStepByStep) {
     struct Step {
@@ -198,7 +190,7 @@ TEST(Form1, UserMovedBandBarsChangeNothingUntilTheNextInput) {
 }
 
 TEST(Form1, SiteDragFollowsTheThumbThenSnapsBack) {
-    Loaded t(",");
+    Loaded t;
     t.form.t_corporal_scroll.thumb_press();
     t.form.t_corporal_scroll.thumb_move(369);
     t.form.t_corporal_scroll.thumb_move(370);
@@ -211,7 +203,7 @@ TEST(Form1, SiteDragFollowsTheThumbThenSnapsBack) {
     t.form.t_corporal_scroll.thumb_release(370);
     EXPECT_EQ(t.form.t_corporal_scroll.value(), 367);
     EXPECT_EQ(t.form.t_corporal, "367");
-    EXPECT_EQ(t.form.temp_local, "36,7 º C");
+    EXPECT_EQ(t.form.temp_local, "36.7 º C");
     EXPECT_EQ(t.bars(), (std::vector<int>{3874, 3794, 3953}));
 }
 

@@ -3,8 +3,6 @@
 
 #include <cstdint>
 #include <stdexcept>
-#include <string>
-#include <string_view>
 
 namespace tepidex {
 
@@ -13,15 +11,16 @@ namespace tepidex {
 inline constexpr double kDeathScaleOffset = 2880.0;
 inline constexpr std::int16_t kDeathScaleMax = 5760;
 
-// What one estimate gives. The three texts are the numbers exactly as the rest of the
-// computation used them (rounded to 7 or 15 significant digits).
+// What one estimate gives. Each number is exactly the value the rest of the computation
+// went on with: rounded to 7 (single precision) or 15 significant digits, as number_text
+// shows it.
 struct Estimate {
-    std::string interval_text;   // hours between the readings (single precision)
-    std::string k_text;          // cooling constant per hour, negative
-    std::string resultado_text;  // hours from death to the first reading
-    std::int16_t central = 0;    // death-scale minute of the estimate
-    std::int16_t plus30 = 0;     // 1.3 x the hours: the earlier bound of the band
-    std::int16_t minus30 = 0;    // 0.7 x the hours: the later bound of the band
+    double interval_hours = 0.0;  // hours between the readings (single precision)
+    double k = 0.0;               // cooling constant per hour, negative
+    double hours = 0.0;           // hours from death to the first reading
+    std::int16_t central = 0;     // death-scale minute of the estimate
+    std::int16_t plus30 = 0;      // 1.3 x the hours: the earlier bound of the band
+    std::int16_t minus30 = 0;     // 0.7 x the hours: the later bound of the band
 
     bool operator==(const Estimate&) const = default;
 };
@@ -41,7 +40,7 @@ public:
 // Domain: t1 < t2 and Ta < T2 < T1 < T0 (T0 finite). Outside it, or when a band
 // position would not fit a signed 16-bit minute, throws DomainError.
 Estimate cooling_estimate(double T0, std::int16_t Ta, std::int16_t T1, std::int16_t T2,
-                          std::int16_t t1, std::int16_t t2, std::string_view decimal_separator);
+                          std::int16_t t1, std::int16_t t2);
 
 // A raw death-scale position as a bar position: below 0.5 (or NaN) is 0, otherwise
 // rounded to nearest with ties to even. Throws DomainError above the 16-bit range.

@@ -29,6 +29,11 @@ std::string number_text(std::int16_t value);
 // FPU rounding mode). Throws std::range_error for NaN or a result beyond 16 bits.
 std::int16_t to_int16(double value);
 
+// The value number_text shows for a number, read back: rounded exactly to 7 (float) or
+// 15 (double) significant digits. Independent of any separator.
+double shown_value(float value);
+double shown_value(double value);
+
 // Reads back what number_text writes under the same separator. Throws
 // std::invalid_argument for text that is not such a number (a leading '-' and
 // digits with at most one separator; nothing else, no blanks).

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,12 +24,9 @@ class Form1 {
     DragLock drag_lock_;
 
 public:
-    // `decimal_separator` is the user's, used in every number shown or carried as text.
-    explicit Form1(std::string decimal_separator);
+    Form1();
     Form1(const Form1&) = delete;
     Form1& operator=(const Form1&) = delete;
-
-    const std::string& decimal_separator() const { return separator_; }
 
     // Scales (input first, then the three death-scale bars).
     Scale t_ambiente;            // Ta, ambient
@@ -41,7 +39,9 @@ public:
     Scale horaminutomortemais;   // +30 % (earlier bound)
     Scale horaminutomortemenos;  // -30 % (later bound)
 
-    // Captions, with the texts they carry before the load replaces them.
+    // Captions, with the texts they carry before the load replaces them. Numbers in them
+    // have "." before their fraction, and no caption has a "." anywhere else: the view puts
+    // the user's decimal separator there.
     std::string morte = "Horas";
     std::string mortemais = "mortemais";
     std::string mortemenos = "mortemenos";
@@ -53,11 +53,13 @@ public:
     std::string temp_local = "temp_local";
     std::string t_corporal_local = "t_corporal_local";
 
-    // Hidden fields: numbers pass through them as text and are used only as read back.
-    std::string t_corporal = "377";  // T0; in use from the first recalculation on
-    std::string Tempo_medidas = "intervalo em horas";
-    std::string k = "k";
-    std::string resultado = "horas antes da 1º";
+    // Hidden fields. T0 passes through as text and is used only as read back; the others
+    // hold the last estimate's numbers, rounded as the estimate went on with them (none
+    // before the first recalculation).
+    std::string t_corporal = "377";       // T0; in use from the first recalculation on
+    std::optional<double> Tempo_medidas;  // hours between the readings
+    std::optional<double> k;              // cooling constant per hour
+    std::optional<double> resultado;      // hours from death to the first reading
 
     const std::array<Scale*, 9>& scales() { return all_; }
 
@@ -97,7 +99,6 @@ private:
     double reference_temperature() const;
     void reference_rule();
 
-    std::string separator_;
     std::function<void(std::string_view)> trace_;
     std::array<Scale*, 9> all_;
 };

@@ -21,7 +21,8 @@ class ScaleBar;
 class Form1View : public QMainWindow {
     Q_OBJECT
 public:
-    explicit Form1View(std::string decimal_separator, QWidget* parent = nullptr);
+    // `decimal_separator` is the user's: every number shown carries it.
+    explicit Form1View(QString decimal_separator, QWidget* parent = nullptr);
     ~Form1View() override;
 
     Form1& form() { return form_; }
@@ -52,6 +53,9 @@ private:
     QLabel* label(QWidget* parent, const char* name, QRect twips, const QString& text, bool bold,
                   Qt::Alignment align, const QColor& colour = {});
 
+    QString shown(const std::string& caption) const;
+
+    QString separator_;
     Form1 form_;
     std::array<ScaleBar*, 9> bars_{};
     QPushButton* Command1 = nullptr;
