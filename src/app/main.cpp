@@ -4,6 +4,8 @@
 
 #include "tepidex/companions.h"
 #include "tepidex/form1_view.h"
+#include "tepidex/main_readings.h"
+#include "tepidex/nomogram_window.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -23,6 +25,10 @@ int main(int argc, char* argv[]) {
                                   // Ends at once, companion windows with it, visible or hidden.
                                   .end_program = [] { QCoreApplication::exit(0); },
                               });
+    QObject::connect(&window, &tepidex::Form1View::henssgeRequested, [&window] {
+        tepidex::nomogram::showNomogram(
+            [&window] { return tepidex::nomogram::main_readings(window.form()); });
+    });
     window.load();
     window.showMaximized();
     return QApplication::exec();

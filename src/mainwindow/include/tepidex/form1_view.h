@@ -52,6 +52,10 @@ public:
     void menu_ajuda1_Click();
     void menu_sair_Click();
 
+signals:
+    // The "Nomograma de Henssge" menu item: the program opens that window.
+    void henssgeRequested();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool nativeEvent(const QByteArray& type, void* message, qintptr* result) override;
