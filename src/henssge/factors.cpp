@@ -42,7 +42,9 @@ constexpr std::array<FactorCondition, 17> kFactors{{
 
 }  // namespace
 
-std::span<const FactorCondition> corrective_factor_table() { return kFactors; }
+std::span<const FactorCondition> corrective_factor_table() {
+    return kFactors;
+}
 
 double weight_adjusted_factor(double cf, double weight) {
     // Outside the method's domain there is nothing to adjust: give the factor back.

@@ -11,7 +11,9 @@ namespace tepidex::henssge {
 
 namespace detail {
 
-Curve curve_for(double ambient) { return ambient <= kAmbientSwitch ? kCool : kWarm; }
+Curve curve_for(double ambient) {
+    return ambient <= kAmbientSwitch ? kCool : kWarm;
+}
 
 double curve_q(Curve c, double x) {
     return c.a * std::exp(-x) - (c.a - 1.0) * std::exp(-c.k * x);
@@ -54,7 +56,9 @@ double solve_x(Curve c, double q, double tolerance) {
     return x;
 }
 
-double rate(double cf_times_weight) { return 1.2815 * std::pow(cf_times_weight, -0.625) - 0.0284; }
+double rate(double cf_times_weight) {
+    return 1.2815 * std::pow(cf_times_weight, -0.625) - 0.0284;
+}
 
 std::optional<double> permissible_for(double q, bool cf_is_not_one) {
     if (q > 0.5) return 2.8;
@@ -65,9 +69,13 @@ std::optional<double> permissible_for(double q, bool cf_is_not_one) {
 
 }  // namespace detail
 
-bool computable(Status s) { return s == Status::Ok || s == Status::NotApplicable; }
+bool computable(Status s) {
+    return s == Status::Ok || s == Status::NotApplicable;
+}
 
-double cooling_constant(double cf_times_weight) { return -detail::rate(cf_times_weight); }
+double cooling_constant(double cf_times_weight) {
+    return -detail::rate(cf_times_weight);
+}
 
 double model_q(double hours, double b, double ambient) {
     return detail::curve_q(detail::curve_for(ambient), -b * hours);
@@ -154,10 +162,10 @@ std::vector<CurvePoint> cooling_curve(double ambient, double weight, double cf, 
     const detail::Curve c = detail::curve_for(ambient);
     for (int i = 0; i < points; ++i) {
         // Evenly spaced, the last exactly at `until` (a single point stands at 0).
-        const double t = i == 0                ? 0.0
-                         : i == points - 1     ? until
-                                               : until * static_cast<double>(i) /
-                                                     static_cast<double>(points - 1);
+        const double t = i == 0 ? 0.0
+                         : i == points - 1
+                             ? until
+                             : until * static_cast<double>(i) / static_cast<double>(points - 1);
         curve.push_back({t, ambient + (t0 - ambient) * detail::curve_q(c, -b * t)});
     }
     return curve;

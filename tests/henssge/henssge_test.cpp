@@ -87,23 +87,12 @@ TEST(Henssge, PermissibleVariationAtItsBoundaries) {
     };
     const double above = std::numeric_limits<double>::epsilon();
     const Case cases[] = {
-        {0.99, 1, 2.8},
-        {0.99, 1.5, 2.8},
-        {0.5 + above, 1, 2.8},
-        {0.5 + above, 0.7, 2.8},
-        {0.5, 1, 3.2},
-        {0.5, 1.1, 4.5},
-        {0.5, 0.9, 4.5},
-        {0.3 + above, 1, 3.2},
-        {0.3 + above, 2, 4.5},
-        {0.3, 1, 4.5},
-        {0.3, 2, 7.0},
-        {0.2 + above, 1, 4.5},
-        {0.2 + above, 0.5, 7.0},
-        {0.2, 1, std::nullopt},
-        {0.2, 1.5, std::nullopt},
-        {0.1, 1, std::nullopt},
-        {kNaN, 1, std::nullopt},
+        {0.99, 1, 2.8},          {0.99, 1.5, 2.8},        {0.5 + above, 1, 2.8},
+        {0.5 + above, 0.7, 2.8}, {0.5, 1, 3.2},           {0.5, 1.1, 4.5},
+        {0.5, 0.9, 4.5},         {0.3 + above, 1, 3.2},   {0.3 + above, 2, 4.5},
+        {0.3, 1, 4.5},           {0.3, 2, 7.0},           {0.2 + above, 1, 4.5},
+        {0.2 + above, 0.5, 7.0}, {0.2, 1, std::nullopt},  {0.2, 1.5, std::nullopt},
+        {0.1, 1, std::nullopt},  {kNaN, 1, std::nullopt},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(permissible_variation(c.q, c.cf), c.expected) << c.q << " cf " << c.cf;
@@ -118,8 +107,10 @@ TEST(Henssge, LimitsTableThroughTheMethod) {
         std::optional<double> permissible;
     };
     const Case cases[] = {
-        {30, 1, Status::Ok, 3.2},   {30, 1.2, Status::Ok, 4.5},
-        {26, 1, Status::Ok, 4.5},   {26, 0.8, Status::Ok, 7.0},
+        {30, 1, Status::Ok, 3.2},
+        {30, 1.2, Status::Ok, 4.5},
+        {26, 1, Status::Ok, 4.5},
+        {26, 0.8, Status::Ok, 7.0},
         {24, 1, Status::NotApplicable, std::nullopt},
         {24, 2, Status::NotApplicable, std::nullopt},
         {std::nextafter(30.0, 99.0), 1.2, Status::Ok, 2.8},
@@ -198,12 +189,16 @@ TEST(Henssge, DomainEdgesAreComputable) {
         double rectal, ambient, weight, cf, t0;
     };
     const Case cases[] = {
-        {30, 20, 1, 1, 37.2},     {30, 20, 250, 1, 37.2},  {30, 20, 70, 0.3, 37.2},
-        {30, 20, 36, 12, 37.2},   {29, 20, 70, 1, 30},     {30, 20, 70, 1, 45},
-        {std::nextafter(37.2, 0.0), 20, 70, 1, 37.2},      // a hair below T0: Q rounds near 1
-        {std::nextafter(20.0, 99.0), 20, 70, 1, 37.2},     // a hair above ambient
-        {30, -1e300, 70, 1, 37.2},                          // absurd but finite
-        {30, 20, 443, 1.0 / 1.0, 37.2},                     // weight out of range instead
+        {30, 20, 1, 1, 37.2},
+        {30, 20, 250, 1, 37.2},
+        {30, 20, 70, 0.3, 37.2},
+        {30, 20, 36, 12, 37.2},
+        {29, 20, 70, 1, 30},
+        {30, 20, 70, 1, 45},
+        {std::nextafter(37.2, 0.0), 20, 70, 1, 37.2},   // a hair below T0: Q rounds near 1
+        {std::nextafter(20.0, 99.0), 20, 70, 1, 37.2},  // a hair above ambient
+        {30, -1e300, 70, 1, 37.2},                      // absurd but finite
+        {30, 20, 443, 1.0 / 1.0, 37.2},                 // weight out of range instead
     };
     for (const auto& c : cases) {
         const Result r = henssge_rectal(c.rectal, c.ambient, c.weight, c.cf, c.t0);

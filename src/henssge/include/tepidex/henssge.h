@@ -72,9 +72,14 @@ std::optional<Interval> intersect(Interval a, Interval b);
 // [at_least, at_most] hours since death (either bound optional), and the shortest interval
 // holding 95 % of the truncated mass. None when the bounds leave no room (at_least >
 // at_most) or hold no mass of the estimate worth speaking of.
+// An absent bound leaves that side open (pass at_least = 0 to exclude times before death).
 std::optional<Interval> conditional_interval(double hours, double permissible,
                                              std::optional<double> at_least,
                                              std::optional<double> at_most);
+// Added with the implementation: "worth speaking of" above means at least this share of the
+// estimate's normal lies inside the bounds (the bounds then lie within about 4.9 SD of it).
+// Below it the bounds contradict the estimate, and no interval is given.
+inline constexpr double kMinConditionalMass = 1e-6;
 
 // Inputs given as ranges (lo == hi for an exact value).
 struct Range {
