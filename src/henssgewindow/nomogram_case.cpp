@@ -213,7 +213,8 @@ void add_conditional(Result& res, const Inputs& in, std::string_view sep) {
         res.conditional_text = "Intervalo condicional indisponível: " + error;
         return;
     }
-    std::optional<double> at_least, at_most;
+    // Death came before the reading in any case.
+    std::optional<double> at_least = 0.0, at_most;
     if (found) at_least = hours_between(*found, reading);
     if (alive) at_most = hours_between(*alive, reading);
     const std::optional<henssge::Interval> i =

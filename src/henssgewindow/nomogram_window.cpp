@@ -302,7 +302,7 @@ void NomogramWindow::build() {
     inputs->setMinimumWidth(inputs->sizeHint().width());
     scroll->setMinimumWidth(inputs->sizeHint().width() + 20);
     resize(1200, 760);
-    first_rectal_->setFocus();
+    first_when_->setFocus();
 }
 
 Inputs NomogramWindow::inputs() const {

@@ -332,9 +332,9 @@ def expect_equal(what, actual, expected):
         raise Failure(f"{what}: expected {expected!r}, got {actual!r}")
 
 
-def main():
+def main(driver_class=Driver):
     binary, outdir = sys.argv[1], sys.argv[2]
-    driver = Driver(binary, outdir)
+    driver = driver_class(binary, outdir)
     try:
         driver.run()
     except Exception as failure:

@@ -163,8 +163,12 @@ TEST_P(Moments, ConditionalIntervalKeepsInsideTheMoments) {
     if (!r.conditional) return;
     // Inside both the moments and the unconditional 95 % limits, and narrower than those.
     const DeathSpan all = r.first.death_95.at(0);
-    if (c.alive) EXPECT_GE(r.conditional->earliest, *c.alive);
-    if (c.found) EXPECT_LE(r.conditional->latest, *c.found);
+    if (c.alive) {
+        EXPECT_GE(r.conditional->earliest, *c.alive);
+    }
+    if (c.found) {
+        EXPECT_LE(r.conditional->latest, *c.found);
+    }
     EXPECT_GE(r.conditional->earliest, all.earliest);
     EXPECT_LE(r.conditional->latest, all.latest);
     EXPECT_LT(r.conditional->latest - r.conditional->earliest, all.latest - all.earliest);
