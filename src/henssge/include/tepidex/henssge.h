@@ -93,6 +93,9 @@ struct RangeResult {
     Status status = Status::NotFinite;
     std::vector<Interval> union_95;  // sorted, disjoint: the union of every point's 95 %
     double least_hours = 0.0, most_hours = 0.0;  // of the point estimates over the box
+    // (Result::hours of each point, so a minimum time where Q <= 0.2; infimum and supremum:
+    // an end that only a limit reaches, as just above 23 °C, counts as reached. So does
+    // union_95, which is the closure of the union.) A range with lo > hi is read as hi..lo.
     std::optional<double> minimum_hours;
 };
 // Exact, from the model's monotonicity in each input (with the switch at 23 °C and the

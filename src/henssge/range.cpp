@@ -1,0 +1,126 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <utility>
+#include <vector>
+
+#include "model.h"
+#include "tepidex/henssge.h"
+
+namespace tepidex::henssge {
+
+namespace {
+
+Range ordered(Range r) {
+    if (r.lo > r.hi) std::swap(r.lo, r.hi);
+    return r;
+}
+
+bool finite(Range r) {
+    return std::isfinite(r.lo) && std::isfinite(r.hi);
+}
+
+// Sorted by their lower ends, overlapping or touching intervals made one.
+std::vector<Interval> merged(std::vector<Interval> parts) {
+    std::sort(parts.begin(), parts.end(),
+              [](const Interval& x, const Interval& y) { return x.lo < y.lo; });
+    std::vector<Interval> out;
+    for (const Interval& p : parts) {
+        if (!out.empty() && p.lo <= out.back().hi) {
+            out.back().hi = std::max(out.back().hi, p.hi);
+        } else {
+            out.push_back(p);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+// Over the box every point's estimate is t = x(Q(Ta), curve(Ta)) / r(cf·W), with r = -B.
+// x falls as Q rises and Q falls as Ta rises (dQ/dTa = (Tr - T0) / (T0 - Ta)² < 0), so t rises
+// with Ta on each side of 23 °C; r falls as cf·W rises, so t rises with cf·W. The ambient
+// range is cut where the curve switches (23 °C) and where the limits table steps (Q = 0.5,
+// 0.3, 0.2, at Ta = (Tr - Q·T0) / (1 - Q)). On each piece the curve and the permissible
+// variation p are fixed, so the piece's points cover exactly
+//     [x(Q(start)) / r(cf_lo·W_lo) - p, x(Q(end)) / r(cf_hi·W_hi) + p]
+// (its closure: a limit point where a step falls is included). p is the larger of the two
+// limits when the box holds any cf other than 1: such points reach both ends of cf·W.
+RangeResult henssge_rectal_range(double rectal, Range ambient, Range weight, Range cf, double t0) {
+    RangeResult out;
+    if (!std::isfinite(rectal) || !std::isfinite(t0) || !finite(ambient) || !finite(weight) ||
+        !finite(cf)) {
+        out.status = Status::NotFinite;
+        return out;
+    }
+    ambient = ordered(ambient);
+    weight = ordered(weight);
+    cf = ordered(cf);
+
+    // Every condition of the domain holds on a convex part of the box, so an error anywhere
+    // shows at a corner.
+    for (const double ta : {ambient.lo, ambient.hi}) {
+        for (const double w : {weight.lo, weight.hi}) {
+            for (const double f : {cf.lo, cf.hi}) {
+                const Status s = henssge_rectal(rectal, ta, w, f, t0).status;
+                if (!computable(s)) {
+                    out.status = s;
+                    return out;
+                }
+            }
+        }
+    }
+
+    const double fastest = detail::rate(cf.lo * weight.lo);  // the shortest times
+    const double slowest = detail::rate(cf.hi * weight.hi);  // the longest times
+    const bool any_factor_not_one = !(cf.lo == 1.0 && cf.hi == 1.0);
+    const double tolerance = 0.25e-9 * slowest;  // 1e-9 h at the slowest rate, in x
+    auto q_at = [&](double ta) { return std::min(1.0, (rectal - ta) / (t0 - ta)); };
+
+    std::vector<double> cuts{ambient.lo, ambient.hi};
+    for (const double step : {0.5, 0.3, kLowestQ}) {
+        const double ta = (rectal - step * t0) / (1.0 - step);
+        if (ta > ambient.lo && ta < ambient.hi) cuts.push_back(ta);
+    }
+    if (kAmbientSwitch > ambient.lo && kAmbientSwitch < ambient.hi) cuts.push_back(kAmbientSwitch);
+    std::sort(cuts.begin(), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+
+    std::vector<std::pair<double, double>> pieces;
+    if (cuts.size() == 1) {
+        pieces.emplace_back(cuts[0], cuts[0]);  // one ambient temperature
+    } else {
+        for (std::size_t i = 0; i + 1 < cuts.size(); ++i) pieces.emplace_back(cuts[i], cuts[i + 1]);
+    }
+
+    std::vector<Interval> parts;
+    out.least_hours = std::numeric_limits<double>::infinity();
+    out.most_hours = -std::numeric_limits<double>::infinity();
+    for (const auto& [start, end] : pieces) {
+        // Classified inside the piece, away from the cuts and their rounding.
+        const double middle = start + 0.5 * (end - start);
+        const detail::Curve curve = detail::curve_for(middle);
+        const auto permissible = detail::permissible_for(q_at(middle), any_factor_not_one);
+        if (permissible) {
+            const double first = detail::solve_x(curve, q_at(start), tolerance) / fastest;
+            const double last = detail::solve_x(curve, q_at(end), tolerance) / slowest;
+            parts.push_back({first - *permissible, last + *permissible});
+            out.least_hours = std::min(out.least_hours, first);
+            out.most_hours = std::max(out.most_hours, last);
+        } else {
+            // Q <= 0.2: each point's hours are its minimum time, x(0.2) / r(cf·W).
+            const double x = detail::solve_x(curve, kLowestQ, tolerance);
+            const double first = x / fastest;
+            out.minimum_hours = std::min(out.minimum_hours.value_or(first), first);
+            out.least_hours = std::min(out.least_hours, first);
+            out.most_hours = std::max(out.most_hours, x / slowest);
+        }
+    }
+    out.union_95 = merged(std::move(parts));
+    out.status = out.minimum_hours ? Status::NotApplicable : Status::Ok;
+    return out;
+}
+
+}  // namespace tepidex::henssge
