@@ -40,6 +40,12 @@ constexpr int kCurvePoints = 121;
 Moment before(Moment m, double hours) {
     return m - minutes(std::llround(hours * 60.0));
 }
+// The limits of an interval go outward to whole minutes, so that it never shows narrower
+// than computed.
+DeathSpan span_before(Moment m, henssge::Interval hours) {
+    return {m - minutes(static_cast<long long>(std::ceil(hours.hi * 60.0))),
+            m - minutes(static_cast<long long>(std::floor(hours.lo * 60.0)))};
+}
 double hours_between(Moment earlier, Moment later) {
     return static_cast<double>((later - earlier).count()) / 60.0;
 }
@@ -154,7 +160,7 @@ ReadingResult reading_result(const Reading& reading, const Inputs& in, bool vali
     if (r.ok) {
         // Latest death first in hours is earliest last in time: walk the pieces backwards.
         for (auto it = r.hours_95.rbegin(); it != r.hours_95.rend(); ++it) {
-            r.death_95.push_back({before(reading.when, it->hi), before(reading.when, it->lo)});
+            r.death_95.push_back(span_before(reading.when, *it));
         }
         std::vector<std::string> limits;
         for (henssge::Interval i : r.hours_95) limits.push_back(hours_span_text(i, sep));
@@ -225,7 +231,7 @@ void add_conditional(Result& res, const Inputs& in, std::string_view sep) {
             "estimativa (ficam fora dos seus limites de 95 %).";
         return;
     }
-    res.conditional = DeathSpan{before(reading, i->hi), before(reading, i->lo)};
+    res.conditional = span_before(reading, *i);
     res.conditional_text =
         "Intervalo condicional (95 %, dados os momentos informados): " + hours_span_text(*i, sep) +
         " antes da 1ª leitura; morte " + spans_text({*res.conditional}) + ".";
@@ -286,7 +292,7 @@ void add_newton(Result& res, const Inputs& in, std::string_view sep) {
             n.ambient = ta / 10.0;
             n.t0 = kMainRectalT0 / 10.0;
             n.central = before(in.first.when, n.hours);
-            n.band = {before(in.first.when, 1.3 * n.hours), before(in.first.when, 0.7 * n.hours)};
+            n.band = span_before(in.first.when, {0.7 * n.hours, 1.3 * n.hours});
             res.newton = n;
         } catch (const DomainError&) {
             why = "as leituras ficam fora do domínio da estimativa de Newton.";
@@ -302,6 +308,30 @@ void add_newton(Result& res, const Inputs& in, std::string_view sep) {
                       " h antes da 1ª leitura, morte por volta de " + moment_text(n.central) +
                       "; faixa de ±30 %: " + spans_text({n.band}) +
                       ". Não é um intervalo de confiança.";
+}
+
+// Clock times on whole hours, the step the least of a few round ones that keeps the axis
+// readable.
+void add_ticks(Plot& p) {
+    constexpr int kSteps[] = {1, 2, 3, 4, 6, 12, 24, 48};
+    constexpr int kMostTicks = 7;
+    const double span = hours_between(p.from, p.to);
+    // Beyond the round steps: whole days.
+    int step = 24 * static_cast<int>(std::ceil(span / (kMostTicks - 1) / 24.0));
+    for (int s : kSteps) {
+        if (span / s <= kMostTicks - 1) {
+            step = s;
+            break;
+        }
+    }
+    const auto hour = std::chrono::ceil<std::chrono::hours>(p.from);
+    const auto day = std::chrono::floor<std::chrono::days>(hour);
+    const long into_day = static_cast<long>((hour - day).count());
+    Moment at = hour + std::chrono::hours((step - into_day % step) % step);
+    for (; at <= p.to; at += std::chrono::hours(step)) {
+        const std::string text = moment_text(at);  // "13/03/2025 06:00"
+        p.ticks.push_back({at, text.substr(0, 5) + text.substr(10)});
+    }
 }
 
 void add_plot(Result& res, const Inputs& in, std::string_view sep) {
@@ -362,6 +392,7 @@ void add_plot(Result& res, const Inputs& in, std::string_view sep) {
     }
     p.from = from;
     p.to = to;
+    add_ticks(p);
     summary.push_back("temperatura ambiente " + degrees_text(p.ambient, sep));
     if (!p.shaded.empty())
         summary.push_back("intervalo de 95 % sombreado: morte " + spans_text(p.shaded));

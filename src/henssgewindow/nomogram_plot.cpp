@@ -2,8 +2,7 @@
 #include "nomogram_plot.h"
 
 #include <QAreaSeries>
-#include <QDateTime>
-#include <QDateTimeAxis>
+#include <QCategoryAxis>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QScatterSeries>
@@ -15,20 +14,9 @@
 namespace tepidex::nomogram {
 namespace {
 
-// The axis reads milliseconds since the epoch and shows them in local time; a case's
-// moments are wall-clock minutes, so they go through a local QDateTime.
-qreal axis_ms(double minutes) {
-    const qint64 whole = static_cast<qint64>(std::floor(minutes));
-    const qint64 day = whole >= 0 ? whole / 1440 : -((-whole + 1439) / 1440);
-    const QDateTime local(QDate(1970, 1, 1).addDays(day),
-                          QTime(0, 0).addSecs(static_cast<int>((whole - day * 1440) * 60)));
-    return static_cast<qreal>(local.toMSecsSinceEpoch()) + (minutes - whole) * 60000.0;
-}
-double minutes_of(Moment m) {
-    return static_cast<double>(m.time_since_epoch().count());
-}
-qreal axis_ms(Moment m) {
-    return axis_ms(minutes_of(m));
+// The time axis runs in the case's own wall-clock minutes; its labels are the result's.
+qreal x_of(Moment m) {
+    return static_cast<qreal>(m.time_since_epoch().count());
 }
 
 QLineSeries* line(const std::vector<PlotPoint>& points, const QString& name, const QPen& pen) {
@@ -37,7 +25,7 @@ QLineSeries* line(const std::vector<PlotPoint>& points, const QString& name, con
     s->setPen(pen);
     QList<QPointF> xy;
     xy.reserve(qsizetype(points.size()));
-    for (const PlotPoint& p : points) xy.append({axis_ms(p.minutes), p.temperature});
+    for (const PlotPoint& p : points) xy.append({p.minutes, p.temperature});
     s->replace(xy);
     return s;
 }
@@ -47,7 +35,7 @@ QLineSeries* line(const std::vector<PlotPoint>& points, const QString& name, con
 NomogramPlot::NomogramPlot(QWidget* parent)
     : QChartView(parent),
       chart_(new QChart),
-      time_(new QDateTimeAxis),
+      time_(new QCategoryAxis),
       temperature_(new QValueAxis) {
     setObjectName(QStringLiteral("plot"));
     setAccessibleName(QStringLiteral("Gráfico da temperatura retal"));
@@ -55,7 +43,7 @@ NomogramPlot::NomogramPlot(QWidget* parent)
     setMinimumSize(420, 300);
     chart_->legend()->setAlignment(Qt::AlignBottom);
     chart_->setMargins({4, 4, 4, 4});
-    time_->setFormat(QStringLiteral("dd/MM HH:mm"));
+    time_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     time_->setTitleText(QStringLiteral("Horário"));
     temperature_->setTitleText(QStringLiteral("Temperatura (°C)"));
     temperature_->setLabelFormat(QStringLiteral("%.0f"));
@@ -88,10 +76,10 @@ void NomogramPlot::show_plot(const Plot& plot, const QString& summary) {
     for (const DeathSpan& s : plot.shaded) {
         auto* upper = new QLineSeries;
         auto* lower = new QLineSeries;
-        upper->append({{axis_ms(s.earliest), high}, {axis_ms(s.latest), high}});
-        lower->append({{axis_ms(s.earliest), low}, {axis_ms(s.latest), low}});
+        upper->append({{x_of(s.earliest), high}, {x_of(s.latest), high}});
+        lower->append({{x_of(s.earliest), low}, {x_of(s.latest), low}});
         auto* area = new QAreaSeries(upper, lower);
-        area->setName(QStringLiteral("Intervalo de 95 % da morte"));
+        area->setName(QStringLiteral("Morte, 95 %"));
         area->setColor(QColor(255, 160, 60, 80));
         area->setBorderColor(QColor(255, 160, 60, 160));
         series.push_back(area);
@@ -107,14 +95,13 @@ void NomogramPlot::show_plot(const Plot& plot, const QString& summary) {
         series.push_back(line(plot.newton_curve, QStringLiteral("Newton (comparação)"),
                               QPen(QColor(90, 90, 90), 1.5, Qt::DashLine)));
     }
-    series.push_back(
-        line({{minutes_of(plot.from), plot.ambient}, {minutes_of(plot.to), plot.ambient}},
-             QStringLiteral("Ambiente"), QPen(QColor(20, 140, 60), 1.5, Qt::DotLine)));
+    series.push_back(line({{x_of(plot.from), plot.ambient}, {x_of(plot.to), plot.ambient}},
+                          QStringLiteral("Ambiente"), QPen(QColor(20, 140, 60), 1.5, Qt::DotLine)));
     auto* points = new QScatterSeries;
     points->setName(QStringLiteral("Leituras"));
     points->setColor(QColor(200, 30, 30));
     points->setMarkerSize(9);
-    for (const PlotPoint& p : plot.readings) points->append(axis_ms(p.minutes), p.temperature);
+    for (const PlotPoint& p : plot.readings) points->append(p.minutes, p.temperature);
     series.push_back(points);
 
     for (QAbstractSeries* s : series) {
@@ -127,8 +114,13 @@ void NomogramPlot::show_plot(const Plot& plot, const QString& summary) {
             for (QLegendMarker* m : chart_->legend()->markers(s)) m->setVisible(false);
         }
     }
-    time_->setRange(QDateTime::fromMSecsSinceEpoch(qint64(axis_ms(plot.from))),
-                    QDateTime::fromMSecsSinceEpoch(qint64(axis_ms(plot.to))));
+    for (const QString& label : time_->categoriesLabels()) time_->remove(label);
+    for (const Plot::Tick& t : plot.ticks) {
+        // Date over time: two short lines fit where one long one would be cut.
+        const QString label = QString::fromUtf8(t.label.data(), qsizetype(t.label.size()));
+        time_->append(label.left(5) + QStringLiteral("<br>") + label.mid(6), x_of(t.at));
+    }
+    time_->setRange(x_of(plot.from), x_of(plot.to));
     temperature_->setRange(low, high);
 }
 

@@ -6,7 +6,7 @@
 
 #include "tepidex/nomogram_case.h"
 
-class QDateTimeAxis;
+class QCategoryAxis;
 class QValueAxis;
 
 namespace tepidex::nomogram {
@@ -24,7 +24,7 @@ public:
 
 private:
     QChart* chart_;
-    QDateTimeAxis* time_;
+    QCategoryAxis* time_;
     QValueAxis* temperature_;
 };
 

@@ -19,7 +19,7 @@ HELP_TITLE = "Ajuda — Nomograma de Henssge"
 VERDICT = (
     "Tempo desde a morte na 1ª leitura: 10,0 h ± 2,8 h (limites de 95 %: 7,2 a 12,8 h)."
 )
-INTERVAL = "Morte entre 12/03/2025 17:12 e 12/03/2025 22:48."
+INTERVAL = "Morte entre 12/03/2025 17:12 e 12/03/2025 22:49."
 CHECKLIST_FEVER = "Suspeita de hipotermia ou de febre no momento da morte"
 
 
@@ -65,8 +65,9 @@ class NomogramDriver(Driver):
             lambda: self.focused_name(nomogram) == "Data e hora da leitura retal",
         )
 
-        # The case, typed: date and time section by section, then Tab to each number.
-        self.xdotool("type", "--delay", "40", "13/03/2025 06:00")
+        # The case, typed: the date and time as digits (each full section moves on to the
+        # next), then Tab to each number.
+        self.xdotool("type", "--delay", "40", "130320250600")
         for keys in (["Tab"], ["31,41"], ["Tab"], ["20"], ["Tab", "Tab"], ["70"],
                      ["Tab", "Tab"], ["1"], ["Tab"]):
             if keys[0][0].isdigit():
@@ -90,7 +91,7 @@ class NomogramDriver(Driver):
             ],
         )[0]
         for figure in ("em 13/03/2025 06:00", "temperatura ambiente 20,0 °C",
-                       "morte entre 12/03/2025 17:12 e 12/03/2025 22:48"):
+                       "morte entre 12/03/2025 17:12 e 12/03/2025 22:49"):
             if figure not in plot.description:
                 raise Failure(f"the plot's description lacks {figure!r}: {plot.description!r}")
         self.screenshot("nomogram")

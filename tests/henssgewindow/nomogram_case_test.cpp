@@ -90,10 +90,11 @@ TEST_P(WorkedChecks, HoursLimitsAndDeathInterval) {
 INSTANTIATE_TEST_SUITE_P(
     Henssge, WorkedChecks,
     testing::Values(
-        // 9.997 h ± 2.8: death between 06:00 - 12.797 h and 06:00 - 7.197 h.
-        WorkedCase{31.41, 20.0, 9.997, 2.8, "12/03/2025 17:12", "12/03/2025 22:48"},
+        // 9.997 h ± 2.8: death between 06:00 - 12.797 h and 06:00 - 7.197 h (17:12.2 and
+        // 22:48.2), each limit taken outward to the whole minute.
+        WorkedCase{31.41, 20.0, 9.997, 2.8, "12/03/2025 17:12", "12/03/2025 22:49"},
         // 19.823 h ± 3.2.
-        WorkedCase{20.0, 10.0, 19.823, 3.2, "12/03/2025 07:00", "12/03/2025 13:24"}));
+        WorkedCase{20.0, 10.0, 19.823, 3.2, "12/03/2025 06:58", "12/03/2025 13:23"}));
 
 TEST(BuildResult, HoursTextInTheGivenSeparator) {
     EXPECT_EQ(build_result(base(), ",").first.hours_text,
@@ -161,7 +162,8 @@ TEST_P(Moments, ConditionalIntervalKeepsInsideTheMoments) {
     const Result r = build_result(in, ",");
     EXPECT_EQ(r.conditional_text.rfind(c.text_starts, 0), 0u) << r.conditional_text;
     if (!r.conditional) return;
-    // Inside both the moments and the unconditional 95 % limits, and narrower than those.
+    // Inside the moments, and narrower than the unconditional limits (though not inside
+    // them: a bound moves the mass of the estimate, and the interval with it).
     const DeathSpan all = r.first.death_95.at(0);
     if (c.alive) {
         EXPECT_GE(r.conditional->earliest, *c.alive);
@@ -169,8 +171,6 @@ TEST_P(Moments, ConditionalIntervalKeepsInsideTheMoments) {
     if (c.found) {
         EXPECT_LE(r.conditional->latest, *c.found);
     }
-    EXPECT_GE(r.conditional->earliest, all.earliest);
-    EXPECT_LE(r.conditional->latest, all.latest);
     EXPECT_LT(r.conditional->latest - r.conditional->earliest, all.latest - all.earliest);
     EXPECT_TRUE(r.applicable);
 }
@@ -178,7 +178,7 @@ TEST_P(Moments, ConditionalIntervalKeepsInsideTheMoments) {
 INSTANTIATE_TEST_SUITE_P(
     BuildResult, Moments,
     testing::Values(
-        // The unconditional interval is 12/03 17:12 to 22:48.
+        // The unconditional interval is 12/03 17:12 to 22:49.
         MomentsCase{"alive_at_20h", at(-1, 20), std::nullopt, "Intervalo condicional (95 %"},
         MomentsCase{"found_at_19h", std::nullopt, at(-1, 19), "Intervalo condicional (95 %"},
         MomentsCase{"both", at(-1, 18), at(-1, 21), "Intervalo condicional (95 %"},
@@ -342,8 +342,10 @@ TEST(BuildResult, NewtonComparisonAsTheMainWindowComputesIt) {
     EXPECT_DOUBLE_EQ(r.newton->hours, hours);
     const auto minutes_before = [](double h) { return minutes(std::llround(h * 60)); };
     EXPECT_EQ(r.newton->central, at(0, 21) - minutes_before(hours));
-    EXPECT_EQ(r.newton->band.earliest, at(0, 21) - minutes_before(1.3 * hours));
-    EXPECT_EQ(r.newton->band.latest, at(0, 21) - minutes_before(0.7 * hours));
+    EXPECT_EQ(r.newton->band.earliest,
+              at(0, 21) - minutes(static_cast<long long>(std::ceil(1.3 * hours * 60))));
+    EXPECT_EQ(r.newton->band.latest,
+              at(0, 21) - minutes(static_cast<long long>(std::floor(0.7 * hours * 60))));
     // The main window shows the same moment on its death scale (minute 0 = 00:00, day -2).
     EXPECT_EQ(r.newton->central, Moment{kDay - days(2) + minutes(e.central)});
     EXPECT_NE(r.newton_text.find("faixa de ±30 %"), std::string::npos);
@@ -425,9 +427,38 @@ TEST(BuildResult, PlotCurvesPassThroughTheReadings) {
     EXPECT_NE(r.plot_summary.find("1ª leitura: 31,4 °C em 13/03/2025 06:00"), std::string::npos);
     EXPECT_NE(r.plot_summary.find("2ª leitura: 29,5 °C em 13/03/2025 09:00"), std::string::npos);
     EXPECT_NE(r.plot_summary.find("temperatura ambiente 20,0 °C"), std::string::npos);
-    EXPECT_NE(r.plot_summary.find("intervalo de 95 % sombreado: morte entre 12/03/2025 17:12"),
+    EXPECT_NE(r.plot_summary.find(
+                  "intervalo de 95 % sombreado: morte entre 12/03/2025 17:12 e 12/03/2025 22:49"),
               std::string::npos)
         << r.plot_summary;
+}
+
+// The time axis is labelled on whole hours of one round step, all inside it, at most seven.
+TEST(BuildResult, TimeAxisTicks) {
+    for (double rectal : {36.5, 31.41, 24.0}) {
+        Inputs in = base();
+        in.first.rectal = rectal;
+        if (rectal == 24.0) in.second = Reading{at(1, 20), 21.0};
+        const Plot p = build_result(in, ",").plot;
+        ASSERT_GE(p.ticks.size(), 2u) << rectal;
+        EXPECT_LE(p.ticks.size(), 7u) << rectal;
+        const auto step = p.ticks[1].at - p.ticks[0].at;
+        EXPECT_EQ(step % hours(1), minutes(0));
+        for (std::size_t i = 0; i < p.ticks.size(); ++i) {
+            const Plot::Tick& t = p.ticks[i];
+            EXPECT_LE(p.from, t.at);
+            EXPECT_LE(t.at, p.to);
+            if (i > 0) {
+                EXPECT_EQ(t.at - p.ticks[i - 1].at, step);
+            }
+            // On a multiple of the step counted from midnight, so 00:00 is always a tick.
+            EXPECT_EQ((t.at - floor<days>(t.at)) % step, minutes(0));
+            const std::string full = moment_text(t.at);
+            EXPECT_EQ(t.label, full.substr(0, 5) + full.substr(10));
+        }
+        EXPECT_GT(p.ticks.front().at - p.from, -step);
+        EXPECT_LT(p.to - p.ticks.back().at, step);
+    }
 }
 
 TEST(FactorAdvice, AdjustedToWeightFromOnePointFour) {

@@ -84,7 +84,7 @@ private slots:
         QCOMPARE(text("verdict"), QStringLiteral("Tempo desde a morte na 1ª leitura: 10,0 h ± "
                                                  "2,8 h (limites de 95 %: 7,2 a 12,8 h)."));
         QCOMPARE(text("first_interval"),
-                 QStringLiteral("Morte entre 12/03/2025 17:12 e 12/03/2025 22:48."));
+                 QStringLiteral("Morte entre 12/03/2025 17:12 e 12/03/2025 22:49."));
         QVERIFY(child<QLabel>("second_hours")->isHidden());
         QCOMPARE(text("newton"),
                  QStringLiteral("Comparação com Newton indisponível: precisa de uma 2ª leitura."));
@@ -93,7 +93,7 @@ private slots:
         QVERIFY(plot->accessibleDescription().contains(
             QStringLiteral("1ª leitura: 31,4 °C em 13/03/2025 06:00")));
         QVERIFY(plot->accessibleDescription().contains(
-            QStringLiteral("morte entre 12/03/2025 17:12 e 12/03/2025 22:48")));
+            QStringLiteral("morte entre 12/03/2025 17:12 e 12/03/2025 22:49")));
         QCOMPARE(plot->chart()->series().size(), 4);  // interval, curve, ambient, readings
     }
 
@@ -274,10 +274,11 @@ private slots:
     }
 
     void tabOrderFollowsTheForm() {
-        child<QDateTimeEdit>("first_when")->setFocus();
-        const QStringList expected{"first_rectal",    "ambient_lo",      "ambient_is_range",
-                                   "weight_lo",       "weight_is_range", "factor_lo",
-                                   "factor_is_range", "factor_condition"};
+        // (Inside a date and time, Tab first walks its sections.)
+        child<QDoubleSpinBox>("first_rectal")->setFocus();
+        const QStringList expected{
+            "ambient_lo",      "ambient_is_range", "weight_lo", "weight_is_range", "factor_lo",
+            "factor_is_range", "factor_condition", "t0",        "second_on"};
         for (const QString& name : expected) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget()->objectName(), name);

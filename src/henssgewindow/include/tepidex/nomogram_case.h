@@ -103,6 +103,11 @@ struct Plot {
     double ambient = 0.0;           // the level drawn (mid of a range)
     std::vector<DeathSpan> shaded;  // the 95 % death interval(s)
     Moment from{}, to{};            // the time axis
+    struct Tick {
+        Moment at;
+        std::string label;  // "12/03 18:00"
+    };
+    std::vector<Tick> ticks;  // on whole hours, at most 7, a step of 1 to 48 hours
 };
 
 struct Result {
