@@ -19,19 +19,18 @@ qreal x_of(Moment m) {
     return static_cast<qreal>(m.time_since_epoch().count());
 }
 
-QLineSeries* line(const std::vector<PlotPoint>& points, const QString& name, const QPen& pen) {
-    auto* s = new QLineSeries;
-    s->setName(name);
-    s->setPen(pen);
+QList<QPointF> points_of(const std::vector<PlotPoint>& points) {
     QList<QPointF> xy;
     xy.reserve(qsizetype(points.size()));
     for (const PlotPoint& p : points) xy.append({p.minutes, p.temperature});
-    s->replace(xy);
-    return s;
+    return xy;
 }
 
 }  // namespace
 
+// The series are made once and only refilled at each change: taking series out of a chart
+// and putting new ones in rebuilds its items and legend, several times the cost of new
+// points.
 NomogramPlot::NomogramPlot(QWidget* parent)
     : QChartView(parent),
       chart_(new QChart),
@@ -49,13 +48,55 @@ NomogramPlot::NomogramPlot(QWidget* parent)
     temperature_->setLabelFormat(QStringLiteral("%.0f"));
     chart_->addAxis(time_, Qt::AlignBottom);
     chart_->addAxis(temperature_, Qt::AlignLeft);
+    // The intervals first, so that the lines are drawn over them: one for each reading.
+    for (int i = 0; i < 2; ++i) add_area();
+    const QPen model(QColor(30, 90, 200), 2);
+    for (std::size_t i = 0; i < models_.size(); ++i) {
+        models_[i] = new QLineSeries;
+        models_[i]->setName(QStringLiteral("Henssge, %1ª leitura").arg(i + 1));
+        models_[i]->setPen(model);
+        add(models_[i]);
+    }
+    newton_ = new QLineSeries;
+    newton_->setName(QStringLiteral("Newton (comparação)"));
+    newton_->setPen(QPen(QColor(90, 90, 90), 1.5, Qt::DashLine));
+    add(newton_);
+    ambient_ = new QLineSeries;
+    ambient_->setName(QStringLiteral("Ambiente"));
+    ambient_->setPen(QPen(QColor(20, 140, 60), 1.5, Qt::DotLine));
+    add(ambient_);
+    readings_ = new QScatterSeries;
+    readings_->setName(QStringLiteral("Leituras"));
+    readings_->setColor(QColor(200, 30, 30));
+    readings_->setMarkerSize(9);
+    add(readings_);
     setChart(chart_);
+}
+
+void NomogramPlot::add(QAbstractSeries* s) {
+    chart_->addSeries(s);
+    s->attachAxis(time_);
+    s->attachAxis(temperature_);
+}
+
+QAreaSeries* NomogramPlot::add_area() {
+    auto* area = new QAreaSeries(new QLineSeries, new QLineSeries);
+    area->setName(QStringLiteral("Morte, 95 %"));
+    area->setColor(QColor(255, 160, 60, 80));
+    area->setBorderColor(QColor(255, 160, 60, 160));
+    add(area);
+    areas_.push_back(area);
+    return area;
+}
+
+void NomogramPlot::show_series(QAbstractSeries* s, bool shown, bool in_legend) {
+    s->setVisible(shown);
+    for (QLegendMarker* m : chart_->legend()->markers(s)) m->setVisible(shown && in_legend);
 }
 
 void NomogramPlot::show_plot(const Plot& plot, const QString& summary) {
     setAccessibleDescription(summary);
     setToolTip(summary);
-    chart_->removeAllSeries();
 
     double low = plot.ambient, high = plot.ambient;
     const auto widen = [&](const std::vector<PlotPoint>& pts) {
@@ -70,55 +111,38 @@ void NomogramPlot::show_plot(const Plot& plot, const QString& summary) {
     low = std::floor(low) - 1.0;
     high = std::ceil(high) + 1.0;
 
-    std::vector<QAbstractSeries*> series;
-    // The interval first, so that the lines are drawn over it.
-    bool first_area = true;
-    for (const DeathSpan& s : plot.shaded) {
-        auto* upper = new QLineSeries;
-        auto* lower = new QLineSeries;
-        upper->append({{x_of(s.earliest), high}, {x_of(s.latest), high}});
-        lower->append({{x_of(s.earliest), low}, {x_of(s.latest), low}});
-        auto* area = new QAreaSeries(upper, lower);
-        area->setName(QStringLiteral("Morte, 95 %"));
-        area->setColor(QColor(255, 160, 60, 80));
-        area->setBorderColor(QColor(255, 160, 60, 160));
-        series.push_back(area);
-        if (!first_area) area->setProperty("hideLegend", true);
-        first_area = false;
-    }
-    const QPen model(QColor(30, 90, 200), 2);
-    for (std::size_t i = 0; i < plot.model_curves.size(); ++i) {
-        series.push_back(
-            line(plot.model_curves[i], QStringLiteral("Henssge, %1ª leitura").arg(i + 1), model));
-    }
-    if (!plot.newton_curve.empty()) {
-        series.push_back(line(plot.newton_curve, QStringLiteral("Newton (comparação)"),
-                              QPen(QColor(90, 90, 90), 1.5, Qt::DashLine)));
-    }
-    series.push_back(line({{x_of(plot.from), plot.ambient}, {x_of(plot.to), plot.ambient}},
-                          QStringLiteral("Ambiente"), QPen(QColor(20, 140, 60), 1.5, Qt::DotLine)));
-    auto* points = new QScatterSeries;
-    points->setName(QStringLiteral("Leituras"));
-    points->setColor(QColor(200, 30, 30));
-    points->setMarkerSize(9);
-    for (const PlotPoint& p : plot.readings) points->append(p.minutes, p.temperature);
-    series.push_back(points);
-
-    for (QAbstractSeries* s : series) {
-        chart_->addSeries(s);
-        s->attachAxis(time_);
-        s->attachAxis(temperature_);
-    }
-    for (QAbstractSeries* s : series) {
-        if (s->property("hideLegend").toBool()) {
-            for (QLegendMarker* m : chart_->legend()->markers(s)) m->setVisible(false);
+    while (areas_.size() < plot.shaded.size()) add_area();
+    for (std::size_t i = 0; i < areas_.size(); ++i) {
+        QAreaSeries* area = areas_[i];
+        if (i < plot.shaded.size()) {
+            const qreal from = x_of(plot.shaded[i].earliest), to = x_of(plot.shaded[i].latest);
+            area->upperSeries()->replace({{from, high}, {to, high}});
+            area->lowerSeries()->replace({{from, low}, {to, low}});
         }
+        show_series(area, i < plot.shaded.size(), i == 0);
     }
-    for (const QString& label : time_->categoriesLabels()) time_->remove(label);
+    for (std::size_t i = 0; i < models_.size(); ++i) {
+        const bool shown = i < plot.model_curves.size();
+        models_[i]->replace(shown ? points_of(plot.model_curves[i]) : QList<QPointF>());
+        show_series(models_[i], shown, true);
+    }
+    newton_->replace(points_of(plot.newton_curve));
+    show_series(newton_, !plot.newton_curve.empty(), true);
+    ambient_->replace({{x_of(plot.from), plot.ambient}, {x_of(plot.to), plot.ambient}});
+    readings_->replace(points_of(plot.readings));
+
+    QStringList labels;
     for (const Plot::Tick& t : plot.ticks) {
         // Date over time: two short lines fit where one long one would be cut.
         const QString label = QString::fromUtf8(t.label.data(), qsizetype(t.label.size()));
-        time_->append(label.left(5) + QStringLiteral("<br>") + label.mid(6), x_of(t.at));
+        labels << label.left(5) + QStringLiteral("<br>") + label.mid(6);
+    }
+    if (labels != time_->categoriesLabels() || plot.ticks.empty() ||
+        time_->endValue(labels.first()) != x_of(plot.ticks.front().at)) {
+        for (const QString& label : time_->categoriesLabels()) time_->remove(label);
+        for (std::size_t i = 0; i < plot.ticks.size(); ++i) {
+            time_->append(labels[qsizetype(i)], x_of(plot.ticks[i].at));
+        }
     }
     time_->setRange(x_of(plot.from), x_of(plot.to));
     temperature_->setRange(low, high);

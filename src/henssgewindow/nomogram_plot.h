@@ -4,9 +4,15 @@
 
 #include <QChartView>
 
+#include <array>
+#include <vector>
+
 #include "tepidex/nomogram_case.h"
 
+class QAreaSeries;
 class QCategoryAxis;
+class QLineSeries;
+class QScatterSeries;
 class QValueAxis;
 
 namespace tepidex::nomogram {
@@ -23,9 +29,18 @@ public:
     void show_plot(const Plot& plot, const QString& summary);
 
 private:
+    void add(QAbstractSeries* s);
+    QAreaSeries* add_area();
+    void show_series(QAbstractSeries* s, bool shown, bool in_legend);
+
     QChart* chart_;
     QCategoryAxis* time_;
     QValueAxis* temperature_;
+    std::vector<QAreaSeries*> areas_;       // one per piece of a death interval
+    std::array<QLineSeries*, 2> models_{};  // the model through each reading
+    QLineSeries* newton_ = nullptr;
+    QLineSeries* ambient_ = nullptr;
+    QScatterSeries* readings_ = nullptr;
 };
 
 }  // namespace tepidex::nomogram

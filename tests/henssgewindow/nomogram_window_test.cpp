@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QAbstractSeries>
 #include <QAccessible>
 #include <QAction>
 #include <QChartView>
@@ -54,6 +55,13 @@ class NomogramWindowTest : public QObject {
         QTest::keyClicks(s, keys);
         QTest::keyClick(s, Qt::Key_Tab);
     }
+    QStringList shownSeries() {
+        QStringList names;
+        for (QAbstractSeries* s : window->findChild<QChartView*>("plot")->chart()->series()) {
+            if (s->isVisible()) names << s->name();
+        }
+        return names;
+    }
     void setWhen(const char* edit, const QDateTime& when) {
         child<QDateTimeEdit>(edit)->setDateTime(when);
     }
@@ -94,7 +102,8 @@ private slots:
             QStringLiteral("1ª leitura: 31,4 °C em 13/03/2025 06:00")));
         QVERIFY(plot->accessibleDescription().contains(
             QStringLiteral("morte entre 12/03/2025 17:12 e 12/03/2025 22:49")));
-        QCOMPARE(plot->chart()->series().size(), 4);  // interval, curve, ambient, readings
+        QCOMPARE(shownSeries(),
+                 (QStringList{"Morte, 95 %", "Henssge, 1ª leitura", "Ambiente", "Leituras"}));
     }
 
     void validationMessages_data() {
@@ -224,7 +233,9 @@ private slots:
         QVERIFY(window->result().newton.has_value());
         QVERIFY(
             text("newton").startsWith(QStringLiteral("Para comparação, a estimativa de Newton")));
-        QCOMPARE(window->findChild<QChartView*>("plot")->chart()->series().size(), 7);
+        QCOMPARE(shownSeries(), (QStringList{"Morte, 95 %", "Morte, 95 %", "Henssge, 1ª leitura",
+                                             "Henssge, 2ª leitura", "Newton (comparação)",
+                                             "Ambiente", "Leituras"}));
     }
 
     void bridgeRefusesAxillaryReadings() {
