@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "offscreen_main.h"
 #include "tepidex/nomogram_case.h"
 #include "tepidex/nomogram_window.h"
 
@@ -98,23 +99,9 @@ void BM_BuildResult(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildResult)->Unit(benchmark::kMicrosecond);
 
-void quiet_offscreen(QtMsgType type, const QMessageLogContext&, const QString& msg) {
-    if (msg.contains(QLatin1String("propagateSizeHints")) || msg.contains("XDG_RUNTIME_DIR"))
-        return;
-    std::fprintf(stderr, "%s\n", qPrintable(msg));
-    if (type == QtFatalMsg) std::abort();
-}
-
 }  // namespace
 
 // QT_SCALE_FACTOR=2 in the environment measures the same at twice the pixels.
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(quiet_offscreen);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tepidex::bench::run_offscreen(argc, argv);
 }
