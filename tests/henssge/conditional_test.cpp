@@ -49,7 +49,7 @@ TEST(ConditionalInterval, Examples) {
         EXPECT_NEAR(got->lo, c.lo, 1e-6) << c.hours << " ± " << c.permissible;
         EXPECT_NEAR(got->hi, c.hi, 1e-6) << c.hours << " ± " << c.permissible;
     }
-    // The brief's example, to the two decimals it is quoted with.
+    // The worked example as quoted, to two decimals: 7.6 h ± 2.8 h, at most 7 h.
     const auto example = conditional_interval(7.6, 2.8, std::nullopt, 7.0);
     EXPECT_NEAR(example->lo, 4.57, 0.005);
     EXPECT_EQ(example->hi, 7.0);

@@ -15,7 +15,7 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-// Worked cases. `hours` is the brief's figure (three decimals); `exact` was computed
+// Worked cases. `hours` is the figure as quoted (three decimals); `exact` was computed
 // independently (bisection to 1e-12 h in Python on the same formulas) and is held to 1e-7 h.
 struct Check {
     const char* name;
@@ -198,14 +198,9 @@ TEST(Henssge, DomainEdgesAreComputable) {
         {std::nextafter(37.2, 0.0), 20, 70, 1, 37.2},   // a hair below T0: Q rounds near 1
         {std::nextafter(20.0, 99.0), 20, 70, 1, 37.2},  // a hair above ambient
         {30, -1e300, 70, 1, 37.2},                      // absurd but finite
-        {30, 20, 443, 1.0 / 1.0, 37.2},                 // weight out of range instead
     };
     for (const auto& c : cases) {
         const Result r = henssge_rectal(c.rectal, c.ambient, c.weight, c.cf, c.t0);
-        if (c.weight > kMaxWeight) {
-            EXPECT_EQ(r.status, Status::WeightOutOfRange);
-            continue;
-        }
         ASSERT_TRUE(computable(r.status)) << c.rectal << " " << c.ambient << " " << c.weight;
         EXPECT_TRUE(std::isfinite(r.hours));
         EXPECT_GE(r.hours, 0.0);

@@ -28,7 +28,7 @@ enum class Status {
     WeightOutOfRange,
     FactorOutOfRange,
     T0OutOfRange,
-    // Added with the implementation: cf·W so large (about 443.5 kg or more) that the
+    // Added with the implementation: cf·W so large (about 443.6 kg or more) that the
     // cooling constant B is no longer negative, so the model never cools.
     FactorTimesWeightTooLarge,
 };
