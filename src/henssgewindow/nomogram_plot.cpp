@@ -32,8 +32,9 @@ QList<QPointF> points_of(const std::vector<PlotPoint>& points) {
 // and putting new ones in rebuilds its items and legend, several times the cost of new
 // points.
 NomogramPlot::NomogramPlot(QWidget* parent)
-    : QChartView(parent),
-      chart_(new QChart),
+    // Given at construction: a chart set later leaves the view's first one to its caller.
+    : QChartView(new QChart, parent),
+      chart_(chart()),
       time_(new QCategoryAxis),
       temperature_(new QValueAxis) {
     setObjectName(QStringLiteral("plot"));
@@ -70,7 +71,6 @@ NomogramPlot::NomogramPlot(QWidget* parent)
     readings_->setColor(QColor(200, 30, 30));
     readings_->setMarkerSize(9);
     add(readings_);
-    setChart(chart_);
 }
 
 void NomogramPlot::add(QAbstractSeries* s) {
@@ -81,6 +81,9 @@ void NomogramPlot::add(QAbstractSeries* s) {
 
 QAreaSeries* NomogramPlot::add_area() {
     auto* area = new QAreaSeries(new QLineSeries, new QLineSeries);
+    // An area series does not own its edges.
+    area->upperSeries()->setParent(area);
+    area->lowerSeries()->setParent(area);
     area->setName(QStringLiteral("Morte, 95 %"));
     area->setColor(QColor(255, 160, 60, 80));
     area->setBorderColor(QColor(255, 160, 60, 160));
@@ -146,6 +149,7 @@ void NomogramPlot::show_plot(const Plot& plot, const QString& summary) {
     }
     time_->setRange(x_of(plot.from), x_of(plot.to));
     temperature_->setRange(low, high);
+    temperature_->applyNiceNumbers();  // ticks on round degrees
 }
 
 }  // namespace tepidex::nomogram
