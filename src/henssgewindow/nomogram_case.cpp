@@ -400,6 +400,37 @@ void add_plot(Result& res, const Inputs& in, std::string_view sep) {
                        " a " + moment_text(p.to) + ": " + join(summary, "; ") + ".";
 }
 
+std::vector<std::string> input_lines(const Inputs& in, std::string_view sep) {
+    const auto range = [&](Range r, int decimals, const char* unit) {
+        const std::string u = *unit ? std::string(" ") + unit : std::string();
+        if (exact(r)) return fixed_text(r.lo, decimals, sep) + u;
+        return "de " + fixed_text(r.lo, decimals, sep) + " a " + fixed_text(r.hi, decimals, sep) +
+               u;
+    };
+    const auto reading = [&](const Reading& r) {
+        return fixed_text(r.rectal, 2, sep) + " °C em " + moment_text(r.when);
+    };
+    std::vector<std::string> out{
+        "1ª leitura retal: " + reading(in.first),
+        "Temperatura ambiente: " + range(in.ambient, 1, "°C"),
+        "Peso do corpo: " + range(in.weight, 1, "kg"),
+        "Fator corretivo: " + range(in.factor, 2, ""),
+        "T0, retal na morte: " + degrees_text(in.t0, sep),
+    };
+    if (in.second) out.push_back("2ª leitura retal: " + reading(*in.second));
+    if (in.last_seen_alive) {
+        out.push_back("Visto com vida pela última vez: " + moment_text(*in.last_seen_alive));
+    }
+    if (in.found_dead) out.push_back("Encontrado morto: " + moment_text(*in.found_dead));
+    std::vector<std::string> ticked;
+    for (std::size_t i = 0; i < kContraindicationCount; ++i) {
+        if (in.ticked[i]) ticked.emplace_back(kContraindications[i].label);
+    }
+    out.push_back("Condições que excluem o método: " +
+                  (ticked.empty() ? std::string("nenhuma marcada") : join(ticked, "; ")));
+    return out;
+}
+
 }  // namespace
 
 std::string moment_text(Moment m) {
@@ -437,6 +468,8 @@ std::span<const ContraindicationText, kContraindicationCount> contraindications(
 
 Result build_result(const Inputs& in, std::string_view sep) {
     Result res;
+    res.inputs = in;
+    res.input_lines = input_lines(in, sep);
     for (std::size_t i = 0; i < kContraindicationCount; ++i) {
         if (in.ticked[i]) res.reasons.emplace_back(kContraindications[i].label);
     }

@@ -96,6 +96,27 @@ INSTANTIATE_TEST_SUITE_P(
         // 19.823 h ± 3.2.
         WorkedCase{20.0, 10.0, 19.823, 3.2, "12/03/2025 06:58", "12/03/2025 13:23"}));
 
+// A report needs the case as well as its result: both are in the Result.
+TEST(BuildResult, CarriesTheCaseAsText) {
+    Inputs in = base();
+    in.ambient = {18.0, 22.0};
+    in.second = Reading{at(0, 9), 29.5};
+    in.found_dead = at(0, 5, 30);
+    in.ticked[3] = true;
+    const Result r = build_result(in, ",");
+    EXPECT_EQ(r.inputs.ambient.hi, 22.0);
+    EXPECT_EQ(
+        r.input_lines,
+        (std::vector<std::string>{
+            "1ª leitura retal: 31,41 °C em 13/03/2025 06:00",
+            "Temperatura ambiente: de 18,0 a 22,0 °C", "Peso do corpo: 70,0 kg",
+            "Fator corretivo: 1,00", "T0, retal na morte: 37,2 °C",
+            "2ª leitura retal: 29,50 °C em 13/03/2025 09:00", "Encontrado morto: 13/03/2025 05:30",
+            "Condições que excluem o método: Temperatura ambiente média desconhecida"}));
+    EXPECT_EQ(build_result(base(), ".").input_lines.back(),
+              "Condições que excluem o método: nenhuma marcada");
+}
+
 TEST(BuildResult, HoursTextInTheGivenSeparator) {
     EXPECT_EQ(build_result(base(), ",").first.hours_text,
               "10,0 h ± 2,8 h (limites de 95 %: 7,2 a 12,8 h)");

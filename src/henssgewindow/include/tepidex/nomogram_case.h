@@ -111,6 +111,9 @@ struct Plot {
 };
 
 struct Result {
+    Inputs inputs;                         // the case as entered
+    std::vector<std::string> input_lines;  // the same as text: "Peso do corpo: 70,0 kg"
+
     bool applicable = false;           // method usable and first reading computable
     std::string verdict;               // one line: the result, or why there is none
     std::vector<std::string> reasons;  // every reason for "não aplicável" or invalid input
