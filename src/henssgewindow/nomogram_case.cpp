@@ -212,11 +212,20 @@ void add_conditional(Result& res, const Inputs& in, std::string_view sep) {
         error = "Visto com vida deve ser anterior a encontrado morto.";
     } else if (!res.first.ok) {
         error = "Sem estimativa da 1ª leitura.";
-    } else if (!res.first.permissible) {
-        error = "Só com valores exatos (sem faixas).";
     }
     if (!error.empty()) {
         res.conditional_text = "Intervalo condicional indisponível: " + error;
+        return;
+    }
+    if (!res.first.permissible) {
+        const DeathSpan bounds{alive ? *alive : Moment::min(), found ? *found : reading};
+        res.conditional = meet(res.first.death_95, {bounds});
+        res.conditional_text =
+            res.conditional.empty()
+                ? "Os momentos informados ficam fora dos limites de 95 % das faixas."
+                : "Com faixas não há intervalo condicional; os limites de 95 % recortados pelos "
+                  "momentos informados: morte " +
+                      spans_text(res.conditional) + ".";
         return;
     }
     // Death came before the reading in any case.
@@ -231,10 +240,10 @@ void add_conditional(Result& res, const Inputs& in, std::string_view sep) {
             "estimativa (ficam fora dos seus limites de 95 %).";
         return;
     }
-    res.conditional = span_before(reading, *i);
+    res.conditional = {span_before(reading, *i)};
     res.conditional_text =
         "Intervalo condicional (95 %, dados os momentos informados): " + hours_span_text(*i, sep) +
-        " antes da 1ª leitura; morte " + spans_text({*res.conditional}) + ".";
+        " antes da 1ª leitura; morte " + spans_text(res.conditional) + ".";
 }
 
 void add_agreement(Result& res) {
@@ -350,7 +359,7 @@ void add_plot(Result& res, const Inputs& in, std::string_view sep) {
         for (const DeathSpan& s : res.second->death_95) p.shaded.push_back(s);
     }
     for (const DeathSpan& s : p.shaded) from = std::min(from, s.earliest);
-    if (res.conditional) from = std::min(from, res.conditional->earliest);
+    for (const DeathSpan& s : res.conditional) from = std::min(from, s.earliest);
     if (res.newton) from = std::min(from, res.newton->band.earliest);
     to += minutes(60);
     from -= minutes(30);

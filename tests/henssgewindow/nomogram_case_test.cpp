@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <regex>
 
 #include "tepidex/estimate.h"
 #include "tepidex/nomogram_case.h"
@@ -29,10 +30,10 @@ Inputs base() {
     return in;
 }
 
+// What printf and to_chars write for a NaN or an infinity, as a word of its own.
 bool has_number_fault(const std::string& s) {
-    std::string lower = s;
-    std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
-    return lower.find("nan") != std::string::npos || lower.find("inf") != std::string::npos;
+    static const std::regex fault("(^|[^a-z])(nan|inf|infinity)([^a-z]|$)", std::regex::icase);
+    return std::regex_search(s, fault);
 }
 std::vector<std::string> texts(const Result& r) {
     std::vector<std::string> t{r.verdict,        r.first.hours_text, r.first.interval_text,
@@ -151,10 +152,21 @@ TEST(BuildResult, RangesCoverTheirExactCases) {
                 << "Ta " << ta << ", W " << w;
         }
     }
-    // The conditional interval needs the limits of one estimate.
-    in.found_dead = at(0, 5);
-    EXPECT_EQ(build_result(in, ",").conditional_text,
-              "Intervalo condicional indisponível: Só com valores exatos (sem faixas).");
+    // Without one estimate to condition, the moments only cut the 95 % limits.
+    in.last_seen_alive = at(-1, 19);
+    in.found_dead = at(-1, 21, 30);
+    const Result cut = build_result(in, ",");
+    ASSERT_EQ(cut.conditional.size(), 1u) << cut.conditional_text;
+    EXPECT_EQ(cut.conditional[0], (DeathSpan{at(-1, 19), at(-1, 21, 30)}));
+    EXPECT_EQ(cut.conditional_text,
+              "Com faixas não há intervalo condicional; os limites de 95 % recortados pelos "
+              "momentos informados: morte entre 12/03/2025 19:00 e 12/03/2025 21:30.");
+    in.last_seen_alive = at(0, 5);  // after every limit
+    in.found_dead.reset();
+    const Result none = build_result(in, ",");
+    EXPECT_TRUE(none.conditional.empty());
+    EXPECT_EQ(none.conditional_text,
+              "Os momentos informados ficam fora dos limites de 95 % das faixas.");
 }
 
 TEST(BuildResult, InvertedRangeIsRefusedNotSwapped) {
@@ -182,17 +194,19 @@ TEST_P(Moments, ConditionalIntervalKeepsInsideTheMoments) {
     in.found_dead = c.found;
     const Result r = build_result(in, ",");
     EXPECT_EQ(r.conditional_text.rfind(c.text_starts, 0), 0u) << r.conditional_text;
-    if (!r.conditional) return;
+    if (r.conditional.empty()) return;
+    ASSERT_EQ(r.conditional.size(), 1u);
+    const DeathSpan cond = r.conditional[0];
     // Inside the moments, and narrower than the unconditional limits (though not inside
     // them: a bound moves the mass of the estimate, and the interval with it).
     const DeathSpan all = r.first.death_95.at(0);
     if (c.alive) {
-        EXPECT_GE(r.conditional->earliest, *c.alive);
+        EXPECT_GE(cond.earliest, *c.alive);
     }
     if (c.found) {
-        EXPECT_LE(r.conditional->latest, *c.found);
+        EXPECT_LE(cond.latest, *c.found);
     }
-    EXPECT_LT(r.conditional->latest - r.conditional->earliest, all.latest - all.earliest);
+    EXPECT_LT(cond.latest - cond.earliest, all.latest - all.earliest);
     EXPECT_TRUE(r.applicable);
 }
 
@@ -324,6 +338,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Across the inputs a window can take, no text ever shows a NaN or an infinity.
 TEST(BuildResult, NoTextShowsANonNumber) {
+    ASSERT_TRUE(has_number_fault("10,0 h ± -nan h"));
+    ASSERT_TRUE(has_number_fault("inf °C"));
+    ASSERT_FALSE(has_number_fault("momentos informados"));
     for (double rectal : {-5.0, 0.0, 15.0, 20.0, 20.05, 25.0, 36.9, 37.2, 45.0}) {
         for (double ta : {-30.0, 0.0, 19.9, 23.0, 35.0, 50.0}) {
             for (double f : {0.3, 1.0, 12.0}) {

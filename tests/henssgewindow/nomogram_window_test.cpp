@@ -175,7 +175,7 @@ private slots:
         setWhen("alive_when", QDateTime(QDate(2025, 3, 12), QTime(20, 0)));
         QVERIFY2(text("conditional").startsWith(QStringLiteral("Intervalo condicional (95 %")),
                  qPrintable(text("conditional")));
-        QVERIFY(window->result().conditional.has_value());
+        QCOMPARE(window->result().conditional.size(), std::size_t(1));
     }
 
     void tableFactorAndWeightAdjustment() {

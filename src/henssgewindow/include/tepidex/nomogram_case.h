@@ -125,7 +125,9 @@ struct Result {
     bool readings_disagree = false;  // both Ok, no overlap
     std::string agreement_text;      // empty without a second reading
 
-    std::optional<DeathSpan> conditional;
+    // Exact inputs: Henssge's conditional interval given the moments. Ranges: the 95 %
+    // intervals only cut to the moments (there is no one estimate to condition).
+    std::vector<DeathSpan> conditional;
     std::string conditional_text;  // empty when no moment was given
 
     std::optional<NewtonComparison> newton;
