@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 
+#include "offscreen_main.h"
 #include "tepidex/form1_view.h"
 #include "tepidex/main_background.h"
 #include "tepidex/scale_bar.h"
@@ -187,25 +188,8 @@ void BM_DrawMainBackground(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawMainBackground)->ArgsProduct({{1, 2}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
-// The offscreen platform warns on every maximised show that it cannot pass size hints on;
-// that line would bury the results.
-void quiet_offscreen(QtMsgType type, const QMessageLogContext&, const QString& msg) {
-    if (msg.contains(QLatin1String("propagateSizeHints")) || msg.contains("XDG_RUNTIME_DIR"))
-        return;
-    std::fprintf(stderr, "%s\n", qPrintable(msg));
-    if (type == QtFatalMsg) std::abort();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    // No display is needed; the offscreen platform still lays out, paints and flushes.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(quiet_offscreen);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tepidex::bench::run_offscreen(argc, argv);
 }

@@ -5,6 +5,8 @@
 #include "tepidex/companions.h"
 #include "tepidex/form1_view.h"
 #include "tepidex/look.h"
+#include "tepidex/main_readings.h"
+#include "tepidex/nomogram_window.h"
 #include "tepidex/resources.h"
 #include "tepidex/scale_bar.h"
 #include "tepidex/version.h"
@@ -36,6 +38,10 @@ int main(int argc, char* argv[]) {
     QObject::connect(&window, &Form1View::aboutRequested, [] { tepidex::companions::showAbout(); });
     // Ends at once, companion windows with it, visible or hidden.
     QObject::connect(&window, &Form1View::quitRequested, [] { QCoreApplication::exit(0); });
+    QObject::connect(&window, &Form1View::henssgeRequested, [&window] {
+        tepidex::nomogram::showNomogram(
+            [&window] { return tepidex::nomogram::main_readings(window.form()); });
+    });
     window.load();
     window.showMaximized();
     return QApplication::exec();

@@ -139,6 +139,12 @@ void Form1View::build_menus() {
     finalizar->setObjectName("menu_finalizar");
     add(finalizar, "menu_sair", QStringLiteral("Sair"), QKeySequence(Qt::CTRL | Qt::Key_S),
         &Form1View::quitRequested);
+    QMenu* henssge = menuBar()->addMenu(QStringLiteral("&Henssge"));
+    henssge->setObjectName("menu_henssge_top");
+    QAction* nomogram = henssge->addAction(QStringLiteral("&Nomograma de Henssge…"));
+    nomogram->setObjectName("menu_henssge");
+    nomogram->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    connect(nomogram, &QAction::triggered, this, &Form1View::henssgeRequested);
 }
 
 QLabel* Form1View::label(QWidget* parent, const char* name, QRect rect, const QString& text,

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # End-to-end run of the built program on a real X server.
-# Usage: e2e.sh TEPIDEX_BINARY OUTPUT_DIR [wm]
+# Usage: e2e.sh TEPIDEX_BINARY OUTPUT_DIR [plain|wm|nomogram]
 #
 # With "wm" the run happens under the openbox window manager and drives what only a window
 # manager shows: minimising during a drag, windows put back where they were left, the
 # keyboard handed back after a message box.
 # Starts its own Xvfb on a free display and a private D-Bus session, in which the
 # accessibility bus starts on demand; e2e_driver.py then starts the program, types and
-# clicks with xdotool and reads the windows through AT-SPI. Screenshots land in
+# clicks with xdotool and reads the windows through AT-SPI ("nomogram": e2e_nomogram_driver.py
+# drives the Henssge window instead). Screenshots land in
 # OUTPUT_DIR. Exits 77 (skipped) only when the tools themselves are not installed.
 set -uo pipefail
 
@@ -16,6 +17,8 @@ binary=$1
 outdir=$2
 scenario=${3:-plain}
 here=$(cd "$(dirname "$0")" && pwd)
+driver=$here/e2e_driver.py
+[ "$scenario" = nomogram ] && driver=$here/e2e_nomogram_driver.py
 # Debian's own Python carries pyatspi; a python3 earlier on PATH may not.
 python=/usr/bin/python3
 
@@ -78,7 +81,7 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 # runs in the users' locale, Brazilian Portuguese with its decimal comma (set through env
 # so that this shell does not try to load a locale that need not be installed).
 env -u LC_ALL -u LC_NUMERIC LANG=pt_BR.UTF-8 setsid --wait \
-    dbus-run-session -- "$python" -u "$here/e2e_driver.py" "$binary" "$outdir" "$scenario" </dev/null &
+    dbus-run-session -- "$python" -u "$driver" "$binary" "$outdir" "$scenario" </dev/null &
 session_pid=$!
 wait "$session_pid"
 status=$?

@@ -520,10 +520,10 @@ def expect_close(what, actual, expected):
         raise Failure(f"{what}: expected {expected!r}, got {actual!r}")
 
 
-def main():
+def main(driver_class=Driver):
     binary, outdir = sys.argv[1], sys.argv[2]
     scenario = sys.argv[3] if len(sys.argv) > 3 else "plain"
-    driver = Driver(binary, outdir, scenario)
+    driver = driver_class(binary, outdir, scenario)
     try:
         driver.run_under_window_manager() if scenario == "wm" else driver.run()
     except Exception as failure:

@@ -681,7 +681,7 @@ private slots:
     void menuTitles() {
         QStringList titles;
         for (QAction* a : view->menuBar()->actions()) titles << a->text();
-        QCOMPARE(titles, (QStringList{"Au&tor", "&Ajuda", "&Sair"}));
+        QCOMPARE(titles, (QStringList{"Au&tor", "&Ajuda", "&Sair", "&Henssge"}));
     }
 
     void closingTheWindowEndsTheProgram() {

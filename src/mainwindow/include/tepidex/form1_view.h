@@ -43,6 +43,10 @@ signals:
     // "Sair", Ctrl+S and the frame's close box: every window closes and the program ends.
     void quitRequested();
 
+signals:
+    // The "Nomograma de Henssge" menu item: the program opens that window.
+    void henssgeRequested();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool nativeEvent(const QByteArray& type, void* message, qintptr* result) override;

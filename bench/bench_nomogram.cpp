@@ -1,0 +1,107 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The nomogram window on the offscreen platform: one change of an input with everything it
+// causes (the result rebuilt, its labels and plot replaced, the repaint), and the result
+// alone. Each round alternates between two rectal temperatures, so every timed change moves
+// the numbers, the interval and every series of the plot, as typing does.
+#include <benchmark/benchmark.h>
+#include <QApplication>
+#include <QChartView>
+#include <QCheckBox>
+#include <QDateTimeEdit>
+#include <QDoubleSpinBox>
+#include <QWindow>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include "offscreen_main.h"
+#include "tepidex/nomogram_case.h"
+#include "tepidex/nomogram_window.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using tepidex::nomogram::NomogramWindow;
+using namespace std::chrono;
+
+// Counts the paint events of every widget while it is installed.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+// Two readings, a time of being found: the fullest result, with Newton's curve as well.
+tepidex::nomogram::Inputs full_case() {
+    tepidex::nomogram::Inputs in;
+    const local_days day = local_days{2025y / March / 13};
+    in.first = {day + hours(21), 30.0};
+    in.second = tepidex::nomogram::Reading{day + days(1) + hours(2), 24.0};
+    in.ambient = {2.2, 2.2};
+    in.found_dead = day + hours(20);
+    return in;
+}
+
+struct Window {
+    NomogramWindow view{{}, QLocale(QLocale::Portuguese, QLocale::Brazil)};
+    QDoubleSpinBox* rectal = nullptr;
+
+    Window() {
+        view.set_inputs(full_case());
+        view.show();
+        for (int i = 0; i < 100 && !(view.windowHandle() && view.windowHandle()->isExposed());
+             ++i) {
+            QCoreApplication::processEvents();
+        }
+        QCoreApplication::processEvents();
+        rectal = view.findChild<QDoubleSpinBox*>("first_rectal");
+    }
+};
+
+void BM_ChangeWithRepaint(benchmark::State& state) {
+    Window w;
+    if (!w.rectal || !w.view.windowHandle()->isExposed()) {
+        state.SkipWithError("the window did not come up");
+        return;
+    }
+    PaintCounter counter;
+    qApp->installEventFilter(&counter);
+    bool warm = false;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        w.rectal->setValue(warm ? 30.0 : 29.0);
+        QCoreApplication::processEvents();
+        state.SetIterationTime(duration<double>(Clock::now() - start).count());
+        warm = !warm;
+    }
+    qApp->removeEventFilter(&counter);
+    if (!w.view.result().newton || counter.paints == 0) {
+        state.SkipWithError("the change did not give the full result or painted nothing");
+        return;
+    }
+    state.counters["paint_events"] =
+        benchmark::Counter(counter.paints, benchmark::Counter::kAvgIterations);
+    state.counters["pixel_ratio"] = w.view.devicePixelRatioF();
+}
+BENCHMARK(BM_ChangeWithRepaint)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The result alone: what the window asks of the Qt-free code at each change.
+void BM_BuildResult(benchmark::State& state) {
+    tepidex::nomogram::Inputs in = full_case();
+    for (auto _ : state) {
+        in.first.rectal = in.first.rectal == 30.0 ? 29.0 : 30.0;
+        benchmark::DoNotOptimize(tepidex::nomogram::build_result(in, ","));
+    }
+}
+BENCHMARK(BM_BuildResult)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+// QT_SCALE_FACTOR=2 in the environment measures the same at twice the pixels.
+int main(int argc, char** argv) {
+    return tepidex::bench::run_offscreen(argc, argv);
+}

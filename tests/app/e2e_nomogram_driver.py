@@ -1,0 +1,136 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Drives the nomogram window of the built Tepidex with the keyboard only and reads its
+result back through the accessibility tree.
+
+Run by e2e.sh (third argument e2e_nomogram_driver.py) inside a private D-Bus session with
+DISPLAY set. Usage: e2e_nomogram_driver.py TEPIDEX_BINARY OUTPUT_DIR
+"""
+
+import sys
+
+import pyatspi
+
+from e2e_driver import MAIN_TITLE, Driver, Failure, expect_equal, log, main
+
+NOMOGRAM_TITLE = "Nomograma de Henssge"
+HELP_TITLE = "Ajuda — Nomograma de Henssge"
+
+# Tr 31.41 °C, Ta 20 °C, 70 kg, cf 1, read at 06:00 on 13/03/2025: 9.997 h ± 2.8 h.
+VERDICT = (
+    "Tempo desde a morte na 1ª leitura: 10,0 h ± 2,8 h (limites de 95 %: 7,2 a 12,8 h)."
+)
+INTERVAL = "Morte entre 12/03/2025 17:12 e 12/03/2025 22:49."
+CHECKLIST_FEVER = "Suspeita de hipotermia ou de febre no momento da morte"
+
+
+class NomogramDriver(Driver):
+    def label_starting(self, root, prefix):
+        found = self.all_in(
+            root,
+            lambda n: n.getRole() == pyatspi.ROLE_LABEL and (n.name or "").startswith(prefix),
+        )
+        return found[0] if len(found) == 1 else None
+
+    def focus_window(self, title):
+        """Without a window manager nobody gives a new window the keyboard: ask X for it."""
+        shown = self.xdotool_out("search", "--onlyvisible", "--pid", str(self.proc.pid)).split()
+        ids = [w for w in shown if self.xdotool_out("getwindowname", w).rstrip("\n") == title]
+        if len(ids) != 1:
+            raise Failure(f"expected one shown X window titled {title!r}, found {ids}")
+        self.xdotool("windowraise", ids[0])
+        self.xdotool("windowfocus", "--sync", ids[0])
+        return ids[0]
+
+    def nomogram_windows(self):
+        return [w for w in self.windows() if w.name == NOMOGRAM_TITLE]
+
+    def run(self):
+        self.start()
+        main_window = self.wait_for("the main window", lambda: self.window(MAIN_TITLE))
+        caption = self.wait_for(
+            "a caption of the main window",
+            lambda: self.one_in(main_window, pyatspi.ROLE_LABEL, "16:34 - do +1º dia"),
+        )
+        self.click(caption)
+        self.wait_for(
+            "the main window to take the keyboard",
+            lambda: main_window.getState().contains(pyatspi.STATE_ACTIVE),
+        )
+
+        self.key("ctrl+h")
+        nomogram = self.wait_for("the nomogram window", lambda: self.window(NOMOGRAM_TITLE))
+        self.focus_window(NOMOGRAM_TITLE)
+        self.wait_for(
+            "the reading's date and time to have the focus",
+            lambda: self.focused_name(nomogram) == "Data e hora da leitura retal",
+        )
+
+        # The case, typed: the date and time as digits (each full section moves on to the
+        # next), then Tab to each number.
+        self.xdotool("type", "--delay", "40", "130320250600")
+        for keys in (["Tab"], ["31,41"], ["Tab"], ["20"], ["Tab", "Tab"], ["70"],
+                     ["Tab", "Tab"], ["1"], ["Tab"]):
+            if keys[0][0].isdigit():
+                self.xdotool("type", "--delay", "40", keys[0])
+            else:
+                self.key(*keys)
+        verdict = self.wait_for(
+            "the verdict", lambda: self.label_starting(nomogram, "Tempo desde a morte")
+        )
+        self.wait_for_name(verdict, VERDICT, "the verdict")
+        self.wait_for(
+            "the death interval as clock times",
+            lambda: self.label_starting(nomogram, INTERVAL),
+        )
+        log(f"read back: {verdict.name}")
+        plot = self.wait_for(
+            "the plot's description",
+            lambda: [
+                n
+                for n in self.all_in(nomogram, lambda n: "1ª leitura: 31,4 °C" in (n.description or ""))
+            ],
+        )[0]
+        for figure in ("em 13/03/2025 06:00", "temperatura ambiente 20,0 °C",
+                       "morte entre 12/03/2025 17:12 e 12/03/2025 22:49"):
+            if figure not in plot.description:
+                raise Failure(f"the plot's description lacks {figure!r}: {plot.description!r}")
+        self.screenshot("nomogram")
+
+        # A ticked condition of the checklist marks the result not applicable.
+        self.click(self.one_in(nomogram, pyatspi.ROLE_CHECK_BOX, CHECKLIST_FEVER))
+        self.wait_for_name(verdict, "Não aplicável: " + CHECKLIST_FEVER, "the verdict")
+        self.key("space")
+        self.wait_for_name(verdict, VERDICT, "the verdict after unticking")
+
+        # F1 in the window opens its help.
+        self.key("F1")
+        self.wait_for("the help window", lambda: self.window(HELP_TITLE))
+        self.screenshot("nomogram-help")
+
+        # Ctrl+H again from the main window brings the same window back, not a second one.
+        self.focus_window(MAIN_TITLE)
+        self.wait_for(
+            "the main window to take the keyboard",
+            lambda: self.window(MAIN_TITLE).getState().contains(pyatspi.STATE_ACTIVE),
+        )
+        self.key("ctrl+h")
+        self.wait_for(
+            "the nomogram window to be active again",
+            lambda: self.window(NOMOGRAM_TITLE).getState().contains(pyatspi.STATE_ACTIVE),
+        )
+        expect_equal("nomogram windows", len(self.nomogram_windows()), 1)
+
+        self.focus_window(MAIN_TITLE)
+        self.wait_for(
+            "the main window to take the keyboard",
+            lambda: self.window(MAIN_TITLE).getState().contains(pyatspi.STATE_ACTIVE),
+        )
+        self.key("ctrl+s")
+        code = self.proc.wait(timeout=15)
+        if code != 0:
+            raise Failure(f"the program ended with exit code {code} after Ctrl+S")
+        log("the program ended with exit code 0 after Ctrl+S")
+
+
+if __name__ == "__main__":
+    sys.exit(main(NomogramDriver))

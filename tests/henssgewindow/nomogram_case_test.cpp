@@ -1,0 +1,537 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <regex>
+
+#include "tepidex/estimate.h"
+#include "tepidex/nomogram_case.h"
+#include "tepidex/number_text.h"
+
+namespace tepidex::nomogram {
+namespace {
+
+using namespace std::chrono;
+using henssge::Status;
+
+constexpr local_days kDay = local_days{2025y / March / 13};
+constexpr Moment at(int day_offset, int hour, int minute = 0) {
+    return Moment{kDay + days(day_offset) + hours(hour) + minutes(minute)};
+}
+
+// Tr 31.41, Ta 20, 70 kg, cf 1, read at 06:00: about 10 h since death, ± 2.8 h.
+Inputs base() {
+    Inputs in;
+    in.first = {at(0, 6), 31.41};
+    in.ambient = {20.0, 20.0};
+    in.weight = {70.0, 70.0};
+    in.factor = {1.0, 1.0};
+    return in;
+}
+
+// What printf and to_chars write for a NaN or an infinity, as a word of its own.
+bool has_number_fault(const std::string& s) {
+    static const std::regex fault("(^|[^a-z])(nan|inf|infinity)([^a-z]|$)", std::regex::icase);
+    return std::regex_search(s, fault);
+}
+std::vector<std::string> texts(const Result& r) {
+    std::vector<std::string> t{r.verdict,        r.first.hours_text, r.first.interval_text,
+                               r.agreement_text, r.conditional_text, r.newton_text,
+                               r.plot_summary};
+    if (r.second) {
+        t.push_back(r.second->hours_text);
+        t.push_back(r.second->interval_text);
+    }
+    return t;
+}
+
+TEST(NumberAndClockText, FixedDecimalsInTheUsersSeparator) {
+    EXPECT_EQ(fixed_text(9.997, 1, ","), "10,0");
+    EXPECT_EQ(fixed_text(2.8, 1, "."), "2.8");
+    EXPECT_EQ(fixed_text(-0.04, 1, ","), "0,0");  // never "-0,0"
+    EXPECT_EQ(fixed_text(-3.25, 2, ","), "-3,25");
+    EXPECT_EQ(fixed_text(1.0, 2, "٫"), "1٫00");  // a separator of more than one byte
+    EXPECT_EQ(fixed_text(std::nan(""), 1, ","), "—");
+    EXPECT_EQ(moment_text(at(0, 6)), "13/03/2025 06:00");
+    EXPECT_EQ(moment_text(at(-1, 23, 59)), "12/03/2025 23:59");
+    EXPECT_EQ(moment_text(Moment{local_days{2024y / February / 28} + hours(25)}),
+              "29/02/2024 01:00");
+}
+
+struct WorkedCase {
+    double rectal, ambient, hours, permissible;
+    const char* earliest;  // the 95 % limits as clock times, read at 06:00 on 13/03
+    const char* latest;
+};
+
+class WorkedChecks : public testing::TestWithParam<WorkedCase> {};
+
+TEST_P(WorkedChecks, HoursLimitsAndDeathInterval) {
+    const WorkedCase& c = GetParam();
+    Inputs in = base();
+    in.first.rectal = c.rectal;
+    in.ambient = {c.ambient, c.ambient};
+    const Result r = build_result(in, ",");
+    ASSERT_TRUE(r.applicable) << r.verdict;
+    EXPECT_NEAR(r.first.hours, c.hours, 0.01);
+    ASSERT_TRUE(r.first.permissible);
+    EXPECT_DOUBLE_EQ(*r.first.permissible, c.permissible);
+    ASSERT_EQ(r.first.death_95.size(), 1u);
+    EXPECT_EQ(moment_text(r.first.death_95[0].earliest), c.earliest);
+    EXPECT_EQ(moment_text(r.first.death_95[0].latest), c.latest);
+    EXPECT_EQ(r.first.interval_text,
+              std::string("Morte entre ") + c.earliest + " e " + c.latest + ".");
+    EXPECT_EQ(r.verdict, "Tempo desde a morte na 1ª leitura: " + r.first.hours_text + ".");
+    EXPECT_TRUE(r.reasons.empty());
+    EXPECT_TRUE(r.conditional_text.empty());
+    EXPECT_TRUE(r.agreement_text.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Henssge, WorkedChecks,
+    testing::Values(
+        // 9.997 h ± 2.8: death between 06:00 - 12.797 h and 06:00 - 7.197 h (17:12.2 and
+        // 22:48.2), each limit taken outward to the whole minute.
+        WorkedCase{31.41, 20.0, 9.997, 2.8, "12/03/2025 17:12", "12/03/2025 22:49"},
+        // 19.823 h ± 3.2.
+        WorkedCase{20.0, 10.0, 19.823, 3.2, "12/03/2025 06:58", "12/03/2025 13:23"}));
+
+// A report needs the case as well as its result: both are in the Result.
+TEST(BuildResult, CarriesTheCaseAsText) {
+    Inputs in = base();
+    in.ambient = {18.0, 22.0};
+    in.second = Reading{at(0, 9), 29.5};
+    in.found_dead = at(0, 5, 30);
+    in.ticked[3] = true;
+    const Result r = build_result(in, ",");
+    EXPECT_EQ(r.inputs.ambient.hi, 22.0);
+    EXPECT_EQ(
+        r.input_lines,
+        (std::vector<std::string>{
+            "1ª leitura retal: 31,41 °C em 13/03/2025 06:00",
+            "Temperatura ambiente: de 18,0 a 22,0 °C", "Peso do corpo: 70,0 kg",
+            "Fator corretivo: 1,00", "T0, retal na morte: 37,2 °C",
+            "2ª leitura retal: 29,50 °C em 13/03/2025 09:00", "Encontrado morto: 13/03/2025 05:30",
+            "Condições que excluem o método: Temperatura ambiente média desconhecida"}));
+    EXPECT_EQ(build_result(base(), ".").input_lines.back(),
+              "Condições que excluem o método: nenhuma marcada");
+}
+
+TEST(BuildResult, HoursTextInTheGivenSeparator) {
+    EXPECT_EQ(build_result(base(), ",").first.hours_text,
+              "10,0 h ± 2,8 h (limites de 95 %: 7,2 a 12,8 h)");
+    EXPECT_EQ(build_result(base(), ".").first.hours_text,
+              "10.0 h ± 2.8 h (limites de 95 %: 7.2 a 12.8 h)");
+}
+
+// A range covers every exact value inside it.
+TEST(BuildResult, RangesCoverTheirExactCases) {
+    Inputs in = base();
+    in.ambient = {18.0, 22.0};
+    in.weight = {65.0, 75.0};
+    const Result range = build_result(in, ",");
+    ASSERT_TRUE(range.applicable) << range.verdict;
+    EXPECT_FALSE(range.first.permissible);
+    EXPECT_LT(range.first.hours, range.first.most_hours);
+    EXPECT_EQ(range.first.hours_text.rfind("de ", 0), 0u) << range.first.hours_text;
+    for (double ta : {18.0, 20.0, 22.0}) {
+        for (double w : {65.0, 75.0}) {
+            Inputs point = base();
+            point.ambient = {ta, ta};
+            point.weight = {w, w};
+            const Result p = build_result(point, ",");
+            ASSERT_TRUE(p.applicable);
+            EXPECT_GE(p.first.hours, range.first.hours - 1e-9);
+            EXPECT_LE(p.first.hours, range.first.most_hours + 1e-9);
+            const DeathSpan s = p.first.death_95.at(0);
+            EXPECT_TRUE(std::any_of(range.first.death_95.begin(), range.first.death_95.end(),
+                                    [&](const DeathSpan& u) {
+                                        return u.earliest <= s.earliest && s.latest <= u.latest;
+                                    }))
+                << "Ta " << ta << ", W " << w;
+        }
+    }
+    // Without one estimate to condition, the moments only cut the 95 % limits.
+    in.last_seen_alive = at(-1, 19);
+    in.found_dead = at(-1, 21, 30);
+    const Result cut = build_result(in, ",");
+    ASSERT_EQ(cut.conditional.size(), 1u) << cut.conditional_text;
+    EXPECT_EQ(cut.conditional[0], (DeathSpan{at(-1, 19), at(-1, 21, 30)}));
+    EXPECT_EQ(cut.conditional_text,
+              "Com faixas não há intervalo condicional; os limites de 95 % recortados pelos "
+              "momentos informados: morte entre 12/03/2025 19:00 e 12/03/2025 21:30.");
+    in.last_seen_alive = at(0, 5);  // after every limit
+    in.found_dead.reset();
+    const Result none = build_result(in, ",");
+    EXPECT_TRUE(none.conditional.empty());
+    EXPECT_EQ(none.conditional_text,
+              "Os momentos informados ficam fora dos limites de 95 % das faixas.");
+}
+
+TEST(BuildResult, InvertedRangeIsRefusedNotSwapped) {
+    Inputs in = base();
+    in.weight = {80.0, 60.0};
+    const Result r = build_result(in, ",");
+    EXPECT_FALSE(r.applicable);
+    EXPECT_FALSE(r.first.ok);
+    EXPECT_EQ(r.verdict,
+              "Sem resultado: Faixa de peso invertida: o valor \"de\" é maior que o valor \"a\".");
+}
+
+struct MomentsCase {
+    const char* name;
+    std::optional<Moment> alive, found;
+    const char* text_starts;  // of conditional_text
+};
+
+class Moments : public testing::TestWithParam<MomentsCase> {};
+
+TEST_P(Moments, ConditionalIntervalKeepsInsideTheMoments) {
+    const MomentsCase& c = GetParam();
+    Inputs in = base();
+    in.last_seen_alive = c.alive;
+    in.found_dead = c.found;
+    const Result r = build_result(in, ",");
+    EXPECT_EQ(r.conditional_text.rfind(c.text_starts, 0), 0u) << r.conditional_text;
+    if (r.conditional.empty()) return;
+    ASSERT_EQ(r.conditional.size(), 1u);
+    const DeathSpan cond = r.conditional[0];
+    // Inside the moments, and narrower than the unconditional limits (though not inside
+    // them: a bound moves the mass of the estimate, and the interval with it).
+    const DeathSpan all = r.first.death_95.at(0);
+    if (c.alive) {
+        EXPECT_GE(cond.earliest, *c.alive);
+    }
+    if (c.found) {
+        EXPECT_LE(cond.latest, *c.found);
+    }
+    EXPECT_LT(cond.latest - cond.earliest, all.latest - all.earliest);
+    EXPECT_TRUE(r.applicable);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BuildResult, Moments,
+    testing::Values(
+        // The unconditional interval is 12/03 17:12 to 22:49.
+        MomentsCase{"alive_at_20h", at(-1, 20), std::nullopt, "Intervalo condicional (95 %"},
+        MomentsCase{"found_at_19h", std::nullopt, at(-1, 19), "Intervalo condicional (95 %"},
+        MomentsCase{"both", at(-1, 18), at(-1, 21), "Intervalo condicional (95 %"},
+        MomentsCase{"alive_after_found", at(-1, 21), at(-1, 18),
+                    "Intervalo condicional indisponível: Visto com vida deve ser anterior"},
+        MomentsCase{"alive_after_reading", at(0, 7), std::nullopt,
+                    "Intervalo condicional indisponível: O momento em que foi visto com vida"},
+        MomentsCase{"found_after_reading", std::nullopt, at(0, 7),
+                    "Intervalo condicional indisponível: O momento em que foi encontrado morto"},
+        MomentsCase{"alive_after_the_limits", at(0, 5), std::nullopt,
+                    "Intervalo condicional indisponível: os momentos informados não deixam"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A second reading taken on the model's own curve two hours later agrees with the first;
+// one that has hardly cooled over ten hours does not.
+TEST(BuildResult, TwoReadingsAgreeOrDisagree) {
+    Inputs in = base();
+    const double first_hours = build_result(in, ",").first.hours;
+    in.second = Reading{at(0, 8), henssge::model_temperature(first_hours + 2.0, 20.0, 70.0, 1.0)};
+    const Result agree = build_result(in, ",");
+    ASSERT_TRUE(agree.second && agree.second->ok) << agree.second->hours_text;
+    EXPECT_NEAR(agree.second->hours, first_hours + 2.0, 0.02);
+    EXPECT_FALSE(agree.readings_disagree);
+    ASSERT_EQ(agree.overlap.size(), 1u);
+    EXPECT_EQ(agree.overlap[0], agree.first.death_95[0]);  // the same estimate, two hours on
+    EXPECT_EQ(agree.agreement_text.rfind("As duas leituras concordam: morte entre", 0), 0u);
+
+    in.second = Reading{at(0, 16), 31.0};
+    const Result disagree = build_result(in, ",");
+    ASSERT_TRUE(disagree.second && disagree.second->ok);
+    EXPECT_TRUE(disagree.readings_disagree);
+    EXPECT_TRUE(disagree.overlap.empty());
+    EXPECT_EQ(disagree.agreement_text.rfind("ATENÇÃO: os intervalos das duas leituras não se "
+                                            "sobrepõem",
+                                            0),
+              0u);
+
+    in.second = Reading{at(0, 6), 30.0};  // not after the first
+    const Result same_time = build_result(in, ",");
+    EXPECT_FALSE(same_time.second->ok);
+    EXPECT_EQ(same_time.second->hours_text, "A 2ª leitura deve ser posterior à 1ª.");
+    EXPECT_EQ(same_time.agreement_text,
+              "Sem comparação das duas leituras: falta a estimativa de uma delas.");
+}
+
+class Checklist : public testing::TestWithParam<std::size_t> {};
+
+TEST_P(Checklist, AnyTickedItemMakesItNotApplicableWithItsReason) {
+    Inputs in = base();
+    in.ticked[GetParam()] = true;
+    const Result r = build_result(in, ",");
+    EXPECT_FALSE(r.applicable);
+    const std::string label(contraindications()[GetParam()].label);
+    EXPECT_EQ(r.verdict, "Não aplicável: " + label);
+    EXPECT_EQ(r.reasons, std::vector<std::string>{label});
+    EXPECT_TRUE(r.first.ok);  // the numbers stay for the record, under the verdict
+}
+
+INSTANTIATE_TEST_SUITE_P(BuildResult, Checklist, testing::Range<std::size_t>(0, 6));
+
+TEST(BuildResult, TwoTickedItemsGiveBothReasons) {
+    Inputs in = base();
+    in.ticked[0] = in.ticked[3] = true;
+    const Result r = build_result(in, ",");
+    EXPECT_EQ(r.verdict, "Não aplicável: " + std::string(contraindications()[0].label) + "; " +
+                             std::string(contraindications()[3].label));
+}
+
+TEST(BuildResult, NearAmbientGivesOnlyAMinimumTime) {
+    Inputs in = base();
+    in.first.rectal = 22.0;  // Q = 2 / 17.2 < 0.2
+    const Result r = build_result(in, ",");
+    EXPECT_FALSE(r.applicable);
+    EXPECT_EQ(r.first.status, Status::NotApplicable);
+    ASSERT_TRUE(r.first.minimum_hours);
+    EXPECT_EQ(r.verdict.rfind("Não aplicável: Q ≤ 0,2", 0), 0u) << r.verdict;
+    EXPECT_NE(r.verdict.find("Pelo menos " + fixed_text(*r.first.minimum_hours, 1, ",") + " h"),
+              std::string::npos);
+    const Moment before = at(0, 6) - minutes(std::llround(*r.first.minimum_hours * 60));
+    EXPECT_EQ(r.first.interval_text, "Morte antes de " + moment_text(before) + ".");
+    EXPECT_TRUE(r.plot.shaded.empty());
+}
+
+struct Refusal {
+    const char* name;
+    double rectal, ambient, weight, factor, t0;
+    const char* reason;
+};
+
+class NotComputable : public testing::TestWithParam<Refusal> {};
+
+TEST_P(NotComputable, SaysWhyInPortuguese) {
+    const Refusal& c = GetParam();
+    Inputs in = base();
+    in.first.rectal = c.rectal;
+    in.ambient = {c.ambient, c.ambient};
+    in.weight = {c.weight, c.weight};
+    in.factor = {c.factor, c.factor};
+    in.t0 = c.t0;
+    const Result r = build_result(in, ",");
+    EXPECT_FALSE(r.applicable);
+    EXPECT_EQ(r.verdict, std::string("Sem resultado: ") + c.reason);
+    EXPECT_TRUE(r.first.interval_text.empty());
+    EXPECT_TRUE(r.plot.model_curves.empty());
+    EXPECT_TRUE(r.plot.shaded.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BuildResult, NotComputable,
+    testing::Values(
+        Refusal{"warmer_than_t0", 37.5, 20, 70, 1, 37.2,
+                "A temperatura retal não está abaixo de T0: não há resfriamento a medir."},
+        Refusal{"not_above_ambient", 19.0, 20, 70, 1, 37.2,
+                "A temperatura retal não está acima da ambiente: o método não se aplica."},
+        Refusal{"weight", 31.0, 20, 300, 1, 37.2, "Peso fora do intervalo do método (1 a 250 kg)."},
+        Refusal{"factor", 31.0, 20, 70, 0.1, 37.2,
+                "Fator corretivo fora do intervalo do método (0,3 a 12)."},
+        Refusal{"t0", 31.0, 20, 70, 1, 46.0, "T0 fora do intervalo do método (30 a 45 °C)."},
+        Refusal{"not_a_number", std::nan(""), 20, 70, 1, 37.2,
+                "Falta um valor ou um valor não é um número."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Across the inputs a window can take, no text ever shows a NaN or an infinity.
+TEST(BuildResult, NoTextShowsANonNumber) {
+    ASSERT_TRUE(has_number_fault("10,0 h ± -nan h"));
+    ASSERT_TRUE(has_number_fault("inf °C"));
+    ASSERT_FALSE(has_number_fault("momentos informados"));
+    for (double rectal : {-5.0, 0.0, 15.0, 20.0, 20.05, 25.0, 36.9, 37.2, 45.0}) {
+        for (double ta : {-30.0, 0.0, 19.9, 23.0, 35.0, 50.0}) {
+            for (double f : {0.3, 1.0, 12.0}) {
+                for (double w : {1.0, 70.0, 250.0}) {
+                    Inputs in = base();
+                    in.first.rectal = rectal;
+                    in.ambient = {ta, ta + 2.0};
+                    in.factor = {f, f};
+                    in.weight = {w, w};
+                    in.second = Reading{at(0, 9), rectal - 1.0};
+                    in.last_seen_alive = at(-1, 12);
+                    for (const std::string& t : texts(build_result(in, ","))) {
+                        ASSERT_FALSE(has_number_fault(t)) << t << " (Tr " << rectal << ", Ta " << ta
+                                                          << ", cf " << f << ", W " << w << ")";
+                    }
+                }
+            }
+        }
+    }
+}
+
+// The main window's start-up readings, taken rectally: 30.0 °C at 21:00 on the first day,
+// 24.0 °C at 02:00 on the second, ambient 2.2 °C.
+Inputs main_window_case() {
+    Inputs in = base();
+    in.ambient = {2.2, 2.2};
+    in.first = {at(0, 21), 30.0};
+    in.second = Reading{at(1, 2), 24.0};
+    return in;
+}
+
+TEST(BuildResult, NewtonComparisonAsTheMainWindowComputesIt) {
+    const Result r = build_result(main_window_case(), ",");
+    ASSERT_TRUE(r.newton) << r.newton_text;
+    const Estimate e = cooling_estimate(377, 22, 300, 240, 1260, 1560);
+    const double hours = e.hours;
+    EXPECT_DOUBLE_EQ(r.newton->hours, hours);
+    const auto minutes_before = [](double h) { return minutes(std::llround(h * 60)); };
+    EXPECT_EQ(r.newton->central, at(0, 21) - minutes_before(hours));
+    EXPECT_EQ(r.newton->band.earliest,
+              at(0, 21) - minutes(static_cast<long long>(std::ceil(1.3 * hours * 60))));
+    EXPECT_EQ(r.newton->band.latest,
+              at(0, 21) - minutes(static_cast<long long>(std::floor(0.7 * hours * 60))));
+    // The main window shows the same moment on its death scale (minute 0 = 00:00, day -2).
+    EXPECT_EQ(r.newton->central, Moment{kDay - days(2) + minutes(e.central)});
+    EXPECT_NE(r.newton_text.find("faixa de ±30 %"), std::string::npos);
+    EXPECT_NE(r.newton_text.find("Não é um intervalo de confiança"), std::string::npos);
+    // Its curve starts at the rectal T0 of 37.7 °C and passes through both readings.
+    ASSERT_FALSE(r.plot.newton_curve.empty());
+    EXPECT_NEAR(r.plot.newton_curve.front().temperature, 37.7, 1e-9);
+}
+
+struct NoNewton {
+    const char* name;
+    void (*change)(Inputs&);
+    const char* why;
+};
+
+class NewtonAbsent : public testing::TestWithParam<NoNewton> {};
+
+TEST_P(NewtonAbsent, SaysWhy) {
+    Inputs in = main_window_case();
+    GetParam().change(in);
+    const Result r = build_result(in, ",");
+    EXPECT_FALSE(r.newton);
+    EXPECT_EQ(r.newton_text, std::string("Comparação com Newton indisponível: ") + GetParam().why);
+    EXPECT_TRUE(r.plot.newton_curve.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BuildResult, NewtonAbsent,
+    testing::Values(
+        NoNewton{"one_reading", [](Inputs& in) { in.second.reset(); },
+                 "precisa de uma 2ª leitura."},
+        NoNewton{"ambient_range",
+                 [](Inputs& in) {
+                     in.ambient = {2.0, 4.0};
+                 },
+                 "precisa de uma só temperatura ambiente, não de uma faixa."},
+        NoNewton{"below_the_ambient_scale",
+                 [](Inputs& in) {
+                     in.ambient = {0.0, 0.0};
+                 },
+                 "as temperaturas ficam fora das escalas da janela principal."},
+        NoNewton{"second_warmer", [](Inputs& in) { in.second->rectal = 30.5; },
+                 "precisa de ambiente < 2ª leitura < 1ª leitura (em décimos de grau)."},
+        NoNewton{"same_tenth", [](Inputs& in) { in.second->rectal = 30.04; },
+                 "precisa de ambiente < 2ª leitura < 1ª leitura (em décimos de grau)."},
+        NoNewton{"third_day", [](Inputs& in) { in.second->when = at(2, 0, 1); },
+                 "a 2ª leitura deve vir depois da 1ª, e ambas dentro dos dois dias da escala "
+                 "da janela principal."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The plot's model curve goes through each reading it was fitted to.
+TEST(BuildResult, PlotCurvesPassThroughTheReadings) {
+    Inputs in = base();
+    in.second = Reading{at(0, 9), 29.5};
+    const Result r = build_result(in, ",");
+    ASSERT_EQ(r.plot.model_curves.size(), 2u);
+    ASSERT_EQ(r.plot.readings.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const auto& curve = r.plot.model_curves[i];
+        const PlotPoint reading = r.plot.readings[i];
+        const auto after =
+            std::lower_bound(curve.begin(), curve.end(), reading.minutes,
+                             [](const PlotPoint& p, double m) { return p.minutes < m; });
+        ASSERT_TRUE(after != curve.begin() && after != curve.end());
+        const PlotPoint a = *(after - 1), b = *after;
+        const double t = a.temperature + (b.temperature - a.temperature) *
+                                             (reading.minutes - a.minutes) /
+                                             (b.minutes - a.minutes);
+        EXPECT_NEAR(t, reading.temperature, 0.05) << "reading " << i + 1;
+        EXPECT_NEAR(curve.front().temperature, in.t0, 1e-9);
+        EXPECT_DOUBLE_EQ(curve.back().minutes,
+                         static_cast<double>(r.plot.to.time_since_epoch().count()));
+    }
+    EXPECT_EQ(r.plot.shaded.size(), 2u);
+    for (const DeathSpan& s : r.plot.shaded) {
+        EXPECT_LE(r.plot.from, s.earliest);
+        EXPECT_GE(r.plot.to, s.latest);
+    }
+    EXPECT_NE(r.plot_summary.find("1ª leitura: 31,4 °C em 13/03/2025 06:00"), std::string::npos);
+    EXPECT_NE(r.plot_summary.find("2ª leitura: 29,5 °C em 13/03/2025 09:00"), std::string::npos);
+    EXPECT_NE(r.plot_summary.find("temperatura ambiente 20,0 °C"), std::string::npos);
+    EXPECT_NE(r.plot_summary.find(
+                  "intervalo de 95 % sombreado: morte entre 12/03/2025 17:12 e 12/03/2025 22:49"),
+              std::string::npos)
+        << r.plot_summary;
+}
+
+// The time axis is labelled on whole hours of one round step, all inside it, at most seven.
+TEST(BuildResult, TimeAxisTicks) {
+    for (double rectal : {36.5, 31.41, 24.0}) {
+        Inputs in = base();
+        in.first.rectal = rectal;
+        if (rectal == 24.0) in.second = Reading{at(1, 20), 21.0};
+        const Plot p = build_result(in, ",").plot;
+        ASSERT_GE(p.ticks.size(), 2u) << rectal;
+        EXPECT_LE(p.ticks.size(), 7u) << rectal;
+        const auto step = p.ticks[1].at - p.ticks[0].at;
+        EXPECT_EQ(step % hours(1), minutes(0));
+        for (std::size_t i = 0; i < p.ticks.size(); ++i) {
+            const Plot::Tick& t = p.ticks[i];
+            EXPECT_LE(p.from, t.at);
+            EXPECT_LE(t.at, p.to);
+            if (i > 0) {
+                EXPECT_EQ(t.at - p.ticks[i - 1].at, step);
+            }
+            // On a multiple of the step counted from midnight, so 00:00 is always a tick.
+            EXPECT_EQ((t.at - floor<days>(t.at)) % step, minutes(0));
+            const std::string full = moment_text(t.at);
+            EXPECT_EQ(t.label, full.substr(0, 5) + full.substr(10));
+        }
+        EXPECT_GT(p.ticks.front().at - p.from, -step);
+        EXPECT_LT(p.to - p.ticks.back().at, step);
+    }
+}
+
+TEST(FactorAdvice, AdjustedToWeightFromOnePointFour) {
+    const FactorAdvice low = factor_advice(1.2, 90.0, ",");
+    EXPECT_FALSE(low.adjusted);
+    EXPECT_EQ(low.text, "Tabela: 1,20");
+    const FactorAdvice high = factor_advice(2.4, 90.0, ",");
+    ASSERT_TRUE(high.adjusted);
+    EXPECT_DOUBLE_EQ(*high.adjusted, henssge::weight_adjusted_factor(2.4, 90.0));
+    EXPECT_EQ(high.text, "Tabela: 2,40; ajustado a 90,0 kg: " + fixed_text(*high.adjusted, 2, ","));
+}
+
+TEST(BringMainReadings, RectalReadingsComeOverAxillaryOnesDoNot) {
+    const MainReadings rectal{
+        .site = 377, .ambient = 22, .first = 300, .second = 240, .minute1 = 1260, .minute2 = 1560};
+    Inputs in = base();
+    EXPECT_EQ(bring_main_readings(rectal, kDay, in), std::nullopt);
+    EXPECT_EQ(in.ambient.lo, 2.2);
+    EXPECT_EQ(in.ambient.hi, 2.2);
+    EXPECT_EQ(in.first.when, at(0, 21));
+    EXPECT_EQ(in.first.rectal, 30.0);
+    ASSERT_TRUE(in.second);
+    EXPECT_EQ(in.second->when, at(1, 2));
+    EXPECT_EQ(in.second->rectal, 24.0);
+    EXPECT_EQ(in.weight.lo, 70.0);  // what the main window does not have stays
+
+    MainReadings axillary = rectal;
+    axillary.site = 367;
+    Inputs untouched = base();
+    const std::optional<std::string> why = bring_main_readings(axillary, kDay, untouched);
+    ASSERT_TRUE(why);
+    EXPECT_EQ(why->rfind("A janela principal está com temperatura axilar", 0), 0u);
+    EXPECT_EQ(untouched.first.rectal, 31.41);
+    EXPECT_FALSE(untouched.second);
+}
+
+}  // namespace
+}  // namespace tepidex::nomogram

@@ -1,0 +1,371 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <QAbstractSeries>
+#include <QAccessible>
+#include <QAction>
+#include <QChartView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QtTest>
+
+#include "tepidex/form1.h"
+#include "tepidex/form1_view.h"
+#include "tepidex/henssge.h"
+#include "tepidex/main_readings.h"
+#include "tepidex/nomogram_window.h"
+
+using tepidex::Form1;
+using tepidex::nomogram::NomogramWindow;
+
+namespace {
+
+const QLocale kBrazil(QLocale::Portuguese, QLocale::Brazil);
+
+QString accessibleName(QWidget* w) {
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+    return a ? a->text(QAccessible::Name) : QString();
+}
+
+}  // namespace
+
+class NomogramWindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Form1> main;  // the main window's state, for the bridge
+    std::unique_ptr<NomogramWindow> window;
+
+    template <typename T>
+    T* child(const char* name) {
+        T* w = window->findChild<T*>(QString::fromLatin1(name));
+        if (!w) qFatal("no %s", name);
+        return w;
+    }
+    QString text(const char* label) { return child<QLabel>(label)->text(); }
+
+    // Types a number as the user does: select what is there, type, leave the field.
+    void type(const char* box, const QString& keys) {
+        auto* s = child<QDoubleSpinBox>(box);
+        s->setFocus();
+        s->selectAll();
+        QTest::keyClicks(s, keys);
+        QTest::keyClick(s, Qt::Key_Tab);
+    }
+    QStringList shownSeries() {
+        QStringList names;
+        for (QAbstractSeries* s : window->findChild<QChartView*>("plot")->chart()->series()) {
+            if (s->isVisible()) names << s->name();
+        }
+        return names;
+    }
+    void setWhen(const char* edit, const QDateTime& when) {
+        child<QDateTimeEdit>(edit)->setDateTime(when);
+    }
+
+private slots:
+    void init() {
+        main = std::make_unique<Form1>();
+        main->Form_Load();
+        window = std::make_unique<NomogramWindow>(
+            [this] { return tepidex::nomogram::main_readings(*main); }, kBrazil);
+        setWhen("first_when", QDateTime(QDate(2025, 3, 13), QTime(6, 0)));
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    }
+    void cleanup() {
+        window.reset();
+        main.reset();
+    }
+
+    void typedCaseGivesResultLabels() {
+        type("first_rectal", "31,41");
+        type("ambient_lo", "20");
+        type("weight_lo", "70");
+        type("factor_lo", "1");
+        QCOMPARE(child<QDoubleSpinBox>("first_rectal")->text(), QStringLiteral("31,41 °C"));
+        QCOMPARE(text("verdict"), QStringLiteral("Tempo desde a morte na 1ª leitura: 10,0 h ± "
+                                                 "2,8 h (limites de 95 %: 7,2 a 12,8 h)."));
+        QCOMPARE(text("first_interval"),
+                 QStringLiteral("Morte entre 12/03/2025 17:12 e 12/03/2025 22:49."));
+        QVERIFY(child<QLabel>("second_hours")->isHidden());
+        QCOMPARE(text("newton"),
+                 QStringLiteral("Comparação com Newton indisponível: precisa de uma 2ª leitura."));
+        // The plot's figures reach a screen reader as the chart view's description.
+        auto* plot = window->findChild<QChartView*>("plot");
+        QVERIFY(plot->accessibleDescription().contains(
+            QStringLiteral("1ª leitura: 31,4 °C em 13/03/2025 06:00")));
+        QVERIFY(plot->accessibleDescription().contains(
+            QStringLiteral("morte entre 12/03/2025 17:12 e 12/03/2025 22:49")));
+        QCOMPARE(shownSeries(),
+                 (QStringList{"Morte, 95 %", "Henssge, 1ª leitura", "Ambiente", "Leituras"}));
+    }
+
+    void validationMessages_data() {
+        QTest::addColumn<QString>("rectal");
+        QTest::addColumn<QString>("weightTo");  // empty: one weight
+        QTest::addColumn<QString>("verdict");
+        QTest::newRow("above T0") << "37,5"
+                                  << ""
+                                  << "Sem resultado: A temperatura retal não está abaixo de T0: "
+                                     "não há resfriamento a medir.";
+        QTest::newRow("below ambient") << "19"
+                                       << ""
+                                       << "Sem resultado: A temperatura retal não está acima da "
+                                          "ambiente: o método não se aplica.";
+        QTest::newRow("weight range inverted")
+            << "31"
+            << "60"
+            << "Sem resultado: Faixa de peso invertida: o valor \"de\" é maior que o valor \"a\".";
+        QTest::newRow("near ambient") << "21"
+                                      << ""
+                                      << "Não aplicável: Q ≤ 0,2";
+    }
+    void validationMessages() {
+        QFETCH(QString, rectal);
+        QFETCH(QString, weightTo);
+        QFETCH(QString, verdict);
+        type("first_rectal", rectal);
+        if (!weightTo.isEmpty()) {
+            child<QCheckBox>("weight_is_range")->setChecked(true);
+            type("weight_hi", weightTo);
+        }
+        QVERIFY2(text("verdict").startsWith(verdict), qPrintable(text("verdict")));
+        QVERIFY(!text("verdict").contains(QStringLiteral("nan"), Qt::CaseInsensitive));
+    }
+
+    void checklistMarksNotApplicable() {
+        type("first_rectal", "31,41");
+        QVERIFY(text("verdict").startsWith(QStringLiteral("Tempo desde a morte")));
+        auto* fever = child<QCheckBox>("contraindication_2");
+        fever->setFocus();
+        QTest::keyClick(fever, Qt::Key_Space);
+        QCOMPARE(text("verdict"), QStringLiteral("Não aplicável: Suspeita de hipotermia ou de "
+                                                 "febre no momento da morte"));
+        QVERIFY(!window->result().applicable);
+        QTest::keyClick(fever, Qt::Key_Space);
+        QVERIFY(text("verdict").startsWith(QStringLiteral("Tempo desde a morte")));
+    }
+
+    void secondReadingThatDisagreesIsFlagged() {
+        type("first_rectal", "31,41");
+        child<QCheckBox>("second_on")->setChecked(true);
+        setWhen("second_when", QDateTime(QDate(2025, 3, 13), QTime(16, 0)));
+        type("second_rectal", "31");
+        QVERIFY(!child<QLabel>("agreement")->isHidden());
+        QVERIFY2(text("agreement").startsWith(QStringLiteral("ATENÇÃO: os intervalos das duas")),
+                 qPrintable(text("agreement")));
+        QVERIFY(text("second_interval").startsWith(QStringLiteral("Morte entre")));
+        // Ranges of the ambient make the comparison with Newton impossible; it says why.
+        child<QCheckBox>("ambient_is_range")->setChecked(true);
+        type("ambient_hi", "22");
+        QCOMPARE(text("newton"), QStringLiteral("Comparação com Newton indisponível: precisa de "
+                                                "uma só temperatura ambiente, não de uma faixa."));
+    }
+
+    void momentsGiveTheConditionalInterval() {
+        type("first_rectal", "31,41");
+        QVERIFY(child<QLabel>("conditional")->isHidden());
+        child<QCheckBox>("alive_on")->setChecked(true);
+        setWhen("alive_when", QDateTime(QDate(2025, 3, 12), QTime(20, 0)));
+        QVERIFY2(text("conditional").startsWith(QStringLiteral("Intervalo condicional (95 %")),
+                 qPrintable(text("conditional")));
+        QCOMPARE(window->result().conditional.size(), std::size_t(1));
+    }
+
+    void tableFactorAndWeightAdjustment() {
+        type("weight_lo", "90");
+        auto* combo = child<QComboBox>("factor_condition");
+        int heavy = -1;
+        for (int i = 1; i < combo->count(); ++i) {
+            if (combo->itemData(i).toDouble() >= 2.0) {
+                heavy = i;
+                break;
+            }
+        }
+        QVERIFY(heavy > 0);
+        const double table = combo->itemData(heavy).toDouble();
+        combo->setCurrentIndex(heavy);
+        QCOMPARE(child<QDoubleSpinBox>("factor_lo")->value(), table);
+        const double adjusted = tepidex::henssge::weight_adjusted_factor(table, 90.0);
+        QCOMPARE(text("factor_advice"),
+                 QStringLiteral("Tabela: %1; ajustado a 90,0 kg: %2")
+                     .arg(kBrazil.toString(table, 'f', 2), kBrazil.toString(adjusted, 'f', 2)));
+        auto* use = child<QPushButton>("use_adjusted");
+        QVERIFY(use->isEnabled());
+        QTest::mouseClick(use, Qt::LeftButton);
+        QCOMPARE(child<QDoubleSpinBox>("factor_lo")->value(), std::round(adjusted * 100) / 100);
+        QCOMPARE(window->inputs().factor.lo, std::round(adjusted * 100) / 100);
+        // The examiner may still type another factor.
+        type("factor_lo", "1,3");
+        QCOMPARE(window->inputs().factor.lo, 1.3);
+        // Below 1.4 there is nothing to adjust.
+        for (int i = 1; i < combo->count(); ++i) {
+            if (combo->itemData(i).toDouble() < 1.4) {
+                combo->setCurrentIndex(i);
+                break;
+            }
+        }
+        QVERIFY(!use->isEnabled());
+        QVERIFY(!text("factor_advice").contains(QStringLiteral("ajustado")));
+    }
+
+    void bridgeBringsRectalReadings() {
+        main->t_corporal_scroll.set_value(377);
+        QCOMPARE(main->t_corporal, std::string("377"));
+        QTest::mouseClick(child<QPushButton>("bring_main"), Qt::LeftButton);
+        QCOMPARE(child<QDoubleSpinBox>("first_rectal")->value(), 30.0);
+        QCOMPARE(child<QDoubleSpinBox>("ambient_lo")->value(), 2.2);
+        QVERIFY(!child<QCheckBox>("ambient_is_range")->isChecked());
+        QCOMPARE(child<QDateTimeEdit>("first_when")->dateTime(),
+                 QDateTime(QDate(2025, 3, 13), QTime(21, 0)));
+        QVERIFY(child<QCheckBox>("second_on")->isChecked());
+        QCOMPARE(child<QDateTimeEdit>("second_when")->dateTime(),
+                 QDateTime(QDate(2025, 3, 14), QTime(2, 0)));
+        QCOMPARE(child<QDoubleSpinBox>("second_rectal")->value(), 24.0);
+        QVERIFY(text("bridge_message").startsWith(QStringLiteral("Leituras trazidas")));
+        // Two readings in the main window's ranges: Newton's estimate for comparison.
+        QVERIFY(window->result().newton.has_value());
+        QVERIFY(
+            text("newton").startsWith(QStringLiteral("Para comparação, a estimativa de Newton")));
+        QCOMPARE(shownSeries(), (QStringList{"Morte, 95 %", "Morte, 95 %", "Henssge, 1ª leitura",
+                                             "Henssge, 2ª leitura", "Newton (comparação)",
+                                             "Ambiente", "Leituras"}));
+    }
+
+    void bridgeRefusesAxillaryReadings() {
+        QCOMPARE(main->t_corporal, std::string("367"));  // the main window starts axillary
+        type("first_rectal", "31,41");
+        const QString before = text("verdict");
+        QTest::mouseClick(child<QPushButton>("bring_main"), Qt::LeftButton);
+        QVERIFY(text("bridge_message")
+                    .startsWith(QStringLiteral("A janela principal está com temperatura axilar")));
+        QCOMPARE(child<QDoubleSpinBox>("first_rectal")->value(), 31.41);
+        QVERIFY(!child<QCheckBox>("second_on")->isChecked());
+        QCOMPARE(text("verdict"), before);
+    }
+
+    void everyInputHasAPortugueseName() {
+        QStringList unnamed;
+        for (QWidget* w : window->findChildren<QWidget*>()) {
+            const bool input = qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QComboBox*>(w) ||
+                               qobject_cast<QAbstractButton*>(w);
+            if (!input || w->objectName().startsWith(QLatin1String("qt_"))) continue;
+            if (!w->parentWidget() || qobject_cast<QAbstractSpinBox*>(w->parentWidget())) continue;
+            if (accessibleName(w).trimmed().isEmpty()) unnamed << w->objectName();
+        }
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
+        QCOMPARE(accessibleName(child<QDoubleSpinBox>("first_rectal")),
+                 QStringLiteral("Temperatura retal:"));
+        QCOMPARE(accessibleName(child<QDoubleSpinBox>("weight_hi")),
+                 QStringLiteral("Peso do corpo, até"));
+    }
+
+    void accessKeysReachTheirFields_data() {
+        QTest::addColumn<QChar>("key");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("D") << QChar('d') << "first_when";
+        QTest::newRow("R") << QChar('r') << "first_rectal";
+        QTest::newRow("A") << QChar('a') << "ambient_lo";
+        QTest::newRow("P") << QChar('p') << "weight_lo";
+        QTest::newRow("F") << QChar('f') << "factor_lo";
+        QTest::newRow("T") << QChar('t') << "factor_condition";
+        QTest::newRow("0") << QChar('0') << "t0";
+    }
+    void accessKeysReachTheirFields() {
+        QFETCH(QChar, key);
+        QFETCH(QString, field);
+        QTest::keyClick(window.get(), key.toLatin1(), Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget()->objectName(), field);
+    }
+
+    void tabOrderFollowsTheForm() {
+        // (Inside a date and time, Tab first walks its sections.)
+        child<QDoubleSpinBox>("first_rectal")->setFocus();
+        const QStringList expected{
+            "ambient_lo",      "ambient_is_range", "weight_lo", "weight_is_range", "factor_lo",
+            "factor_is_range", "factor_condition", "t0",        "second_on"};
+        for (const QString& name : expected) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget()->objectName(), name);
+        }
+    }
+
+    void f1OpensTheHelp() {
+        QTest::keyClick(child<QDoubleSpinBox>("first_rectal"), Qt::Key_F1);
+        QWidget* help = window->help_window();
+        QVERIFY(help && help->isVisible());
+        auto* browser = help->findChild<QTextBrowser*>("help_text");
+        QVERIFY(browser->isReadOnly());
+        const QString text = browser->toPlainText();
+        for (const char* source : {"Henssge C. Death time estimation", "Henssge C, Madea B.",
+                                   "Marshall TK, Hoare FE."}) {
+            QVERIFY2(text.contains(QString::fromUtf8(source)), source);
+        }
+        QVERIFY(text.contains(QStringLiteral("Q ≤ 0,2")));
+    }
+};
+
+// The main window's menu entry and shortcut open the one nomogram window.
+class NomogramMenuTest : public QObject {
+    Q_OBJECT
+private slots:
+    void ctrlHOpensOneWindow() {
+        tepidex::Form1View view(",");
+        view.load();
+        QObject::connect(&view, &tepidex::Form1View::henssgeRequested, [&view] {
+            tepidex::nomogram::showNomogram(
+                [&view] { return tepidex::nomogram::main_readings(view.form()); });
+        });
+        view.show();
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        QStringList titles;
+        for (QAction* a : view.menuBar()->actions()) titles << a->text();
+        QCOMPARE(titles.last(), QStringLiteral("&Henssge"));
+        auto* entry = view.findChild<QAction*>("menu_henssge");
+        QVERIFY(entry);
+        QCOMPARE(entry->text(), QStringLiteral("&Nomograma de Henssge…"));
+        QCOMPARE(entry->shortcut(), QKeySequence(QStringLiteral("Ctrl+H")));
+
+        const auto nomograms = [] {
+            int n = 0;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                n += bool(qobject_cast<NomogramWindow*>(w));
+            return n;
+        };
+        QCOMPARE(nomograms(), 0);
+        QTest::keySequence(&view, QKeySequence(QStringLiteral("Ctrl+H")));
+        QCOMPARE(nomograms(), 1);
+        auto* shown = qobject_cast<NomogramWindow*>(QApplication::activeWindow());
+        QTRY_VERIFY(QApplication::activeWindow() &&
+                    qobject_cast<NomogramWindow*>(QApplication::activeWindow()));
+        shown = qobject_cast<NomogramWindow*>(QApplication::activeWindow());
+        shown->close();
+        QVERIFY(!shown->isVisible());
+        view.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        QTest::keySequence(&view, QKeySequence(QStringLiteral("Ctrl+H")));
+        entry->trigger();
+        QCOMPARE(nomograms(), 1);
+        QVERIFY(shown->isVisible());
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(shown));
+        delete shown;
+    }
+};
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QLocale::setDefault(kBrazil);
+    NomogramWindowTest window;
+    NomogramMenuTest menu;
+    int failures = QTest::qExec(&window, argc, argv);
+    failures += QTest::qExec(&menu, argc, argv);
+    return failures;
+}
+
+#include "nomogram_window_test.moc"
