@@ -102,8 +102,7 @@ private slots:
             QStringLiteral("1ª leitura: 31,4 °C em 13/03/2025 06:00")));
         QVERIFY(plot->accessibleDescription().contains(
             QStringLiteral("morte entre 12/03/2025 17:12 e 12/03/2025 22:49")));
-        QCOMPARE(shownSeries(),
-                 (QStringList{"Morte, 95 %", "Henssge, 1ª leitura", "Ambiente", "Leituras"}));
+        QCOMPARE(shownSeries(), (QStringList{"Morte 95 %", "Henssge 1ª", "Ambiente", "Leituras"}));
     }
 
     void validationMessages_data() {
@@ -233,9 +232,8 @@ private slots:
         QVERIFY(window->result().newton.has_value());
         QVERIFY(
             text("newton").startsWith(QStringLiteral("Para comparação, a estimativa de Newton")));
-        QCOMPARE(shownSeries(), (QStringList{"Morte, 95 %", "Morte, 95 %", "Henssge, 1ª leitura",
-                                             "Henssge, 2ª leitura", "Newton (comparação)",
-                                             "Ambiente", "Leituras"}));
+        QCOMPARE(shownSeries(), (QStringList{"Morte 95 %", "Morte 95 %", "Henssge 1ª", "Henssge 2ª",
+                                             "Newton", "Ambiente", "Leituras"}));
     }
 
     void bridgeRefusesAxillaryReadings() {
