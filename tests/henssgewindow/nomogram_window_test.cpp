@@ -343,7 +343,7 @@ private slots:
         QTRY_VERIFY(QApplication::activeWindow() &&
                     qobject_cast<NomogramWindow*>(QApplication::activeWindow()));
         shown = qobject_cast<NomogramWindow*>(QApplication::activeWindow());
-        shown->close();
+        QTest::mouseClick(shown->findChild<QPushButton*>("close"), Qt::LeftButton);
         QVERIFY(!shown->isVisible());
         view.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&view));
