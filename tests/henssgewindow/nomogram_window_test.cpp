@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDoubleSpinBox>
+#include <QImage>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -103,6 +104,36 @@ private slots:
         QVERIFY(plot->accessibleDescription().contains(
             QStringLiteral("morte entre 12/03/2025 17:12 e 12/03/2025 22:49")));
         QCOMPARE(shownSeries(), (QStringList{"Morte 95 %", "Henssge 1ª", "Ambiente", "Leituras"}));
+    }
+
+    // At pixel ratio 2 the plot is drawn at device pixels, not enlarged from a 1x picture:
+    // an enlarged one repeats every pixel in 2 x 2 blocks.
+    void plotIsDrawnAtThePixelRatio() {
+        type("first_rectal", "31,41");
+        auto* plot = window->findChild<QChartView*>("plot");
+        QImage two(plot->size() * 2, QImage::Format_RGB32);
+        two.setDevicePixelRatio(2);
+        two.fill(Qt::white);
+        static_cast<QWidget*>(plot)->render(&two);  // the widget, not the scene
+        int fine = 0;
+        for (int y = 0; y + 1 < two.height(); y += 2) {
+            for (int x = 0; x + 1 < two.width(); x += 2) {
+                const QRgb p = two.pixel(x, y);
+                if (two.pixel(x + 1, y) != p || two.pixel(x, y + 1) != p ||
+                    two.pixel(x + 1, y + 1) != p) {
+                    ++fine;
+                }
+            }
+        }
+        QVERIFY2(fine > 2000, qPrintable(QString::number(fine)));
+        const QImage enlarged = two.scaled(two.size() / 2).scaled(two.size());
+        int enlarged_fine = 0;
+        for (int y = 0; y + 1 < enlarged.height(); y += 2) {
+            for (int x = 0; x + 1 < enlarged.width(); x += 2) {
+                enlarged_fine += enlarged.pixel(x + 1, y + 1) != enlarged.pixel(x, y);
+            }
+        }
+        QCOMPARE(enlarged_fine, 0);  // the measure tells the two apart
     }
 
     void validationMessages_data() {
