@@ -115,25 +115,22 @@ private slots:
         two.setDevicePixelRatio(2);
         two.fill(Qt::white);
         static_cast<QWidget*>(plot)->render(&two);  // the widget, not the scene
-        int fine = 0;
-        for (int y = 0; y + 1 < two.height(); y += 2) {
-            for (int x = 0; x + 1 < two.width(); x += 2) {
-                const QRgb p = two.pixel(x, y);
-                if (two.pixel(x + 1, y) != p || two.pixel(x, y + 1) != p ||
-                    two.pixel(x + 1, y + 1) != p) {
-                    ++fine;
+        // 2 x 2 blocks of device pixels that are not one colour.
+        const auto fine_blocks = [](const QImage& image) {
+            int fine = 0;
+            for (int y = 0; y + 1 < image.height(); y += 2) {
+                for (int x = 0; x + 1 < image.width(); x += 2) {
+                    const QRgb p = image.pixel(x, y);
+                    fine += image.pixel(x + 1, y) != p || image.pixel(x, y + 1) != p ||
+                            image.pixel(x + 1, y + 1) != p;
                 }
             }
-        }
+            return fine;
+        };
+        const int fine = fine_blocks(two);
         QVERIFY2(fine > 2000, qPrintable(QString::number(fine)));
-        const QImage enlarged = two.scaled(two.size() / 2).scaled(two.size());
-        int enlarged_fine = 0;
-        for (int y = 0; y + 1 < enlarged.height(); y += 2) {
-            for (int x = 0; x + 1 < enlarged.width(); x += 2) {
-                enlarged_fine += enlarged.pixel(x + 1, y + 1) != enlarged.pixel(x, y);
-            }
-        }
-        QCOMPARE(enlarged_fine, 0);  // the measure tells the two apart
+        // The measure tells the two apart: the same picture enlarged from half size has none.
+        QCOMPARE(fine_blocks(two.scaled(two.size() / 2).scaled(two.size())), 0);
     }
 
     void validationMessages_data() {
