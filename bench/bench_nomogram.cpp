@@ -5,15 +5,10 @@
 // the numbers, the interval and every series of the plot, as typing does.
 #include <benchmark/benchmark.h>
 #include <QApplication>
-#include <QChartView>
-#include <QCheckBox>
-#include <QDateTimeEdit>
 #include <QDoubleSpinBox>
 #include <QWindow>
 
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 
 #include "offscreen_main.h"
 #include "tepidex/nomogram_case.h"
@@ -24,16 +19,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using tepidex::nomogram::NomogramWindow;
 using namespace std::chrono;
-
-// Counts the paint events of every widget while it is installed.
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint) ++paints;
-        return false;
-    }
-};
 
 // Two readings, a time of being found: the fullest result, with Newton's curve as well.
 tepidex::nomogram::Inputs full_case() {
@@ -53,11 +38,7 @@ struct Window {
     Window() {
         view.set_inputs(full_case());
         view.show();
-        for (int i = 0; i < 100 && !(view.windowHandle() && view.windowHandle()->isExposed());
-             ++i) {
-            QCoreApplication::processEvents();
-        }
-        QCoreApplication::processEvents();
+        tepidex::bench::wait_until_exposed(view);
         rectal = view.findChild<QDoubleSpinBox*>("first_rectal");
     }
 };
@@ -68,7 +49,7 @@ void BM_ChangeWithRepaint(benchmark::State& state) {
         state.SkipWithError("the window did not come up");
         return;
     }
-    PaintCounter counter;
+    tepidex::bench::PaintCounter counter;
     qApp->installEventFilter(&counter);
     bool warm = false;
     for (auto _ : state) {

@@ -40,16 +40,6 @@ double process_cpu_seconds() {
 using tepidex::Form1View;
 using tepidex::ScaleBar;
 
-// Counts the paint events of every widget while it is installed.
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint) ++paints;
-        return false;
-    }
-};
-
 enum class Repaint { Dirty, Window };
 
 // What the user's drag leads to after the handlers ran: either the regions the changed
@@ -67,11 +57,7 @@ struct Window {
     Window() {
         view.load();
         view.showMaximized();
-        for (int i = 0; i < 100 && !(view.windowHandle() && view.windowHandle()->isExposed());
-             ++i) {
-            QCoreApplication::processEvents();
-        }
-        QCoreApplication::processEvents();
+        tepidex::bench::wait_until_exposed(view);
         ambient = view.findChild<ScaleBar*>("t_ambiente");
         ambient->setSliderDown(true);  // the press: the model's thumb is held from here on
     }
@@ -88,7 +74,7 @@ void BM_DragNotificationWithRepaint(benchmark::State& state, Repaint how) {
     }
     // One checked round: the timed move must run the whole cascade and paint something.
     int recalculations = 0;
-    PaintCounter counter;
+    tepidex::bench::PaintCounter counter;
     w.move_to(1);
     paint(w.view, how);
     w.view.form().set_trace([&](std::string_view n) { recalculations += n == "Calcular_Click"; });

@@ -41,7 +41,7 @@ NomogramPlot::NomogramPlot(QWidget* parent)
     setAccessibleName(QStringLiteral("Gráfico da temperatura retal"));
     setRenderHint(QPainter::Antialiasing);
     setMinimumSize(420, 300);
-    chart_->legend()->setAlignment(Qt::AlignBottom);
+    chart_->legend()->setAlignment(Qt::AlignRight);  // one line each: no name cut short
     chart_->setMargins({4, 4, 4, 4});
     time_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     time_->setTitleText(QStringLiteral("Horário"));
@@ -51,15 +51,16 @@ NomogramPlot::NomogramPlot(QWidget* parent)
     chart_->addAxis(temperature_, Qt::AlignLeft);
     // The intervals first, so that the lines are drawn over them: one for each reading.
     for (int i = 0; i < 2; ++i) add_area();
-    const QPen model(QColor(30, 90, 200), 2);
+    // Short names: the legend takes room from the plot, and the description says the rest.
+    const QColor model[] = {QColor(30, 90, 200), QColor(130, 50, 170)};
     for (std::size_t i = 0; i < models_.size(); ++i) {
         models_[i] = new QLineSeries;
-        models_[i]->setName(QStringLiteral("Henssge, %1ª leitura").arg(i + 1));
-        models_[i]->setPen(model);
+        models_[i]->setName(QStringLiteral("Henssge %1ª").arg(i + 1));
+        models_[i]->setPen(QPen(model[i], 2));
         add(models_[i]);
     }
     newton_ = new QLineSeries;
-    newton_->setName(QStringLiteral("Newton (comparação)"));
+    newton_->setName(QStringLiteral("Newton"));
     newton_->setPen(QPen(QColor(90, 90, 90), 1.5, Qt::DashLine));
     add(newton_);
     ambient_ = new QLineSeries;
@@ -84,7 +85,7 @@ QAreaSeries* NomogramPlot::add_area() {
     // An area series does not own its edges.
     area->upperSeries()->setParent(area);
     area->lowerSeries()->setParent(area);
-    area->setName(QStringLiteral("Morte, 95 %"));
+    area->setName(QStringLiteral("Morte 95 %"));
     area->setColor(QColor(255, 160, 60, 80));
     area->setBorderColor(QColor(255, 160, 60, 160));
     add(area);

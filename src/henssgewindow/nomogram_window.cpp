@@ -260,10 +260,14 @@ void NomogramWindow::build() {
     connect(help_, &QPushButton::clicked, this, &NomogramWindow::show_help);
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(f1, &QShortcut::activated, this, &NomogramWindow::show_help);
+    auto* close = new QPushButton(QStringLiteral("Fec&har"));
+    close->setObjectName(QStringLiteral("close"));
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(bring_);
     buttons->addStretch(1);
     buttons->addWidget(help_);
+    buttons->addWidget(close);
     column->addLayout(buttons);
     bridge_message_ =
         result_label("bridge_message", QStringLiteral("Leituras da janela principal"));

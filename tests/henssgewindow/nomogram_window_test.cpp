@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDoubleSpinBox>
+#include <QImage>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -102,8 +103,34 @@ private slots:
             QStringLiteral("1ª leitura: 31,4 °C em 13/03/2025 06:00")));
         QVERIFY(plot->accessibleDescription().contains(
             QStringLiteral("morte entre 12/03/2025 17:12 e 12/03/2025 22:49")));
-        QCOMPARE(shownSeries(),
-                 (QStringList{"Morte, 95 %", "Henssge, 1ª leitura", "Ambiente", "Leituras"}));
+        QCOMPARE(shownSeries(), (QStringList{"Morte 95 %", "Henssge 1ª", "Ambiente", "Leituras"}));
+    }
+
+    // At pixel ratio 2 the plot is drawn at device pixels, not enlarged from a 1x picture:
+    // an enlarged one repeats every pixel in 2 x 2 blocks.
+    void plotIsDrawnAtThePixelRatio() {
+        type("first_rectal", "31,41");
+        auto* plot = window->findChild<QChartView*>("plot");
+        QImage two(plot->size() * 2, QImage::Format_RGB32);
+        two.setDevicePixelRatio(2);
+        two.fill(Qt::white);
+        static_cast<QWidget*>(plot)->render(&two);  // the widget, not the scene
+        // 2 x 2 blocks of device pixels that are not one colour.
+        const auto fine_blocks = [](const QImage& image) {
+            int fine = 0;
+            for (int y = 0; y + 1 < image.height(); y += 2) {
+                for (int x = 0; x + 1 < image.width(); x += 2) {
+                    const QRgb p = image.pixel(x, y);
+                    fine += image.pixel(x + 1, y) != p || image.pixel(x, y + 1) != p ||
+                            image.pixel(x + 1, y + 1) != p;
+                }
+            }
+            return fine;
+        };
+        const int fine = fine_blocks(two);
+        QVERIFY2(fine > 2000, qPrintable(QString::number(fine)));
+        // The measure tells the two apart: the same picture enlarged from half size has none.
+        QCOMPARE(fine_blocks(two.scaled(two.size() / 2).scaled(two.size())), 0);
     }
 
     void validationMessages_data() {
@@ -233,9 +260,8 @@ private slots:
         QVERIFY(window->result().newton.has_value());
         QVERIFY(
             text("newton").startsWith(QStringLiteral("Para comparação, a estimativa de Newton")));
-        QCOMPARE(shownSeries(), (QStringList{"Morte, 95 %", "Morte, 95 %", "Henssge, 1ª leitura",
-                                             "Henssge, 2ª leitura", "Newton (comparação)",
-                                             "Ambiente", "Leituras"}));
+        QCOMPARE(shownSeries(), (QStringList{"Morte 95 %", "Morte 95 %", "Henssge 1ª", "Henssge 2ª",
+                                             "Newton", "Ambiente", "Leituras"}));
     }
 
     void bridgeRefusesAxillaryReadings() {
@@ -345,7 +371,7 @@ private slots:
         QTRY_VERIFY(QApplication::activeWindow() &&
                     qobject_cast<NomogramWindow*>(QApplication::activeWindow()));
         shown = qobject_cast<NomogramWindow*>(QApplication::activeWindow());
-        shown->close();
+        QTest::mouseClick(shown->findChild<QPushButton*>("close"), Qt::LeftButton);
         QVERIFY(!shown->isVisible());
         view.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&view));
