@@ -8,7 +8,7 @@ bash scripts/setup.sh || exit 1
 status=0
 summary=()
 run_suite() {  # name, build dir, cmake args...
-    local name=$1 dir=$2
+    local name=$1 dir=$2 started=$SECONDS
     shift 2
     echo "== $name: configure and build ($dir)"
     if ! cmake -S . -B "$dir" -G Ninja "$@" >"$dir.configure.log" 2>&1; then
@@ -21,7 +21,7 @@ run_suite() {  # name, build dir, cmake args...
     [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
     local line total failed
     line=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | tail -n 1)
-    summary+=("$name: ${line:-no ctest summary}")
+    summary+=("$name: ${line:-no ctest summary} ($((SECONDS - started)) s with its build)")
     total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$line"); failed=$(sed -E 's/.*, ([0-9]+) tests failed.*/\1/' <<<"$line")
     if [ -n "$line" ]; then
         all_passed=$((all_passed + total - failed)); all_failed=$((all_failed + failed))
