@@ -19,6 +19,8 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "nomogram_plot.h"
 
 namespace tepidex::nomogram {
@@ -315,6 +317,9 @@ Inputs NomogramWindow::inputs() const {
     in.ambient = range(ambient_);
     in.weight = range(weight_);
     in.factor = range(factor_);
+    if (const int row = condition_->currentIndex(); row > 0) {
+        in.condition = henssge::corrective_factor_table()[std::size_t(row - 1)].id;
+    }
     in.t0 = t0_->value();
     if (second_on_->isChecked()) {
         in.second = Reading{to_moment(second_when_->dateTime()), second_rectal_->value()};
@@ -331,6 +336,11 @@ void NomogramWindow::set_inputs(const Inputs& in) {
     filling_ = true;
     first_when_->setDateTime(to_datetime(in.first.when));
     first_rectal_->setValue(in.first.rectal);
+    // Before the factor: choosing a condition puts the table's factor in the field.
+    const auto table = henssge::corrective_factor_table();
+    const auto chosen = std::find_if(table.begin(), table.end(),
+                                     [&](const auto& c) { return c.id == in.condition; });
+    condition_->setCurrentIndex(chosen == table.end() ? 0 : int(chosen - table.begin()) + 1);
     for (auto [row, r] : {std::pair{&ambient_, in.ambient}, std::pair{&weight_, in.weight},
                           std::pair{&factor_, in.factor}}) {
         row->is_range->setChecked(r.lo != r.hi);
