@@ -95,7 +95,7 @@ public:
         if (!v.isObject()) refuse(path, QStringLiteral("deveria ser um objeto JSON ({…})"));
         const QJsonObject o = v.toObject();
         for (const QString& k : keys) {
-            if (!o.contains(k)) refuse(join(path, k), QStringLiteral("falta"));
+            if (!o.contains(k)) refuse(join(path, k), QStringLiteral("falta no arquivo"));
         }
         for (auto it = o.begin(); it != o.end(); ++it) {
             if (!keys.contains(it.key())) {

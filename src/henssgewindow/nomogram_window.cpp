@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <tuple>
 
 #include "nomogram_plot.h"
 
@@ -267,6 +268,18 @@ void NomogramWindow::build() {
     buttons->addStretch(1);
     buttons->addWidget(help_);
     column->addLayout(buttons);
+    auto* caseButtons = new QHBoxLayout;
+    for (auto [name, text, request] :
+         {std::tuple{"save_case", "Salvar &caso…", &NomogramWindow::saveCaseRequested},
+          std::tuple{"open_case", "A&brir caso…", &NomogramWindow::openCaseRequested},
+          std::tuple{"report", "Re&latório…", &NomogramWindow::reportRequested}}) {
+        auto* b = new QPushButton(QString::fromUtf8(text));
+        b->setObjectName(QLatin1String(name));
+        connect(b, &QPushButton::clicked, this, request);
+        caseButtons->addWidget(b);
+    }
+    caseButtons->addStretch(1);
+    column->addLayout(caseButtons);
     bridge_message_ =
         result_label("bridge_message", QStringLiteral("Leituras da janela principal"));
     column->addWidget(bridge_message_);

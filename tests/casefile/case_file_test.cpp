@@ -7,12 +7,7 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
-#include <csignal>
 #include <functional>
-
-#ifdef __linux__
-#include <sys/resource.h>
-#endif
 
 #include "case_files.h"
 
@@ -205,15 +200,8 @@ TEST(CaseFile, AFailedWriteLeavesTheOldFileAndNoPart) {
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("antigo");
     }
-    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit small = saved;
-    small.rlim_cur = 100;
-    setrlimit(RLIMIT_FSIZE, &small);
-    const std::optional<QString> problem = save(path, sample());
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
+    std::optional<QString> problem;
+    samples::with_file_size_limit(100, [&] { problem = save(path, sample()); });
     ASSERT_TRUE(problem);
     QFile old(path);
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));

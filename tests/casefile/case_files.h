@@ -2,7 +2,14 @@
 // Random valid cases, for the case-file tests and the window's.
 #pragma once
 
+#include <array>
+#include <csignal>
+#include <functional>
 #include <random>
+
+#ifdef __linux__
+#include <sys/resource.h>
+#endif
 
 #include "tepidex/case_file.h"
 
@@ -50,5 +57,57 @@ inline Case random_case(std::mt19937_64& rng) {
     m.minute2 = std::int16_t(whole(m.minute1 + 1, 2880));
     return c;
 }
+
+// Small damage of the kinds files suffer and people make: a byte changed, lost or doubled,
+// a piece cut off or moved, a token of JSON put in.
+inline QByteArray mutate(QByteArray b, std::mt19937_64& rng) {
+    const auto pick = [&](qsizetype lo, qsizetype hi) {
+        return std::uniform_int_distribution<qsizetype>(lo, hi)(rng);
+    };
+    static const std::array<QByteArray, 14> tokens{
+        "{", "}", "[", "]", ",", ":", "\"", "null", "true", "-", "1e308", "0.1", "\\u0000", "9"};
+    const int edits = int(pick(1, 4));
+    for (int e = 0; e < edits && !b.isEmpty(); ++e) {
+        const qsizetype at = pick(0, b.size() - 1);
+        switch (pick(0, 5)) {
+            case 0:
+                b[at] = char(pick(0, 255));
+                break;
+            case 1:
+                b.remove(at, pick(1, 8));
+                break;
+            case 2:
+                b.insert(at, b.mid(pick(0, b.size() - 1), pick(1, 16)));
+                break;
+            case 3:
+                b.truncate(at);
+                break;
+            case 4:
+                b.insert(at, tokens[std::size_t(pick(0, tokens.size() - 1))]);
+                break;
+            default: {
+                // A digit changed: values move, often out of their ranges.
+                const qsizetype d = b.indexOf(QByteArray::number(pick(0, 9)), at);
+                if (d >= 0) b[d] = char('0' + pick(0, 9));
+            }
+        }
+    }
+    return b;
+}
+
+#ifdef __linux__
+// Runs `write` with files limited to `bytes`: a write past it fails as on a full disk.
+inline void with_file_size_limit(rlim_t bytes, const std::function<void()>& write) {
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &small);
+    write();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+}
+#endif
 
 }  // namespace tepidex::casefile::samples
