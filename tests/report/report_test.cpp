@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -160,6 +161,27 @@ private slots:
                                QStringLiteral("-singlefile"), pdf, stem}),
             0);
         QVERIFY(QFile::exists(stem + QStringLiteral(".png")));
+    }
+
+    // Printing paints the same document on the printer: here Qt's PDF printer stands in for
+    // the one the print dialog gives.
+    void printer_gets_the_same_report() {
+        Inputs in = exact_case();
+        in.second = nomogram::Reading{at(13, 8), 30.2};
+        report::Content content;
+        content.henssge = nomogram::build_result(in, ",");
+        content.made = QDateTime(QDate(2026, 12, 13), QTime(8, 5));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        const QString pdf = dir.filePath(QStringLiteral("impresso.pdf"));
+        printer.setOutputFileName(pdf);
+        report::Document(content).paint(printer);
+        const QString text = pdf_text(pdf);
+        for (const std::string& part : {content.henssge->verdict, content.henssge->newton_text,
+                                        content.henssge->agreement_text}) {
+            QVERIFY2(text.contains(words(QString::fromStdString(part))), qPrintable(text));
+        }
+        QVERIFY(text.contains(QStringLiteral("Horário")));
     }
 
     void unwritable_place_leaves_nothing() {
