@@ -220,16 +220,19 @@ Document::Document(Content content) : parts_(std::make_unique<Parts>()) {
         QCoreApplication::sendPostedEvents();
         p.plot_object = std::make_unique<PlotObject>(p.plot.get());
         doc.documentLayout()->registerHandler(kPlotObject, p.plot_object.get());
-        cursor.insertBlock();
+        // The plot, its heading and its figures on a page of their own, never split.
+        QTextBlockFormat new_page;
+        new_page.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        cursor.insertBlock(new_page);
         cursor.insertHtml(QStringLiteral("<h2>Gráfico</h2>"));
-        cursor.insertBlock();
+        cursor.insertBlock(QTextBlockFormat());
         QTextCharFormat object;
         object.setObjectType(kPlotObject);
         cursor.insertText(QString(QChar::ObjectReplacementCharacter), object);
-        cursor.insertBlock();
+        cursor.insertBlock(QTextBlockFormat());
         cursor.insertText(qs(c.henssge->plot_summary), QTextCharFormat());
     }
-    cursor.insertBlock();
+    cursor.insertBlock(QTextBlockFormat());
     cursor.insertHtml(QString::fromUtf8(kMethodNote));
 }
 

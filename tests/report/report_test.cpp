@@ -70,29 +70,36 @@ private slots:
     void holds_what_the_window_shows_data() {
         QTest::addColumn<Inputs>("inputs");
         QTest::addColumn<bool>("with_main");
-        QTest::newRow("henssge_only") << exact_case() << false;
+        QTest::addColumn<QString>("says");  // what this case must show, in the window's words
+        QTest::newRow("henssge_only")
+            << exact_case() << false << "Tempo desde a morte na 1ª leitura: 10,0 h ± 2,8 h";
         Inputs range = exact_case();
         range.ambient = {18.0, 21.5};
         range.weight = {65.0, 80.0};
         range.condition = "dry_thick_blanket_clothing";
         range.factor = {2.4, 2.4};
-        QTest::newRow("ranges_and_table_condition") << range << false;
+        QTest::newRow("ranges_and_table_condition")
+            << range << false << "Tabela: 2,40; ajustado a 65,0 kg:";
         Inputs conditional = exact_case();
         conditional.last_seen_alive = at(12, 19);
         conditional.found_dead = at(13, 5, 30);
-        QTest::newRow("conditional_interval") << conditional << false;
+        QTest::newRow("conditional_interval")
+            << conditional << false << "Intervalo condicional (95 %, dados os momentos informados)";
         Inputs disagree = exact_case();
-        disagree.second = nomogram::Reading{at(13, 9), 31.0};
-        QTest::newRow("readings_disagree") << disagree << false;
+        disagree.second = nomogram::Reading{at(13, 12), 31.3};
+        QTest::newRow("readings_disagree")
+            << disagree << false << "ATENÇÃO: os intervalos das duas leituras não se sobrepõem";
         Inputs ruled_out = exact_case();
         ruled_out.ticked[1] = ruled_out.ticked[4] = true;
-        QTest::newRow("not_applicable") << ruled_out << false;
+        QTest::newRow("not_applicable")
+            << ruled_out << false << "Não aplicável: Fonte de calor ou de frio junto ao corpo";
         Inputs near_ambient = exact_case();
         near_ambient.first.rectal = 21.0;
-        QTest::newRow("q_at_most_0_2") << near_ambient << false;
+        QTest::newRow("q_at_most_0_2") << near_ambient << false << "Não aplicável: Q ≤ 0,2";
         Inputs newton = exact_case();
         newton.second = nomogram::Reading{at(13, 8), 30.2};
-        QTest::newRow("newton_comparison") << newton << true;
+        QTest::newRow("newton_comparison")
+            << newton << true << "Para comparação, a estimativa de Newton com duas leituras";
     }
 
     // Built from the window's own result: every input and result line is in the PDF's text
@@ -100,6 +107,7 @@ private slots:
     void holds_what_the_window_shows() {
         QFETCH(Inputs, inputs);
         QFETCH(bool, with_main);
+        QFETCH(QString, says);
         Form1 main;
         main.Form_Load();
         NomogramWindow window([&] { return nomogram::MainReadings{}; }, kBrazil);
@@ -128,13 +136,19 @@ private slots:
             QStringLiteral("Temperatura (°C)"),
             QStringLiteral("Horário"),
         };
+        QVERIFY2(window.findChild<QLabel*>("verdict")->text().contains(says) ||
+                     QString::fromStdString(r.agreement_text + r.conditional_text + r.newton_text)
+                         .contains(says) ||
+                     window.findChild<QLabel*>("factor_advice")->text().contains(says),
+                 "the case does not show what it is in the table for");
+        expected << says;
         for (const std::string& line : r.input_lines) {
             const QString l = QString::fromStdString(line);
             const qsizetype colon = l.indexOf(QStringLiteral(": "));
             expected << l.left(colon) << l.mid(colon + 2);
         }
         for (const char* name : {"verdict", "first_hours", "first_interval", "second_hours",
-                                 "second_interval", "agreement", "conditional"}) {
+                                 "second_interval", "agreement", "conditional", "factor_advice"}) {
             auto* label = window.findChild<QLabel*>(QLatin1String(name));
             if (!label->isHidden() && !label->text().isEmpty()) expected << label->text();
         }
@@ -161,6 +175,26 @@ private slots:
                                QStringLiteral("-singlefile"), pdf, stem}),
             0);
         QVERIFY(QFile::exists(stem + QStringLiteral(".png")));
+    }
+
+    // From the main window with the nomogram window closed: its estimate alone, no plot.
+    void main_window_estimate_alone() {
+        Form1 main;
+        main.Form_Load();
+        report::Content content;
+        content.made = QDateTime(QDate(2026, 12, 13), QTime(8, 5));
+        content.newton = report::main_estimate(main, QStringLiteral(","));
+        const QString pdf = dir.filePath(QStringLiteral("principal.pdf"));
+        QCOMPARE(report::write_pdf(pdf, content), std::nullopt);
+        const QString text = pdf_text(pdf);
+        for (const QString& e :
+             {QStringLiteral("Hora provável da morte 16:34 - do +1º dia"),
+              QStringLiteral("+30% 15:14 - do +1º dia"), QStringLiteral("- 30% 17:53 - do +1º dia"),
+              QStringLiteral("Temperatura ambiente 2,2 ºC")}) {
+            QVERIFY2(text.contains(e), qPrintable(e + QStringLiteral("\nin: ") + text));
+        }
+        QVERIFY(!text.contains(QStringLiteral("Nomograma de Henssge")));
+        QVERIFY(!text.contains(QStringLiteral("Horário")));
     }
 
     // Printing paints the same document on the printer: here Qt's PDF printer stands in for
