@@ -148,6 +148,9 @@ void CaseCommands::ask_report(QWidget* parent, const Content& content) {
         dialog.setWindowTitle(QStringLiteral("Imprimir relatório"));
         if (dialog.exec() != QDialog::Accepted) return;
         Document(content).paint(printer);
+        if (printer.printerState() == QPrinter::Error) {
+            say(QStringLiteral("O relatório não foi impresso: a impressora informou um erro."));
+        }
     }
 }
 
