@@ -238,10 +238,6 @@ Document::Document(Content content) : parts_(std::make_unique<Parts>()) {
 
 Document::~Document() = default;
 
-QTextDocument& Document::text() const {
-    return parts_->doc;
-}
-
 void Document::paint(QPagedPaintDevice& device) const {
     // QTextDocument::print adds 2 cm of its own inside these.
     device.setPageMargins(QMarginsF(5, 5, 5, 5), QPageLayout::Millimeter);

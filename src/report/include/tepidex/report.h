@@ -12,7 +12,6 @@
 #include "tepidex/nomogram_case.h"
 
 class QPagedPaintDevice;
-class QTextDocument;
 
 // The case report, in Brazilian Portuguese: what was entered, what the windows show and how
 // it was obtained. Every number and text comes from what the windows show (the nomogram's
@@ -44,7 +43,6 @@ public:
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
 
-    QTextDocument& text() const;
     // Paints every page on a PDF writer or a printer.
     void paint(QPagedPaintDevice& device) const;
 
