@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QLocale>
 
+#include "tepidex/case_commands.h"
 #include "tepidex/companions.h"
 #include "tepidex/form1_view.h"
 #include "tepidex/look.h"
@@ -38,10 +39,14 @@ int main(int argc, char* argv[]) {
     QObject::connect(&window, &Form1View::aboutRequested, [] { tepidex::companions::showAbout(); });
     // Ends at once, companion windows with it, visible or hidden.
     QObject::connect(&window, &Form1View::quitRequested, [] { QCoreApplication::exit(0); });
-    QObject::connect(&window, &Form1View::henssgeRequested, [&window] {
-        tepidex::nomogram::showNomogram(
-            [&window] { return tepidex::nomogram::main_readings(window.form()); });
+    // Saving, opening and reporting a case involve both windows.
+    tepidex::report::CaseCommands cases(&window, QLocale::system().decimalPoint());
+    QObject::connect(&window, &Form1View::henssgeRequested, [&window, &cases] {
+        cases.attach(tepidex::nomogram::showNomogram(
+            [&window] { return tepidex::nomogram::main_readings(window.form()); }));
     });
+    QObject::connect(&window, &Form1View::reportRequested, &cases,
+                     &tepidex::report::CaseCommands::ask_main_report);
     window.load();
     window.showMaximized();
     return QApplication::exec();

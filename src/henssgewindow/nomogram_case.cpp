@@ -426,6 +426,12 @@ std::vector<std::string> input_lines(const Inputs& in, std::string_view sep) {
         "Fator corretivo: " + range(in.factor, 2, ""),
         "T0, retal na morte: " + degrees_text(in.t0, sep),
     };
+    for (const henssge::FactorCondition& c : henssge::corrective_factor_table()) {
+        if (c.id == in.condition) {
+            out.insert(out.begin() + 4, "Condição da tabela: " + std::string(c.label) + " (" +
+                                            factor_advice(c.factor, in.weight.lo, sep).text + ")");
+        }
+    }
     if (in.second) out.push_back("2ª leitura retal: " + reading(*in.second));
     if (in.last_seen_alive) {
         out.push_back("Visto com vida pela última vez: " + moment_text(*in.last_seen_alive));

@@ -19,6 +19,9 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <tuple>
+
 #include "nomogram_plot.h"
 
 namespace tepidex::nomogram {
@@ -269,6 +272,18 @@ void NomogramWindow::build() {
     buttons->addWidget(help_);
     buttons->addWidget(close);
     column->addLayout(buttons);
+    auto* caseButtons = new QHBoxLayout;
+    for (auto [name, text, request] :
+         {std::tuple{"save_case", "Salvar &caso…", &NomogramWindow::saveCaseRequested},
+          std::tuple{"open_case", "A&brir caso…", &NomogramWindow::openCaseRequested},
+          std::tuple{"report", "Re&latório…", &NomogramWindow::reportRequested}}) {
+        auto* b = new QPushButton(QString::fromUtf8(text));
+        b->setObjectName(QLatin1String(name));
+        connect(b, &QPushButton::clicked, this, request);
+        caseButtons->addWidget(b);
+    }
+    caseButtons->addStretch(1);
+    column->addLayout(caseButtons);
     bridge_message_ =
         result_label("bridge_message", QStringLiteral("Leituras da janela principal"));
     column->addWidget(bridge_message_);
@@ -319,6 +334,9 @@ Inputs NomogramWindow::inputs() const {
     in.ambient = range(ambient_);
     in.weight = range(weight_);
     in.factor = range(factor_);
+    if (const int row = condition_->currentIndex(); row > 0) {
+        in.condition = henssge::corrective_factor_table()[std::size_t(row - 1)].id;
+    }
     in.t0 = t0_->value();
     if (second_on_->isChecked()) {
         in.second = Reading{to_moment(second_when_->dateTime()), second_rectal_->value()};
@@ -335,6 +353,11 @@ void NomogramWindow::set_inputs(const Inputs& in) {
     filling_ = true;
     first_when_->setDateTime(to_datetime(in.first.when));
     first_rectal_->setValue(in.first.rectal);
+    // Before the factor: choosing a condition puts the table's factor in the field.
+    const auto table = henssge::corrective_factor_table();
+    const auto chosen = std::find_if(table.begin(), table.end(),
+                                     [&](const auto& c) { return c.id == in.condition; });
+    condition_->setCurrentIndex(chosen == table.end() ? 0 : int(chosen - table.begin()) + 1);
     for (auto [row, r] : {std::pair{&ambient_, in.ambient}, std::pair{&weight_, in.weight},
                           std::pair{&factor_, in.factor}}) {
         row->is_range->setChecked(r.lo != r.hi);

@@ -55,6 +55,36 @@ void Form1::Form_Load() {
     horaminuto2.set_value(1560);
 }
 
+Form1::Inputs Form1::inputs() const {
+    return {t_corporal_scroll.value(), t_ambiente.value(),  t_primaria.value(),
+            t_secundaria.value(),      horaminuto1.value(), horaminuto2.value()};
+}
+
+bool Form1::settable(const Inputs& in) {
+    // The scales' own ranges, from a form that has run nothing.
+    static const Form1 blank;
+    const auto on = [](const Scale& s, std::int16_t v) { return s.low() <= v && v <= s.high(); };
+    return (in.site == 367 || in.site == 377) && on(blank.t_ambiente, in.ambient) &&
+           on(blank.t_primaria, in.first) && on(blank.t_secundaria, in.second) &&
+           on(blank.horaminuto1, in.minute1) && on(blank.horaminuto2, in.minute2) &&
+           in.ambient < in.second && in.second < in.first && in.first < in.site &&
+           in.minute1 < in.minute2;
+}
+
+bool Form1::set_inputs(const Inputs& in) {
+    if (!settable(in)) return false;
+    // The site first: its rule may lower T1, which is set next. Lowering T1 pushes T2 and Ta
+    // down, raising it pushes nothing; then T2 pushes only Ta, and Ta, set last, nothing.
+    // Likewise t1 may push t2, which is set after it.
+    t_corporal_scroll.set_value(in.site);
+    t_primaria.set_value(in.first);
+    t_secundaria.set_value(in.second);
+    t_ambiente.set_value(in.ambient);
+    horaminuto1.set_value(in.minute1);
+    horaminuto2.set_value(in.minute2);
+    return true;
+}
+
 double Form1::reference_temperature() const {
     return parse_number_text(t_corporal, ".");
 }

@@ -145,6 +145,9 @@ void Form1View::build_menus() {
     nomogram->setObjectName("menu_henssge");
     nomogram->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
     connect(nomogram, &QAction::triggered, this, &Form1View::henssgeRequested);
+    QAction* report = henssge->addAction(QStringLiteral("&Relatório…"));
+    report->setObjectName("menu_relatorio");
+    connect(report, &QAction::triggered, this, &Form1View::reportRequested);
 }
 
 QLabel* Form1View::label(QWidget* parent, const char* name, QRect rect, const QString& text,

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # End-to-end run of the built program on a real X server.
-# Usage: e2e.sh TEPIDEX_BINARY OUTPUT_DIR [plain|wm|nomogram]
+# Usage: e2e.sh TEPIDEX_BINARY OUTPUT_DIR [plain|wm|nomogram|case]
 #
 # With "wm" the run happens under the openbox window manager and drives what only a window
 # manager shows: minimising during a drag, windows put back where they were left, the
@@ -9,7 +9,8 @@
 # Starts its own Xvfb on a free display and a private D-Bus session, in which the
 # accessibility bus starts on demand; e2e_driver.py then starts the program, types and
 # clicks with xdotool and reads the windows through AT-SPI ("nomogram": e2e_nomogram_driver.py
-# drives the Henssge window instead). Screenshots land in
+# drives the Henssge window instead; "case": e2e_case_driver.py opens a case file there and
+# makes its report as PDF). Screenshots, and the case's files, land in
 # OUTPUT_DIR. Exits 77 (skipped) only when the tools themselves are not installed.
 set -uo pipefail
 
@@ -19,12 +20,14 @@ scenario=${3:-plain}
 here=$(cd "$(dirname "$0")" && pwd)
 driver=$here/e2e_driver.py
 [ "$scenario" = nomogram ] && driver=$here/e2e_nomogram_driver.py
+[ "$scenario" = case ] && driver=$here/e2e_case_driver.py
 # Debian's own Python carries pyatspi; a python3 earlier on PATH may not.
 python=/usr/bin/python3
 
 missing=()
 tools=(Xvfb xdotool dbus-run-session import)
 [ "$scenario" = wm ] && tools+=(openbox xprop)
+[ "$scenario" = case ] && tools+=(pdftotext)
 for tool in "${tools[@]}"; do
     command -v "$tool" >/dev/null || missing+=("$tool")
 done

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -454,3 +455,78 @@ TEST(Form1, DraggingScaleIsReported) {
 }
 
 }  // namespace
+
+// A whole state set at once (a saved case brought back) lands exactly where asked, through
+// the handlers, whatever the state before: captions and bars then depend on the six inputs
+// only, not on the way there.
+TEST(Form1, SetInputsLandsExactlyFromAnyState) {
+    std::mt19937_64 rng(20251213);
+    const auto pick = [&](int lo, int hi) {
+        return static_cast<std::int16_t>(std::uniform_int_distribution<int>(lo, hi)(rng));
+    };
+    const auto random_inputs = [&] {
+        Form1::Inputs in;
+        in.site = pick(0, 1) ? 377 : 367;
+        in.first = pick(3, in.site - 1);
+        in.second = pick(2, in.first - 1);
+        in.ambient = pick(1, in.second - 1);
+        in.minute1 = pick(0, 2879);
+        in.minute2 = pick(in.minute1 + 1, 2880);
+        return in;
+    };
+    const auto shown = [](const Form1& f) {
+        return std::vector<std::string>{f.morte,
+                                        f.mortemais,
+                                        f.mortemenos,
+                                        f.inicio,
+                                        f.fim,
+                                        f.t_ambientedisplay,
+                                        f.t_primariadisplay,
+                                        f.t_secundariadisplay,
+                                        f.temp_local,
+                                        f.t_corporal_local,
+                                        f.t_corporal,
+                                        std::to_string(f.horaminutomorte.value()),
+                                        std::to_string(f.horaminutomortemais.value()),
+                                        std::to_string(f.horaminutomortemenos.value())};
+    };
+    for (int i = 0; i < 2000; ++i) {
+        Form1 a, b;
+        a.Form_Load();
+        b.Form_Load();
+        ASSERT_TRUE(b.set_inputs(random_inputs()));  // somewhere else first
+        const Form1::Inputs target = random_inputs();
+        ASSERT_TRUE(a.set_inputs(target));
+        ASSERT_TRUE(b.set_inputs(target));
+        ASSERT_EQ(a.inputs(), target) << "case " << i;
+        ASSERT_EQ(b.inputs(), target) << "case " << i;
+        ASSERT_EQ(shown(a), shown(b)) << "case " << i;
+    }
+}
+
+TEST(Form1, SetInputsRefusesWhatTheRulesWouldMoveAndChangesNothing) {
+    const Form1::Inputs good{377, 200, 300, 250, 100, 200};
+    const struct {
+        const char* what;
+        Form1::Inputs in;
+    } bad[] = {
+        {"site between rests", {372, 200, 300, 250, 100, 200}},
+        {"ambient not below T2", {377, 250, 300, 250, 100, 200}},
+        {"T2 not below T1", {377, 200, 300, 300, 100, 200}},
+        {"T1 not below the axillary T0", {367, 200, 367, 250, 100, 200}},
+        {"t1 not before t2", {377, 200, 300, 250, 200, 200}},
+        {"t2 off its scale", {377, 200, 300, 250, 100, 2881}},
+        {"ambient off its scale", {377, 0, 300, 250, 100, 200}},
+    };
+    for (const auto& [what, in] : bad) {
+        Loaded l;
+        const Form1::Inputs before = l.form.inputs();
+        const std::string caption = l.form.morte;
+        EXPECT_FALSE(Form1::settable(in)) << what;
+        EXPECT_FALSE(l.form.set_inputs(in)) << what;
+        EXPECT_EQ(l.form.inputs(), before) << what;
+        EXPECT_EQ(l.form.morte, caption) << what;
+        EXPECT_TRUE(l.all.empty()) << what;
+    }
+    EXPECT_TRUE(Form1::settable(good));
+}

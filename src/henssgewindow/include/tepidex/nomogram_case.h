@@ -54,6 +54,8 @@ struct Inputs {
     henssge::Range ambient{20.0, 20.0};  // °C; lo == hi for one value
     henssge::Range weight{70.0, 70.0};   // kg
     henssge::Range factor{1.0, 1.0};     // corrective factor, as used
+    // The condition chosen from Henssge's table (its FactorCondition::id), empty for none.
+    std::string condition;
     double t0 = henssge::kDefaultT0;
     std::optional<Reading> second;
     std::optional<Moment> last_seen_alive;

@@ -47,6 +47,13 @@ public slots:
     void bring_main_readings();
     void show_help();
 
+signals:
+    // The case commands ("Salvar caso", "Abrir caso", "Relatório…"): the program answers
+    // them, with the main window's part of the case.
+    void saveCaseRequested();
+    void openCaseRequested();
+    void reportRequested();
+
 private:
     struct RangeRow {
         QDoubleSpinBox* lo;

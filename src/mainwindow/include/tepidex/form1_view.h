@@ -46,6 +46,8 @@ signals:
 signals:
     // The "Nomograma de Henssge" menu item: the program opens that window.
     void henssgeRequested();
+    // "Relatório…" of the same menu: the case report.
+    void reportRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -1,0 +1,211 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <functional>
+
+#include "case_files.h"
+
+using namespace tepidex;
+using namespace tepidex::casefile;
+
+namespace {
+
+Case sample() {
+    using namespace std::chrono;
+    Case c;
+    c.henssge.first = {local_days{2025y / 3 / 13} + hours(6), 31.41};
+    c.henssge.ambient = {18.5, 21.0};
+    c.henssge.factor = {1.2, 1.2};
+    c.henssge.condition = "dry_thin_2_3";
+    c.henssge.found_dead = local_days{2025y / 3 / 13} + hours(5);
+    c.henssge.ticked[2] = true;
+    c.main = {377, 200, 300, 250, 360, 420};
+    return c;
+}
+
+QByteArray edited(const std::function<void(QJsonObject&)>& edit) {
+    QJsonObject root = QJsonDocument::fromJson(to_json(sample())).object();
+    edit(root);
+    return QJsonDocument(root).toJson();
+}
+
+// Sets root[a][b] (and [c] below it when given) to v.
+std::function<void(QJsonObject&)> set(QString a, QString b, QJsonValue v, QString c = {}) {
+    return [=](QJsonObject& root) {
+        QJsonObject o = root[a].toObject();
+        if (c.isEmpty()) {
+            o[b] = v;
+        } else {
+            QJsonObject inner = o[b].toObject();
+            inner[c] = v;
+            o[b] = inner;
+        }
+        root[a] = o;
+    };
+}
+
+}  // namespace
+
+TEST(CaseFile, RandomCasesComeBackExactlyAndWriteTheSameBytes) {
+    std::mt19937_64 rng(42);
+    for (int i = 0; i < 3000; ++i) {
+        const Case c = samples::random_case(rng);
+        const QByteArray bytes = to_json(c);
+        const Loaded back = from_json(bytes);
+        ASSERT_TRUE(back.value) << i << ": " << back.problem.message().toStdString() << "\n"
+                                << bytes.toStdString();
+        ASSERT_TRUE(*back.value == c) << i << "\n" << bytes.toStdString();
+        ASSERT_EQ(to_json(*back.value), bytes) << i;
+    }
+}
+
+TEST(CaseFile, SavedFileOpensAsTheSameCaseAndSavesToTheSameBytes) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("caso") + kSuffix);
+    ASSERT_FALSE(save(path, sample()));
+    const Loaded back = load(path);
+    ASSERT_TRUE(back.value) << back.problem.message().toStdString();
+    EXPECT_TRUE(*back.value == sample());
+    QFile first(path);
+    ASSERT_TRUE(first.open(QIODevice::ReadOnly));
+    const QByteArray bytes = first.readAll();
+    first.close();
+    ASSERT_FALSE(save(path, *back.value));
+    QFile second(path);
+    ASSERT_TRUE(second.open(QIODevice::ReadOnly));
+    EXPECT_EQ(second.readAll(), bytes);
+    // Only the file itself: no temporary left beside it.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+TEST(CaseFile, BadFilesNameTheFieldAndWhy) {
+    const QByteArray good = to_json(sample());
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QString field;   // empty: the file as a whole
+        QString reason;  // a part of the reason
+    } cases[] = {
+        {"not JSON", "Tepidex 3.2\n", {}, "não é JSON válido"},
+        {"empty", "", {}, "não é JSON válido"},
+        {"truncated", good.left(good.size() / 2), {}, "incompleto"},
+        {"an array", "[1, 2]", {}, "não é um arquivo de caso"},
+        {"someone else's JSON", R"({"name": "x", "version": 1})", {}, "não é um arquivo de caso"},
+        {"a later version", edited([](QJsonObject& r) { r["version"] = 2; }), "version",
+         "posterior"},
+        {"a version that is no number", edited([](QJsonObject& r) { r["version"] = "1"; }),
+         "version", "inteiro"},
+        {"a fractional version", edited([](QJsonObject& r) { r["version"] = 1.5; }), "version",
+         "inteiro"},
+        {"no Henssge part", edited([](QJsonObject& r) { r.remove("henssge"); }), "henssge",
+         "falta"},
+        {"an unknown field", edited([](QJsonObject& r) { r["extra"] = 1; }), "extra",
+         "desconhecido"},
+        {"missing weight", edited([](QJsonObject& r) {
+             QJsonObject h = r["henssge"].toObject();
+             h.remove("weight_kg");
+             r["henssge"] = h;
+         }),
+         "henssge.weight_kg", "falta"},
+        {"weight too high", edited(set("henssge", "weight_kg", 250.1, "to")),
+         "henssge.weight_kg.to", "fora do intervalo de 1,0 a 250,0 kg"},
+        {"weight as text", edited(set("henssge", "weight_kg", "70", "from")),
+         "henssge.weight_kg.from", "número"},
+        {"rectal below zero", edited(set("henssge", "first_reading", -0.01, "rectal_c")),
+         "henssge.first_reading.rectal_c", "fora do intervalo"},
+        {"ambient with two decimals", edited(set("henssge", "ambient_c", 20.05, "from")),
+         "henssge.ambient_c.from", "mais de 1 casas decimais"},
+        {"factor too small", edited(set("henssge", "factor", 0.29, "lo")), "henssge.factor.lo",
+         "desconhecido"},
+        {"factor out of range", edited(set("henssge", "factor", 12.5, "from")),
+         "henssge.factor.from", "fora do intervalo"},
+        {"T0 too low", edited(set("henssge", "t0_c", 29.9)), "henssge.t0_c", "fora do intervalo"},
+        {"unknown condition", edited(set("henssge", "condition", "nu na neve")),
+         "henssge.condition", "não é uma condição"},
+        {"a date that does not exist", edited(set("henssge", "found_dead", "2025-02-30T10:00")),
+         "henssge.found_dead", "não é uma data e hora"},
+        {"seconds in a moment",
+         edited(set("henssge", "first_reading", "2025-03-13T06:00:00", "when")),
+         "henssge.first_reading.when", "não é uma data e hora"},
+        {"a year the field does not take",
+         edited(set("henssge", "last_seen_alive", "1899-12-31T23:59")), "henssge.last_seen_alive",
+         "ano 1899"},
+        {"exclusion as a number", edited(set("henssge", "exclusions", 1, "ambient_unknown")),
+         "henssge.exclusions.ambient_unknown", "true ou false"},
+        {"unknown site", edited(set("main_window", "site", "oral")), "main_window.site", "rectal"},
+        {"main ambient off its scale", edited(set("main_window", "ambient_tenths", 375)),
+         "main_window.ambient_tenths", "fora do intervalo de 1 a 374"},
+        {"main readings out of order", edited(set("main_window", "second_tenths", 300)),
+         "main_window.second_tenths", "ambiente < 2ª leitura < 1ª leitura"},
+        {"main first reading at the axillary T0", edited([](QJsonObject& r) {
+             QJsonObject m = r["main_window"].toObject();
+             m["site"] = "axillary";
+             m["first_tenths"] = 367;
+             r["main_window"] = m;
+         }),
+         "main_window.first_tenths", "abaixo de T0"},
+        {"main times out of order", edited(set("main_window", "second_minute", 360)),
+         "main_window.second_minute", "depois da 1ª"},
+        {"a fractional minute", edited(set("main_window", "first_minute", 10.5)),
+         "main_window.first_minute", "inteiro"},
+        {"huge", QByteArray(kMaxBytes + 1, ' ') + good, {}, "mais de 65536 bytes"},
+    };
+    for (const auto& c : cases) {
+        const Loaded l = from_json(c.bytes);
+        EXPECT_FALSE(l.value) << c.what;
+        EXPECT_EQ(l.problem.field, c.field) << c.what;
+        EXPECT_TRUE(l.problem.reason.contains(c.reason))
+            << c.what << ": " << l.problem.reason.toStdString();
+        const QString message = l.problem.message();
+        EXPECT_TRUE(message.startsWith(QStringLiteral("O caso não foi aberto"))) << c.what;
+        if (!c.field.isEmpty()) {
+            EXPECT_TRUE(message.contains(c.field)) << c.what;
+        }
+    }
+}
+
+TEST(CaseFile, ParseErrorsSayWhere) {
+    const Loaded l = from_json(R"({"format": "tepidex-caso", "version": 1,,})");
+    ASSERT_FALSE(l.value);
+    EXPECT_TRUE(l.problem.reason.contains(QStringLiteral("byte 41")))
+        << l.problem.reason.toStdString();
+}
+
+TEST(CaseFile, UnreadableOrUnwritablePlacesAreRefusedInPortuguese) {
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("nada/caso.tepidex.json"));
+    const std::optional<QString> saved = save(missing, sample());
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(saved->startsWith(QStringLiteral("O caso não foi salvo"))) << saved->toStdString();
+    EXPECT_FALSE(QFile::exists(missing));
+    const Loaded l = load(missing);
+    EXPECT_FALSE(l.value);
+    EXPECT_TRUE(l.problem.reason.contains(QStringLiteral("não foi possível ler")));
+}
+
+#ifdef __linux__
+// A write that fails half-way (here the file-size limit; a full disk alike) leaves the file
+// that was there as it was, and nothing beside it.
+TEST(CaseFile, AFailedWriteLeavesTheOldFileAndNoPart) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("caso.tepidex.json"));
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("antigo");
+    }
+    std::optional<QString> problem;
+    samples::with_file_size_limit(100, [&] { problem = save(path, sample()); });
+    ASSERT_TRUE(problem);
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("antigo"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+#endif

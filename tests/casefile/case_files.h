@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Random valid cases, for the case-file tests and the window's.
+#pragma once
+
+#include <array>
+#include <csignal>
+#include <functional>
+#include <random>
+
+#ifdef __linux__
+#include <sys/resource.h>
+#endif
+
+#include "tepidex/case_file.h"
+
+namespace tepidex::casefile::samples {
+
+// Any case the windows can hold: every field within its range and to its decimals, each
+// optional part present or not, ranges exact or not (inverted too: the window keeps them).
+inline Case random_case(std::mt19937_64& rng) {
+    const auto whole = [&](long lo, long hi) {
+        return std::uniform_int_distribution<long>(lo, hi)(rng);
+    };
+    const auto value = [&](double lo, double hi, int decimals) {
+        const double scale = std::pow(10.0, decimals);
+        return double(whole(std::lround(lo * scale), std::lround(hi * scale))) / scale;
+    };
+    const auto range = [&](double lo, double hi, int decimals) {
+        const double a = value(lo, hi, decimals);
+        return henssge::Range{a, whole(0, 1) ? a : value(lo, hi, decimals)};
+    };
+    using namespace std::chrono;
+    const auto moment = [&] {
+        return nomogram::Moment{local_days{year(int(whole(1900, 9999))) / 1 / 1} +
+                                days(whole(0, 364)) + minutes(whole(0, 1439))};
+    };
+    Case c;
+    nomogram::Inputs& in = c.henssge;
+    in.first = {moment(), value(0, 50, 2)};
+    in.ambient = range(-30, 50, 1);
+    in.weight = range(1, 250, 1);
+    in.factor = range(0.3, 12, 2);
+    const auto table = henssge::corrective_factor_table();
+    const long row = whole(-1, long(table.size()) - 1);
+    if (row >= 0) in.condition = std::string(table[std::size_t(row)].id);
+    in.t0 = value(30, 45, 1);
+    if (whole(0, 1)) in.second = nomogram::Reading{moment(), value(0, 50, 2)};
+    if (whole(0, 1)) in.last_seen_alive = moment();
+    if (whole(0, 1)) in.found_dead = moment();
+    for (bool& t : in.ticked) t = whole(0, 3) == 0;
+    Form1::Inputs& m = c.main;
+    m.site = whole(0, 1) ? 377 : 367;
+    m.first = std::int16_t(whole(3, m.site - 1));
+    m.second = std::int16_t(whole(2, m.first - 1));
+    m.ambient = std::int16_t(whole(1, m.second - 1));
+    m.minute1 = std::int16_t(whole(0, 2879));
+    m.minute2 = std::int16_t(whole(m.minute1 + 1, 2880));
+    return c;
+}
+
+// Small damage of the kinds files suffer and people make: a byte changed, lost or doubled,
+// a piece cut off or moved, a token of JSON put in.
+inline QByteArray mutate(QByteArray b, std::mt19937_64& rng) {
+    const auto pick = [&](qsizetype lo, qsizetype hi) {
+        return std::uniform_int_distribution<qsizetype>(lo, hi)(rng);
+    };
+    static const std::array<QByteArray, 14> tokens{
+        "{", "}", "[", "]", ",", ":", "\"", "null", "true", "-", "1e308", "0.1", "\\u0000", "9"};
+    const int edits = int(pick(1, 4));
+    for (int e = 0; e < edits && !b.isEmpty(); ++e) {
+        const qsizetype at = pick(0, b.size() - 1);
+        switch (pick(0, 5)) {
+            case 0:
+                b[at] = char(pick(0, 255));
+                break;
+            case 1:
+                b.remove(at, pick(1, 8));
+                break;
+            case 2:
+                b.insert(at, b.mid(pick(0, b.size() - 1), pick(1, 16)));
+                break;
+            case 3:
+                b.truncate(at);
+                break;
+            case 4:
+                b.insert(at, tokens[std::size_t(pick(0, tokens.size() - 1))]);
+                break;
+            default: {
+                // A digit changed: values move, often out of their ranges.
+                const qsizetype d = b.indexOf(QByteArray::number(pick(0, 9)), at);
+                if (d >= 0) b[d] = char('0' + pick(0, 9));
+            }
+        }
+    }
+    return b;
+}
+
+#ifdef __linux__
+// Runs `write` with files limited to `bytes`: a write past it fails as on a full disk.
+inline void with_file_size_limit(rlim_t bytes, const std::function<void()>& write) {
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &small);
+    write();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+}
+#endif
+
+}  // namespace tepidex::casefile::samples

@@ -1,0 +1,216 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "case_files.h"
+#include "tepidex/case_commands.h"
+#include "tepidex/form1_view.h"
+#include "tepidex/main_readings.h"
+#include "tepidex/nomogram_window.h"
+
+using namespace tepidex;
+using casefile::Case;
+using nomogram::NomogramWindow;
+
+namespace {
+
+const QLocale kBrazil(QLocale::Portuguese, QLocale::Brazil);
+
+QByteArray read(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+bool write(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+}  // namespace
+
+class CaseCommandsTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Form1View> view;
+    std::unique_ptr<NomogramWindow> window;
+    std::unique_ptr<report::CaseCommands> commands;
+    QStringList messages;
+    QTemporaryDir dir;
+
+    // Everything either window shows of the case, as text.
+    QStringList shown() {
+        QStringList out;
+        for (QLabel* l : view->findChildren<QLabel*>()) out << l->objectName() + "=" + l->text();
+        for (QLabel* l : window->findChildren<QLabel*>()) {
+            out << l->objectName() + "=" + l->text();
+        }
+        return out;
+    }
+    QString path(const char* name) { return dir.filePath(QString::fromLatin1(name)); }
+
+private slots:
+    void init() {
+        view = std::make_unique<Form1View>(QStringLiteral(","));
+        view->load();
+        window = std::make_unique<NomogramWindow>(
+            [this] { return nomogram::main_readings(view->form()); }, kBrazil);
+        commands = std::make_unique<report::CaseCommands>(view.get(), QStringLiteral(","));
+        commands->attach(window.get());
+        messages.clear();
+        commands->set_messenger([this](QWidget*, const QString& m) { messages << m; });
+    }
+    void cleanup() {
+        commands.reset();
+        window.reset();
+        view.reset();
+    }
+
+    // A case opened brings both windows to it, through their own logic (the main window's
+    // captions and bars follow), and saving it again writes the very same bytes.
+    void opened_case_is_what_both_windows_hold() {
+        std::mt19937_64 rng(11);
+        for (int i = 0; i < 150; ++i) {
+            const Case c = casefile::samples::random_case(rng);
+            const QByteArray bytes = casefile::to_json(c);
+            QVERIFY(write(path("in.tepidex.json"), bytes));
+            QVERIFY(commands->open_case(path("in.tepidex.json")));
+            QVERIFY2(commands->current_case() == c, bytes.constData());
+            QVERIFY(commands->save_case(path("out.tepidex.json")));
+            QCOMPARE(read(path("out.tepidex.json")), bytes);
+            // The main window shows what its logic says for these inputs.
+            Form1 reference;
+            reference.Form_Load();
+            QVERIFY(reference.set_inputs(c.main));
+            QCOMPARE(view->findChild<QLabel*>("morte")->text(),
+                     QString::fromStdString(reference.morte).replace('.', ','));
+            QCOMPARE(view->findChild<QLabel*>("t_primariadisplay")->text(),
+                     QString::fromStdString(reference.t_primariadisplay).replace('.', ','));
+            // The nomogram window shows the result of its inputs.
+            QCOMPARE(window->findChild<QLabel*>("verdict")->text(),
+                     QString::fromStdString(nomogram::build_result(c.henssge, ",").verdict));
+        }
+        QVERIFY(messages.isEmpty());
+    }
+
+    void bad_files_change_nothing_and_say_why_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("said");
+        const QByteArray good = casefile::to_json(Case{});
+        QTest::newRow("not JSON") << QByteArray("%PDF-1.4\n") << "não é JSON válido";
+        QTest::newRow("truncated") << good.left(good.size() - 20) << "incompleto";
+        QByteArray later = good;
+        later.replace("\"version\": 1", "\"version\": 7");
+        QTest::newRow("later version") << later << "\"version\": é 7";
+        QByteArray missing = good;
+        missing.replace("\"t0_c\"", "\"t0\"");
+        QTest::newRow("missing field") << missing << "\"henssge.t0_c\": falta no arquivo";
+        QByteArray out = good;
+        out.replace("\"t0_c\": 37.2", "\"t0_c\": 47.2");
+        QTest::newRow("out of range") << out << "\"henssge.t0_c\": 47.2 está fora do intervalo";
+        QTest::newRow("huge") << QByteArray(casefile::kMaxBytes + 10, '{') << "mais de 65536";
+    }
+    void bad_files_change_nothing_and_say_why() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, said);
+        QVERIFY(commands->open_case(path("x.tepidex.json")) == false);  // none there yet
+        messages.clear();
+        const Case before = commands->current_case();
+        const QStringList screen = shown();
+        QVERIFY(write(path("bad.tepidex.json"), bytes));
+        QVERIFY(!commands->open_case(path("bad.tepidex.json")));
+        QVERIFY(commands->current_case() == before);
+        QCOMPARE(shown(), screen);
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages[0].contains(said), qPrintable(messages[0]));
+    }
+
+    // Damaged files through both windows: refused ones leave everything as it was, read ones
+    // are exactly what both windows then hold.
+    void damaged_files_through_the_windows() {
+        std::mt19937_64 rng(5);
+        int refused = 0;
+        for (int i = 0; i < 600; ++i) {
+            const QByteArray bytes = casefile::samples::mutate(
+                casefile::to_json(casefile::samples::random_case(rng)), rng);
+            QVERIFY(write(path("damaged.tepidex.json"), bytes));
+            const Case before = commands->current_case();
+            const QString verdict = window->findChild<QLabel*>("verdict")->text();
+            const QString death = view->findChild<QLabel*>("morte")->text();
+            const casefile::Loaded loaded = casefile::from_json(bytes);
+            const bool opened = commands->open_case(path("damaged.tepidex.json"));
+            QCOMPARE(opened, loaded.value.has_value());
+            if (opened) {
+                QVERIFY(commands->current_case() == *loaded.value);
+            } else {
+                ++refused;
+                QVERIFY(commands->current_case() == before);
+                QCOMPARE(window->findChild<QLabel*>("verdict")->text(), verdict);
+                QCOMPARE(view->findChild<QLabel*>("morte")->text(), death);
+            }
+        }
+        QVERIFY(refused > 100);
+    }
+
+    void unwritable_places_say_so_and_leave_nothing() {
+        const QString nowhere = path("não-existe/caso.tepidex.json");
+        QVERIFY(!commands->save_case(nowhere));
+        QVERIFY(
+            !commands->save_report(path("não-existe/relatorio.pdf"), commands->window_report()));
+        QCOMPARE(messages.size(), 2);
+        QVERIFY(messages[0].startsWith(QStringLiteral("O caso não foi salvo")));
+        QVERIFY(messages[1].startsWith(QStringLiteral("O relatório não foi salvo")));
+        QVERIFY(!QFile::exists(nowhere));
+    }
+
+    // The main window's report holds the nomogram case only while that window is open, and
+    // the main window's own estimate always.
+    void main_report_covers_the_open_window() {
+        report::Content c = commands->main_report();
+        QVERIFY(!c.henssge);
+        QVERIFY(c.newton);
+        QCOMPARE(c.newton->death, view->findChild<QLabel*>("morte")->text());
+        window->show();
+        c = commands->main_report();
+        QVERIFY(c.henssge);
+        QCOMPARE(QString::fromStdString(c.henssge->verdict),
+                 window->findChild<QLabel*>("verdict")->text());
+        // From the nomogram window: its case, with its own comparison, not the main window's.
+        c = commands->window_report();
+        QVERIFY(c.henssge && !c.newton);
+    }
+
+    // "Relatório…" joins the Henssge menu with its own access key; the menus are otherwise
+    // as they were.
+    void report_menu_item() {
+        QStringList menus;
+        for (QAction* a : view->menuBar()->actions()) menus << a->text();
+        QCOMPARE(menus, (QStringList{"Au&tor", "&Ajuda", "&Sair", "&Henssge"}));
+        QMenu* henssge = view->findChild<QMenu*>("menu_henssge_top");
+        QStringList items;
+        for (QAction* a : henssge->actions()) items << a->text();
+        QCOMPARE(items, (QStringList{"&Nomograma de Henssge…", "&Relatório…"}));
+        QSignalSpy spy(view.get(), &Form1View::reportRequested);
+        view->findChild<QAction*>("menu_relatorio")->trigger();
+        QCOMPARE(spy.size(), 1);
+    }
+
+    void window_buttons_ask_for_the_commands() {
+        // Not attached: the commands' dialogs would wait for a user.
+        NomogramWindow alone([] { return nomogram::MainReadings{}; }, kBrazil);
+        for (auto [name, signal] : {std::pair{"save_case", &NomogramWindow::saveCaseRequested},
+                                    std::pair{"open_case", &NomogramWindow::openCaseRequested},
+                                    std::pair{"report", &NomogramWindow::reportRequested}}) {
+            QSignalSpy spy(&alone, signal);
+            alone.findChild<QPushButton*>(QLatin1String(name))->click();
+            QCOMPARE(spy.size(), 1);
+        }
+    }
+};
+
+QTEST_MAIN(CaseCommandsTest)
+#include "case_commands_test.moc"

@@ -1,0 +1,259 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "case_files.h"
+#include "tepidex/form1.h"
+#include "tepidex/nomogram_window.h"
+#include "tepidex/report.h"
+#include "tepidex/version.h"
+
+using namespace tepidex;
+using namespace std::chrono;
+using nomogram::Inputs;
+using nomogram::NomogramWindow;
+
+Q_DECLARE_METATYPE(Inputs)
+
+namespace {
+
+const QLocale kBrazil(QLocale::Portuguese, QLocale::Brazil);
+
+nomogram::Moment at(int day, int hour, int minute = 0) {
+    return local_days{2025y / 3 / day} + hours(hour) + minutes(minute);
+}
+
+Inputs exact_case() {
+    Inputs in;
+    in.first = {at(13, 6), 31.41};
+    in.ambient = {20.0, 20.0};
+    in.weight = {70.0, 70.0};
+    in.factor = {1.0, 1.0};
+    return in;
+}
+
+// pdftotext's words, one space between them: lines broken on the page read as one.
+QString words(const QString& text) {
+    return text.simplified();
+}
+
+QString pdf_text(const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"),
+            {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
+    return words(QString::fromUtf8(p.readAllStandardOutput()));
+}
+
+}  // namespace
+
+class ReportTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+
+private slots:
+    void initTestCase() {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty() ||
+            QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()) {
+            QSKIP("poppler-utils (pdftotext, pdftoppm) not installed");
+        }
+    }
+
+    void holds_what_the_window_shows_data() {
+        QTest::addColumn<Inputs>("inputs");
+        QTest::addColumn<bool>("with_main");
+        QTest::addColumn<QString>("says");  // what this case must show, in the window's words
+        QTest::newRow("henssge_only")
+            << exact_case() << false << "Tempo desde a morte na 1ª leitura: 10,0 h ± 2,8 h";
+        Inputs range = exact_case();
+        range.ambient = {18.0, 21.5};
+        range.weight = {65.0, 80.0};
+        range.condition = "dry_thick_blanket_clothing";
+        range.factor = {2.4, 2.4};
+        QTest::newRow("ranges_and_table_condition")
+            << range << false << "Tabela: 2,40; ajustado a 65,0 kg:";
+        Inputs conditional = exact_case();
+        conditional.last_seen_alive = at(12, 19);
+        conditional.found_dead = at(13, 5, 30);
+        QTest::newRow("conditional_interval")
+            << conditional << false << "Intervalo condicional (95 %, dados os momentos informados)";
+        Inputs disagree = exact_case();
+        disagree.second = nomogram::Reading{at(13, 12), 31.3};
+        QTest::newRow("readings_disagree")
+            << disagree << false << "ATENÇÃO: os intervalos das duas leituras não se sobrepõem";
+        Inputs ruled_out = exact_case();
+        ruled_out.ticked[1] = ruled_out.ticked[4] = true;
+        QTest::newRow("not_applicable")
+            << ruled_out << false << "Não aplicável: Fonte de calor ou de frio junto ao corpo";
+        Inputs near_ambient = exact_case();
+        near_ambient.first.rectal = 21.0;
+        QTest::newRow("q_at_most_0_2") << near_ambient << false << "Não aplicável: Q ≤ 0,2";
+        Inputs newton = exact_case();
+        newton.second = nomogram::Reading{at(13, 8), 30.2};
+        QTest::newRow("newton_comparison")
+            << newton << true << "Para comparação, a estimativa de Newton com duas leituras";
+    }
+
+    // Built from the window's own result: every input and result line is in the PDF's text
+    // exactly as the window shows it, and the plot is there as text-bearing vector drawing.
+    void holds_what_the_window_shows() {
+        QFETCH(Inputs, inputs);
+        QFETCH(bool, with_main);
+        QFETCH(QString, says);
+        Form1 main;
+        main.Form_Load();
+        NomogramWindow window([&] { return nomogram::MainReadings{}; }, kBrazil);
+        window.set_inputs(inputs);
+        const nomogram::Result& r = window.result();
+
+        report::Content content;
+        content.henssge = r;
+        content.made = QDateTime(QDate(2026, 12, 13), QTime(8, 5));
+        if (with_main) content.newton = report::main_estimate(main, QStringLiteral(","));
+        // Kept with the build, with a picture of its first page, for a look.
+        const QString stem = QStringLiteral(TEPIDEX_REPORT_ARTEFACTS "/report-") +
+                             QLatin1String(QTest::currentDataTag());
+        const QString pdf = stem + QStringLiteral(".pdf");
+        QCOMPARE(report::write_pdf(pdf, content), std::nullopt);
+        const QString text = pdf_text(pdf);
+        QVERIFY(!text.isEmpty());
+
+        QStringList expected{
+            QStringLiteral("Relatório de estimativa do tempo de morte"),
+            QStringLiteral("Feito em 13/12/2026 às 08:05 pelo Tepidex ") + QLatin1String(kVersion),
+            QStringLiteral("Forensic Sci. Int. 38 (1988)"),
+            QStringLiteral("Marshall"),
+            QStringLiteral("Madea"),
+            // Drawn by the chart itself: the plot went in as vector drawing with its text.
+            QStringLiteral("Temperatura (°C)"),
+            QStringLiteral("Horário"),
+        };
+        QVERIFY2(window.findChild<QLabel*>("verdict")->text().contains(says) ||
+                     QString::fromStdString(r.agreement_text + r.conditional_text + r.newton_text)
+                         .contains(says) ||
+                     window.findChild<QLabel*>("factor_advice")->text().contains(says),
+                 "the case does not show what it is in the table for");
+        expected << says;
+        for (const std::string& line : r.input_lines) {
+            const QString l = QString::fromStdString(line);
+            const qsizetype colon = l.indexOf(QStringLiteral(": "));
+            expected << l.left(colon) << l.mid(colon + 2);
+        }
+        for (const char* name : {"verdict", "first_hours", "first_interval", "second_hours",
+                                 "second_interval", "agreement", "conditional", "factor_advice"}) {
+            auto* label = window.findChild<QLabel*>(QLatin1String(name));
+            if (!label->isHidden() && !label->text().isEmpty()) expected << label->text();
+        }
+        for (const std::string& why : r.reasons) expected << QString::fromStdString(why);
+        if (r.newton) expected << QString::fromStdString(r.newton_text);
+        if (with_main) {
+            const report::MainEstimate m = report::main_estimate(main, QStringLiteral(","));
+            expected << QStringLiteral("Estimativa de Newton com duas leituras (janela principal)")
+                     << m.site << m.reference << m.ambient << m.first << m.second << m.first_time
+                     << m.second_time << m.death << m.plus30 << m.minus30 << *m.hours;
+        }
+        for (const QString& e : expected) {
+            QVERIFY2(text.contains(words(e)),
+                     qPrintable(QStringLiteral("missing: ") + e + QStringLiteral("\nin: ") + text));
+        }
+        QCOMPARE(text.contains(QStringLiteral("Estimativa de Newton com duas leituras")),
+                 r.newton.has_value() || with_main);
+        if (!r.applicable)
+            QVERIFY(text.contains(QStringLiteral("não aplicável"), Qt::CaseInsensitive));
+
+        QCOMPARE(
+            QProcess::execute(QStringLiteral("pdftoppm"),
+                              {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
+                               QStringLiteral("-singlefile"), pdf, stem}),
+            0);
+        QVERIFY(QFile::exists(stem + QStringLiteral(".png")));
+    }
+
+    // From the main window with the nomogram window closed: its estimate alone, no plot.
+    void main_window_estimate_alone() {
+        Form1 main;
+        main.Form_Load();
+        report::Content content;
+        content.made = QDateTime(QDate(2026, 12, 13), QTime(8, 5));
+        content.newton = report::main_estimate(main, QStringLiteral(","));
+        const QString pdf = dir.filePath(QStringLiteral("principal.pdf"));
+        QCOMPARE(report::write_pdf(pdf, content), std::nullopt);
+        const QString text = pdf_text(pdf);
+        for (const QString& e :
+             {QStringLiteral("Hora provável da morte 16:34 - do +1º dia"),
+              QStringLiteral("+30% 15:14 - do +1º dia"), QStringLiteral("- 30% 17:53 - do +1º dia"),
+              QStringLiteral("Temperatura ambiente 2,2 ºC")}) {
+            QVERIFY2(text.contains(e), qPrintable(e + QStringLiteral("\nin: ") + text));
+        }
+        QVERIFY(!text.contains(QStringLiteral("Nomograma de Henssge")));
+        QVERIFY(!text.contains(QStringLiteral("Horário")));
+    }
+
+    // Printing paints the same document on the printer: here Qt's PDF printer stands in for
+    // the one the print dialog gives.
+    void printer_gets_the_same_report() {
+        Inputs in = exact_case();
+        in.second = nomogram::Reading{at(13, 8), 30.2};
+        report::Content content;
+        content.henssge = nomogram::build_result(in, ",");
+        content.made = QDateTime(QDate(2026, 12, 13), QTime(8, 5));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        const QString pdf = dir.filePath(QStringLiteral("impresso.pdf"));
+        printer.setOutputFileName(pdf);
+        report::Document(content).paint(printer);
+        const QString text = pdf_text(pdf);
+        for (const std::string& part : {content.henssge->verdict, content.henssge->newton_text,
+                                        content.henssge->agreement_text}) {
+            QVERIFY2(text.contains(words(QString::fromStdString(part))), qPrintable(text));
+        }
+        QVERIFY(text.contains(QStringLiteral("Horário")));
+    }
+
+    void unwritable_place_leaves_nothing() {
+        report::Content content;
+        content.henssge = nomogram::build_result(exact_case(), ",");
+        content.made = QDateTime::currentDateTime();
+        const QString nowhere = dir.filePath(QStringLiteral("não/existe/relatorio.pdf"));
+        const std::optional<QString> why = report::write_pdf(nowhere, content);
+        QVERIFY(why);
+        QVERIFY(why->startsWith(QStringLiteral("O relatório não foi salvo")));
+        QVERIFY(!QFile::exists(nowhere));
+    }
+
+#ifdef __linux__
+    // A write that fails part-way (a size limit here, a full disk alike): the earlier file
+    // stays as it was and no part of the new one is left.
+    void failed_write_keeps_the_earlier_file() {
+        QTemporaryDir here;
+        const QString path = here.filePath(QStringLiteral("relatorio.pdf"));
+        {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("antigo");
+        }
+        report::Content content;
+        content.henssge = nomogram::build_result(exact_case(), ",");
+        content.made = QDateTime::currentDateTime();
+        std::optional<QString> why;
+        casefile::samples::with_file_size_limit(4096,
+                                                [&] { why = report::write_pdf(path, content); });
+        QVERIFY(why);
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("antigo"));
+        QCOMPARE(QDir(here.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    }
+#endif
+};
+
+QTEST_MAIN(ReportTest)
+#include "report_test.moc"
