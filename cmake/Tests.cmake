@@ -20,7 +20,7 @@ include(GoogleTest)
 # 3 s after its last client and is started again by whichever test comes next. Start it before
 # the suite instead, away from any test's output, and keep it for 30 s after its last client;
 # one run of Wine's own cmd then starts Wine's services while no test is running.
-set(_tepidex_gtest_fixture "")
+set(_tepidex_wine_fixture "")
 if(CMAKE_CROSSCOMPILING AND TEPIDEX_WINE)
     find_program(TEPIDEX_WINESERVER NAMES wineserver REQUIRED)
     add_test(NAME wine_warm_up
@@ -28,7 +28,7 @@ if(CMAKE_CROSSCOMPILING AND TEPIDEX_WINE)
                      "\"$1\" -p30 </dev/null >/dev/null 2>&1; exec \"$2\" cmd /c exit </dev/null >/dev/null 2>&1"
                      sh ${TEPIDEX_WINESERVER} ${TEPIDEX_WINE})
     set_tests_properties(wine_warm_up PROPERTIES FIXTURES_SETUP wine LABELS "core")
-    set(_tepidex_gtest_fixture FIXTURES_REQUIRED wine)
+    set(_tepidex_wine_fixture FIXTURES_REQUIRED wine)
 endif()
 
 # A GoogleTest suite for Qt-free code; each TEST becomes a CTest test.
@@ -37,7 +37,7 @@ function(tepidex_gtest name)
     target_link_libraries(${name} PRIVATE GTest::gtest_main GTest::gmock)
     # Discovery at test time lets a cross build list its tests through the emulator.
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                         PROPERTIES LABELS "core" ${_tepidex_gtest_fixture})
+                         PROPERTIES LABELS "core" ${_tepidex_wine_fixture})
 endfunction()
 
 # A Qt Test suite for widgets, run on the offscreen platform so it needs no display.
@@ -48,5 +48,5 @@ function(tepidex_qtest name)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-        LABELS "gui")
+        LABELS "gui" ${_tepidex_wine_fixture})
 endfunction()
