@@ -40,6 +40,19 @@ function(tepidex_gtest name)
                          PROPERTIES LABELS "core" ${_tepidex_wine_fixture})
 endfunction()
 
+# Under Wine a Windows program sees none of the caller's QT_* variables (Wine keeps Linux Qt
+# settings away from Windows Qt); it sees WINEQT_X as QT_X. The offscreen platform of Qt for
+# Windows takes its fonts from one folder, and Qt Test writes to the debugger channel unless
+# told to log to stderr.
+set(_tepidex_qtest_env "QT_QPA_PLATFORM=offscreen")
+if(CMAKE_CROSSCOMPILING AND TEPIDEX_WINE)
+    find_path(TEPIDEX_TEST_FONT_DIR LiberationSans-Regular.ttf
+              PATHS /usr/share/fonts/truetype/liberation2 /usr/share/fonts/truetype/liberation
+              NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+    list(APPEND _tepidex_qtest_env WINEQT_QPA_PLATFORM=offscreen WINEQT_FORCE_STDERR_LOGGING=1
+         "WINEQT_QPA_FONTDIR=Z:${TEPIDEX_TEST_FONT_DIR}")
+endif()
+
 # A Qt Test suite for widgets, run on the offscreen platform so it needs no display.
 function(tepidex_qtest name)
     add_executable(${name} ${ARGN})
@@ -47,6 +60,6 @@ function(tepidex_qtest name)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/common)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+        ENVIRONMENT "${_tepidex_qtest_env}"
         LABELS "gui" ${_tepidex_wine_fixture})
 endfunction()
