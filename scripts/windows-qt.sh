@@ -121,9 +121,6 @@ fetch_source() { # package, version -> prints the unpacked, patched source folde
     fi
     find "$dir" -mindepth 1 -maxdepth 1 -type d -name "$pkg-*" | head -n 1
 }
-qtbase_src=$(fetch_source qt6-base "$qt_source_version")
-[ -f "$qtbase_src/configure" ] || die "no qtbase source in $qtbase_src"
-
 jobs=${TEPIDEX_QT_JOBS:-2}
 work=$cache/build-$key
 build_module() { # name, folder, configure command...
@@ -147,7 +144,7 @@ if [ ! -f "$prefix/.tepidex-complete" ]; then
     mkdir -p "$prefix"
     # The toolchain lives in the prefix, so that the prefix never refers to a clone.
     cp "$repo/cmake/mingw-w64-toolchain.cmake" "$prefix/mingw-w64-toolchain.cmake"
-    echo "windows-qt: building Qt Base $qt_source_version for Windows in $work (about 20 minutes at -j$jobs)"
+    echo "windows-qt: building Qt Base $qt_source_version for Windows in $work (about half an hour at -j$jobs)"
     build_module "Qt Base" qtbase "$qtbase_src/configure" -prefix "$prefix" "${qtbase_options[@]}" \
         -G Ninja "-DCMAKE_TOOLCHAIN_FILE=$prefix/mingw-w64-toolchain.cmake"
     for dll in Qt6Core Qt6Gui Qt6Widgets Qt6PrintSupport Qt6Test; do
