@@ -20,7 +20,7 @@ include(GoogleTest)
 # 3 s after its last client and is started again by whichever test comes next. Start it before
 # the suite instead, away from any test's output, and keep it for 30 s after its last client;
 # one run of Wine's own cmd then starts Wine's services while no test is running.
-set(_tepidex_gtest_fixture "")
+set(_tepidex_wine_fixture "")
 if(CMAKE_CROSSCOMPILING AND TEPIDEX_WINE)
     find_program(TEPIDEX_WINESERVER NAMES wineserver REQUIRED)
     add_test(NAME wine_warm_up
@@ -28,7 +28,7 @@ if(CMAKE_CROSSCOMPILING AND TEPIDEX_WINE)
                      "\"$1\" -p30 </dev/null >/dev/null 2>&1; exec \"$2\" cmd /c exit </dev/null >/dev/null 2>&1"
                      sh ${TEPIDEX_WINESERVER} ${TEPIDEX_WINE})
     set_tests_properties(wine_warm_up PROPERTIES FIXTURES_SETUP wine LABELS "core")
-    set(_tepidex_gtest_fixture FIXTURES_REQUIRED wine)
+    set(_tepidex_wine_fixture FIXTURES_REQUIRED wine)
 endif()
 
 # A GoogleTest suite for Qt-free code; each TEST becomes a CTest test.
@@ -37,8 +37,21 @@ function(tepidex_gtest name)
     target_link_libraries(${name} PRIVATE GTest::gtest_main GTest::gmock)
     # Discovery at test time lets a cross build list its tests through the emulator.
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                         PROPERTIES LABELS "core" ${_tepidex_gtest_fixture})
+                         PROPERTIES LABELS "core" ${_tepidex_wine_fixture})
 endfunction()
+
+# Under Wine a Windows program sees none of the caller's QT_* variables (Wine keeps Linux Qt
+# settings away from Windows Qt); it sees WINEQT_X as QT_X. The offscreen platform of Qt for
+# Windows takes its fonts from one folder, and Qt Test writes to the debugger channel unless
+# told to log to stderr.
+set(_tepidex_qtest_env "QT_QPA_PLATFORM=offscreen")
+if(CMAKE_CROSSCOMPILING AND TEPIDEX_WINE)
+    find_path(TEPIDEX_TEST_FONT_DIR LiberationSans-Regular.ttf
+              PATHS /usr/share/fonts/truetype/liberation2 /usr/share/fonts/truetype/liberation
+              NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+    list(APPEND _tepidex_qtest_env WINEQT_QPA_PLATFORM=offscreen WINEQT_FORCE_STDERR_LOGGING=1
+         "WINEQT_QPA_FONTDIR=Z:${TEPIDEX_TEST_FONT_DIR}")
+endif()
 
 # A Qt Test suite for widgets, run on the offscreen platform so it needs no display.
 function(tepidex_qtest name)
@@ -47,6 +60,6 @@ function(tepidex_qtest name)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/common)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-        LABELS "gui")
+        ENVIRONMENT "${_tepidex_qtest_env}"
+        LABELS "gui" ${_tepidex_wine_fixture})
 endfunction()

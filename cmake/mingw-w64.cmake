@@ -3,34 +3,26 @@
 #
 #   cmake -S . -B build-mingw -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DTEPIDEX_GUI=OFF
 #
-# The executables are linked statically, so Wine needs no MinGW runtime DLLs on its path.
-set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR x86_64)
+#
+# With Qt for Windows (scripts/windows-qt.sh) the whole program builds too: see
+# scripts/windows-build.sh.
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64-toolchain.cmake)
 
-set(TEPIDEX_MINGW_TRIPLE x86_64-w64-mingw32)
-# The "-posix" compilers use the winpthreads thread model, which gives std::thread and
-# std::mutex in full; the "-win32" ones (Debian's default alternative) lack them in GCC 12.
-find_program(CMAKE_C_COMPILER NAMES ${TEPIDEX_MINGW_TRIPLE}-gcc-posix ${TEPIDEX_MINGW_TRIPLE}-gcc
-             REQUIRED)
-find_program(CMAKE_CXX_COMPILER NAMES ${TEPIDEX_MINGW_TRIPLE}-g++-posix ${TEPIDEX_MINGW_TRIPLE}-g++
-             REQUIRED)
-find_program(CMAKE_RC_COMPILER NAMES ${TEPIDEX_MINGW_TRIPLE}-windres windres)
-
-set(CMAKE_FIND_ROOT_PATH /usr/${TEPIDEX_MINGW_TRIPLE})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
-set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++")
-set(CMAKE_MODULE_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++")
+# Without Qt the executables are linked statically, so Wine needs no MinGW runtime DLLs. With
+# Qt for Windows (scripts/windows-build.sh) they share the C++ runtime DLLs with Qt's DLLs
+# instead, which are built against them: one runtime in the process, not two.
+if(NOT TEPIDEX_MINGW_SHARED_RUNTIME)
+    set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+    set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++")
+    set(CMAKE_MODULE_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++")
+endif()
 
 # Test programs run through Wine. The prefix comes from WINEPREFIX at configure time, or else
 # lies in the build directory; it is fixed into the command so that a later ctest run finds the
 # same prefix whatever its environment. WINEDEBUG=-all keeps Wine's diagnostics out of the test
 # output (GoogleTest's test listing is parsed from it), and the empty DLL overrides keep Wine
-# from offering to install Mono and Gecko, which would wait for a click.
+# from offering to install Mono and Gecko, which would wait for a click. TEPIDEX_WINEPATH
+# (Windows paths, ';' between them) names where Wine looks for DLLs: Qt's and the runtime's.
 find_program(TEPIDEX_WINE NAMES wine wine64)
 if(TEPIDEX_WINE)
     if(DEFINED ENV{WINEPREFIX} AND NOT "$ENV{WINEPREFIX}" STREQUAL "")
@@ -41,6 +33,9 @@ if(TEPIDEX_WINE)
     set(TEPIDEX_WINEPREFIX "${_tepidex_wineprefix}" CACHE PATH "Wine prefix the tests run in")
     set(TEPIDEX_WINE_ENV "WINEPREFIX=${TEPIDEX_WINEPREFIX}" WINEDEBUG=-all
         "WINEDLLOVERRIDES=mscoree,mshtml=")
+    if(TEPIDEX_WINEPATH)
+        list(APPEND TEPIDEX_WINE_ENV "WINEPATH=${TEPIDEX_WINEPATH}")
+    endif()
     set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/env ${TEPIDEX_WINE_ENV} ${TEPIDEX_WINE}
         CACHE STRING "Runs the cross-built test programs")
 endif()

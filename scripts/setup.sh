@@ -16,6 +16,7 @@ packages=(
     openbox                                # a window manager for them and the X11 benchmark
     desktop-file-utils appstream           # validators for the installed metadata
     g++-mingw-w64-x86-64 wine64 wine       # Windows build of the Qt-free code, run under Wine
+    dpkg-dev nsis zip unzip                # Qt for Windows from Debian's sources; its packages
 )
 
 missing=()

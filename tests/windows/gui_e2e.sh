@@ -1,0 +1,152 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# End-to-end run of the Windows program under Wine on a private Xvfb.
+# Usage: gui_e2e.sh WINE TEPIDEX_EXE WINDOW_PROBE_EXE OUTPUT_DIR [INSTALLED]
+#
+# The caller sets WINEPREFIX (and WINEPATH when Qt's DLLs do not lie beside the program).
+# The program starts and shows its main window (found by its caption); the window comes back
+# restored, and its frame answers WM_NCHITTEST with no resize border on any edge or corner;
+# a click on the ambient scale's upper arrow changes the ambient caption (screenshots of the
+# caption before and after differ); F1, Ctrl+A and Ctrl+P open the help, author and about
+# windows; minimise, restore and maximise still work; Ctrl+S ends it with exit code 0.
+# window_probe.exe does the Windows side (FindWindow, SendInput, SendMessage, ShowWindow).
+# Screenshots land in OUTPUT_DIR as wine-N-STEP.png. With INSTALLED the program is one
+# installed by the Windows installer, and the run stops after its main window came up.
+# Exits 77 (skipped) only when the tools are not installed.
+set -uo pipefail
+
+wine=$1
+exe=$2
+probe=$3
+outdir=$4
+mode=${5:-full}
+here=$(cd "$(dirname "$0")" && pwd)
+
+missing=()
+for tool in Xvfb import compare convert wineserver; do
+    command -v "$tool" >/dev/null || missing+=("$tool")
+done
+if ((${#missing[@]})); then
+    echo "SKIP: not installed: ${missing[*]} (scripts/setup.sh installs them)"
+    exit 77
+fi
+[ -f "$exe" ] || { echo "FAIL: no program at $exe"; exit 1; }
+: "${WINEPREFIX:?WINEPREFIX must name the Wine prefix}"
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+
+mkdir -p "$outdir"
+rm -f "$outdir"/wine-*.png
+work=$(mktemp -d)
+xvfb_pid=""
+app_pid=""
+
+# shellcheck disable=SC2317  # called by the trap
+cleanup() {
+    [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null
+    # The Wine server of this prefix was started by this run, on this run's display.
+    wineserver -k 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill -TERM "$xvfb_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+# A Wine server left by earlier tests of this prefix has no display: Wine's desktop would
+# stay without one. Start afresh on the private X server.
+wineserver -k 2>/dev/null
+wineserver -w
+# shellcheck source=tests/app/xserver.sh
+. "$here/../app/xserver.sh"
+start_xvfb "$work" || exit 1
+
+step=0
+shot() {
+    step=$((step + 1))
+    import -window root "$outdir/wine-$step-$1.png" 2>/dev/null
+}
+fail() {
+    echo "FAIL: $*"
+    shot failure
+    [ -s "$work/app.log" ] && { echo "program output:"; tail -n 40 "$work/app.log"; }
+    exit 1
+}
+probe() {  # its console lines end in CR LF
+    "$wine" "$probe" "$@" | tr -d '\r'
+}
+
+MAIN="ALBRENO - ESTIMATIVA"
+# The program runs in the users' locale: Brazilian Portuguese.
+LANG=pt_BR.UTF-8 "$wine" "$exe" >"$work/app.log" 2>&1 &
+app_pid=$!
+
+place=$(probe wait "$MAIN" 90) || fail "the main window did not appear"
+echo "main window: $place"
+shot start
+if [ "$mode" = installed ]; then
+    echo "PASS: the installed program shows its main window"
+    exit 0
+fi
+
+# Restored, the client area is the menu bar above the 768 x 619 canvas.
+place=$(probe show "$MAIN" restore) || fail "the window did not come back restored"
+echo "restored: $place"
+read -r _ _ _ _ _ _ cx cy cw ch <<<"$place"
+menu=$((ch - 619))
+[ "$cw" -eq 768 ] && [ "$menu" -gt 0 ] && [ "$menu" -lt 60 ] ||
+    fail "restored client area $cw x $ch is not the menu bar above 768 x 619"
+shot restored
+
+hits=$(probe hittest "$MAIN") || { echo "$hits"; fail "the frame offers a resize border"; }
+echo "$hits" | grep '^window' | tr '\n' ';'
+echo
+
+# The ambient scale lies at 584,64 of the canvas, 21 wide and 200 high; its upper arrow is
+# the square at its top. The caption below it lies at 565,279, 63 x 18.
+caption_shot() {
+    import -window root -crop "63x18+$((cx + 565))+$((cy + menu + 279))" +repage "$work/$1.png"
+}
+caption_shot before
+probe click "$MAIN" 594 $((menu + 74)) || fail "the click on the ambient scale failed"
+changed=""
+for _ in $(seq 50); do
+    sleep 0.2
+    caption_shot after
+    diff_pixels=$(compare -metric AE "$work/before.png" "$work/after.png" null: 2>&1)
+    diff_pixels=${diff_pixels%% *}
+    [[ $diff_pixels =~ ^[0-9]+$ ]] || fail "the caption screenshots cannot be compared: $diff_pixels"
+    [ "$diff_pixels" -gt 0 ] && { changed=1; break; }
+done
+shot ambient-up
+cp "$work/before.png" "$outdir/wine-caption-before.png"
+cp "$work/after.png" "$outdir/wine-caption-after.png"
+[ -n "$changed" ] || fail "the ambient caption did not change after the arrow click"
+echo "ambient caption changed ($diff_pixels pixels differ)"
+
+probe key "$MAIN" f1 || fail "F1 not typed"
+probe wait "Form3" 30 >/dev/null || fail "F1 opened no help window"
+shot help
+probe key "$MAIN" ctrl+a || fail "Ctrl+A not typed"
+probe wait "ALBRENO Estimativa" 30 >/dev/null || fail "Ctrl+A opened no author window"
+shot author
+probe key "$MAIN" ctrl+p || fail "Ctrl+P not typed"
+probe wait "Sobre o Aplicativo" 30 >/dev/null || fail "Ctrl+P opened no about window"
+shot about
+
+for state in minimize restore maximize; do
+    probe show "$MAIN" "$state" >/dev/null || fail "$state did not work"
+    shot "$state"
+done
+
+probe key "$MAIN" ctrl+s || fail "Ctrl+S not typed"
+for _ in $(seq 100); do
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.2
+done
+kill -0 "$app_pid" 2>/dev/null && fail "the program was still running 20 s after Ctrl+S"
+wait "$app_pid"
+code=$?
+app_pid=""
+[ "$code" -eq 0 ] || fail "the program ended with exit code $code after Ctrl+S"
+probe gone "$MAIN" 10 || fail "the main window stayed after the program ended"
+echo "PASS: the Windows program under Wine: window, fixed frame, scale, companions, states, Ctrl+S"

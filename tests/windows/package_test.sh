@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The Windows deliveries: makes them from this build (scripts/windows-package.sh --no-build),
+# then checks the portable zip's contents, and installs the installer silently under Wine,
+# starts the installed program from its installed place (no WINEPATH: only what the installer
+# put there), and uninstalls it silently, which must leave no file, shortcut or registry entry.
+# Usage: package_test.sh WINE SOURCE_DIR BUILD_DIR WINDOW_PROBE_EXE OUTPUT_DIR
+# The caller sets WINEPREFIX. Exits 77 (skipped) only when the tools are not installed.
+set -uo pipefail
+
+wine=$1
+source_dir=$2
+build_dir=$3
+probe=$4
+outdir=$5
+here=$(cd "$(dirname "$0")" && pwd)
+
+missing=()
+for tool in makensis zip unzip wineserver; do
+    command -v "$tool" >/dev/null || missing+=("$tool")
+done
+if ((${#missing[@]})); then
+    echo "SKIP: not installed: ${missing[*]} (scripts/setup.sh installs them)"
+    exit 77
+fi
+: "${WINEPREFIX:?WINEPREFIX must name the Wine prefix}"
+export WINEDEBUG=-all
+# No Mono or Gecko dialogs, and no menu entries of the host desktop for Wine's shortcuts.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+mkdir -p "$outdir"
+
+failures=0
+check() {  # description, command...
+    local what=$1
+    shift
+    if "$@"; then
+        echo "ok: $what"
+    else
+        echo "FAIL: $what"
+        failures=$((failures + 1))
+    fi
+}
+
+packaged=$(TEPIDEX_WINDOWS_BUILD=$build_dir bash "$source_dir/scripts/windows-package.sh" --no-build) || {
+    echo "$packaged"
+    echo "FAIL: packaging failed"
+    exit 1
+}
+echo "$packaged" | grep -v '^/'
+zip=$(echo "$packaged" | grep '\.zip$')
+setup=$(echo "$packaged" | grep 'instalador\.exe$')
+[ -f "$zip" ] && [ -f "$setup" ] || { echo "FAIL: no zip or no installer"; exit 1; }
+
+listing=$(unzip -Z1 "$zip")
+for entry in LICENSE THIRD-PARTY-NOTICES.txt tepidex.exe platforms/qwindows.dll \
+    styles/qwindowsvistastyle.dll Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll libstdc++-6.dll \
+    libgcc_s_seh-1.dll libwinpthread-1.dll; do
+    check "the zip holds Tepidex/$entry" grep -qxF "Tepidex/$entry" <<<"$listing"
+done
+check "the zip's LICENSE is the project's" \
+    cmp -s <(unzip -p "$zip" Tepidex/LICENSE) "$source_dir/LICENSE"
+
+# A clean start: no Wine server of earlier tests, no earlier installation.
+program_files="$WINEPREFIX/drive_c/Program Files/Tepidex"
+shortcut="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Tepidex.lnk"
+key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tepidex'
+wineserver -k 2>/dev/null
+wineserver -w
+rm -rf "$program_files" "$shortcut"
+
+unset WINEPATH DISPLAY
+"$wine" "$setup" /S
+wineserver -w
+check "the installer put tepidex.exe in Program Files" test -f "$program_files/tepidex.exe"
+for f in LICENSE THIRD-PARTY-NOTICES.txt uninstall.exe platforms/qwindows.dll; do
+    check "the installation holds $f" test -f "$program_files/$f"
+done
+check "a Start-menu shortcut" test -f "$shortcut"
+values=$("$wine" reg query "$key" 2>/dev/null | tr -d '\r')
+for value in "DisplayName    REG_SZ    Tepidex" "DisplayVersion    REG_SZ    " \
+    "Publisher    REG_SZ    Tepidex" "UninstallString    REG_SZ    \"C:\\Program Files\\Tepidex\\uninstall.exe\""; do
+    check "the installed-programs entry has ${value%%    *}" grep -qF "$value" <<<"$values"
+done
+wineserver -k 2>/dev/null
+
+# The installed program on its own DLLs: started from Program Files, its window comes up.
+check "the installed program starts and shows its main window" \
+    bash "$here/gui_e2e.sh" "$wine" "$program_files/tepidex.exe" "$probe" "$outdir" installed
+
+unset DISPLAY
+"$wine" "C:\\Program Files\\Tepidex\\uninstall.exe" /S
+# The uninstaller runs on from a copy of itself in the temporary folder.
+wineserver -w
+for _ in $(seq 50); do
+    [ -e "$program_files" ] || break
+    sleep 0.2
+done
+check "the uninstaller removed the program folder" test ! -e "$program_files"
+check "the uninstaller removed the shortcut" test ! -e "$shortcut"
+check "the uninstaller removed the installed-programs entry" \
+    bash -c '! "$1" reg query "$2" >/dev/null 2>&1' sh "$wine" "$key"
+wineserver -k 2>/dev/null
+
+if [ "$failures" -gt 0 ]; then
+    echo "FAIL: $failures checks failed"
+    exit 1
+fi
+echo "PASS: zip and installer"
