@@ -48,6 +48,17 @@ else
     status=1; summary+=("windows (wine): no Wine prefix")
 fi
 
+# The whole Windows program: Qt for Windows built once from Debian's Qt sources (cached in
+# /var/cache/tepidex; 18-28 minutes the first time), the program cross-built with it, its
+# suites, an end-to-end run of tepidex.exe and its installer, under Wine in a prefix of its own.
+export WINEPREFIX="$PWD/build-windows/wineprefix"
+if bash scripts/windows-build.sh --configure-only; then
+    run_suite "windows program (wine)" build-windows
+else
+    status=1; summary+=("windows program (wine): Qt for Windows or configure failed")
+fi
+unset WINEPREFIX
+
 echo
 echo "== summary"
 printf '%s\n' "${summary[@]}"
