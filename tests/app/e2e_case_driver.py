@@ -191,11 +191,7 @@ class CaseDriver(NomogramDriver):
             "the main window to take the keyboard back",
             lambda: self.window(MAIN_TITLE).getState().contains(pyatspi.STATE_ACTIVE),
         )
-        self.key("ctrl+s")
-        code = self.proc.wait(timeout=15)
-        if code != 0:
-            raise Failure(f"the program ended with exit code {code} after Ctrl+S")
-        log("the program ended with exit code 0 after Ctrl+S")
+        self.quit_with_ctrl_s()
 
 
 if __name__ == "__main__":

@@ -289,15 +289,7 @@ class Driver:
         self.wait_for("the message box to close", lambda: self.message_box() is None)
 
         # Ctrl+S ends the program at once, companion windows and all.
-        self.activate_main(labels["morte"])
-        self.key("ctrl+s")
-        try:
-            code = self.proc.wait(timeout=TIMEOUT)
-        except subprocess.TimeoutExpired:
-            raise Failure(f"the program was still running {TIMEOUT:.0f} s after Ctrl+S")
-        if code != 0:
-            raise Failure(f"the program ended with exit code {code} after Ctrl+S")
-        log("the program ended with exit code 0 after Ctrl+S")
+        self.ends_with_ctrl_s(labels["morte"])
 
     def drag_past_top(self, bar, keys=()):
         """Presses the thumb of a vertical bar near its top, drags it above the bar, presses
@@ -335,6 +327,10 @@ class Driver:
 
     def ends_with_ctrl_s(self, caption):
         self.activate_main(caption)
+        self.quit_with_ctrl_s()
+
+    def quit_with_ctrl_s(self):
+        """Ctrl+S on the window that has the keyboard: the program ends with exit code 0."""
         self.key("ctrl+s")
         try:
             code = self.proc.wait(timeout=TIMEOUT)

@@ -33,13 +33,10 @@ class NomogramDriver(Driver):
 
     def focus_window(self, title):
         """Without a window manager nobody gives a new window the keyboard: ask X for it."""
-        shown = self.xdotool_out("search", "--onlyvisible", "--pid", str(self.proc.pid)).split()
-        ids = [w for w in shown if self.xdotool_out("getwindowname", w).rstrip("\n") == title]
-        if len(ids) != 1:
-            raise Failure(f"expected one shown X window titled {title!r}, found {ids}")
-        self.xdotool("windowraise", ids[0])
-        self.xdotool("windowfocus", "--sync", ids[0])
-        return ids[0]
+        window_id = self.x_window(title)
+        self.xdotool("windowraise", window_id)
+        self.xdotool("windowfocus", "--sync", window_id)
+        return window_id
 
     def nomogram_windows(self):
         return [w for w in self.windows() if w.name == NOMOGRAM_TITLE]
@@ -125,11 +122,7 @@ class NomogramDriver(Driver):
             "the main window to take the keyboard",
             lambda: self.window(MAIN_TITLE).getState().contains(pyatspi.STATE_ACTIVE),
         )
-        self.key("ctrl+s")
-        code = self.proc.wait(timeout=15)
-        if code != 0:
-            raise Failure(f"the program ended with exit code {code} after Ctrl+S")
-        log("the program ended with exit code 0 after Ctrl+S")
+        self.quit_with_ctrl_s()
 
 
 if __name__ == "__main__":
