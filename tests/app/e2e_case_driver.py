@@ -102,24 +102,7 @@ class CaseDriver(NomogramDriver):
             if os.path.exists(os.path.join(self.outdir, stale)):
                 os.remove(os.path.join(self.outdir, stale))
 
-        self.start()
-        main_window = self.wait_for("the main window", lambda: self.window(MAIN_TITLE))
-        death = self.wait_for(
-            "the main window's death caption",
-            lambda: self.one_in(main_window, pyatspi.ROLE_LABEL, START_CAPTIONS["morte"]),
-        )
-        self.click(death)
-        self.wait_for(
-            "the main window to take the keyboard",
-            lambda: main_window.getState().contains(pyatspi.STATE_ACTIVE),
-        )
-        self.key("ctrl+h")
-        nomogram = self.wait_for("the nomogram window", lambda: self.window(NOMOGRAM_TITLE))
-        self.focus_window(NOMOGRAM_TITLE)
-        self.wait_for(
-            "the nomogram window to take the keyboard",
-            lambda: nomogram.getState().contains(pyatspi.STATE_ACTIVE),
-        )
+        main_window, nomogram = self.open_nomogram()
 
         # "Abrir caso" (Alt+B), the file typed into Qt's own dialog.
         self.key("alt+b")

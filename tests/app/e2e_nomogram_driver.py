@@ -41,7 +41,9 @@ class NomogramDriver(Driver):
     def nomogram_windows(self):
         return [w for w in self.windows() if w.name == NOMOGRAM_TITLE]
 
-    def run(self):
+    def open_nomogram(self):
+        """Starts the program, gives the main window the keyboard with a click on a caption,
+        opens the nomogram window with Ctrl+H and gives it the keyboard. Returns both."""
         self.start()
         main_window = self.wait_for("the main window", lambda: self.window(MAIN_TITLE))
         caption = self.wait_for(
@@ -53,10 +55,17 @@ class NomogramDriver(Driver):
             "the main window to take the keyboard",
             lambda: main_window.getState().contains(pyatspi.STATE_ACTIVE),
         )
-
         self.key("ctrl+h")
         nomogram = self.wait_for("the nomogram window", lambda: self.window(NOMOGRAM_TITLE))
         self.focus_window(NOMOGRAM_TITLE)
+        self.wait_for(
+            "the nomogram window to take the keyboard",
+            lambda: nomogram.getState().contains(pyatspi.STATE_ACTIVE),
+        )
+        return main_window, nomogram
+
+    def run(self):
+        main_window, nomogram = self.open_nomogram()
         self.wait_for(
             "the reading's date and time to have the focus",
             lambda: self.focused_name(nomogram) == "Data e hora da leitura retal",
