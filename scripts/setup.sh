@@ -7,8 +7,7 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-qpa-plugins libgl-dev # Qt 6 Widgets, Qt Test, the xcb/offscreen platforms
-    qt6-charts-dev qt6-translations-l10n   # the Henssge plot; Qt's own pt_BR texts
-    libqt6opengl6-dev                      # Qt Charts' CMake package requires Qt6OpenGL's
+    qt6-translations-l10n                  # Qt's own pt_BR texts
     poppler-utils                          # pdftotext/pdftoppm read reports back in tests
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     fonts-liberation2                      # metric-compatible Arial

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Qt for Windows that the Windows program links (Qt Base's Core, Gui, Widgets,
-# PrintSupport and Test, the windows and offscreen platforms, the windowsvista style, and
-# Qt Charts) from Debian's own Qt sources with mingw-w64, into a cache outside the clone.
+# PrintSupport and Test, the windows and offscreen platforms, the windowsvista style) from
+# Debian's own Qt source with mingw-w64, into a cache outside the clone.
 #
 #   bash scripts/windows-qt.sh          builds it unless the cache already holds it;
 #                                       prints the prefix on its last line
@@ -28,8 +28,6 @@ die() {
 # cross build uses.
 qt_source_version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev 2>/dev/null) ||
     die "qt6-base-dev is not installed"
-charts_source_version=$(dpkg-query -W -f='${source:Version}' qt6-charts-dev 2>/dev/null) ||
-    die "qt6-charts-dev is not installed"
 qt_upstream=${qt_source_version%%+*}
 qt_upstream=${qt_upstream%%-*}
 
@@ -48,7 +46,7 @@ qtbase_options=(
     -- "-DQT_HOST_PATH_CMAKE_DIR=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake"
 )
 toolchain_text=$(cat "$repo/cmake/mingw-w64-toolchain.cmake")
-key=$(printf '%s\n' "$qt_source_version" "$charts_source_version" "${qtbase_options[*]}" \
+key=$(printf '%s\n' "$qt_source_version" "${qtbase_options[*]}" \
     "$toolchain_text" | sha256sum | cut -c1-12)
 
 if [ -n "${TEPIDEX_QT_CACHE:-}" ]; then
@@ -74,8 +72,7 @@ copy_runtime() {
         cmp -s "$path" "$prefix/bin/$dll" || cp "$path" "$prefix/bin/$dll"
     done
 }
-charts_mark=$prefix/.tepidex-charts-$charts_source_version
-if [ -f "$prefix/.tepidex-complete" ] && [ -f "$charts_mark" ]; then
+if [ -f "$prefix/.tepidex-complete" ]; then
     copy_runtime
     echo "windows-qt: reusing $prefix"
     echo "$prefix"
@@ -156,18 +153,6 @@ if [ ! -f "$prefix/.tepidex-complete" ]; then
     touch "$prefix/.tepidex-complete"
 fi
 
-# Qt Charts into the same prefix. Its source is not always on the mirror this machine uses;
-# then the prefix serves without it (a build that asks for Qt Charts fails at configure) and
-# the next run tries again.
-if charts_src=$(fetch_source qt6-charts "$charts_source_version") && [ -f "$charts_src/CMakeLists.txt" ]; then
-    echo "windows-qt: building Qt Charts $charts_source_version"
-    build_module "Qt Charts" qtcharts "$prefix/bin/qt-configure-module" "$charts_src" -- -G Ninja
-    [ -f "$prefix/bin/Qt6Charts.dll" ] || die "Qt6Charts.dll missing from the build"
-    touch "$charts_mark"
-else
-    echo "windows-qt: WARNING: the source of qt6-charts $charts_source_version could not be fetched;" \
-        "Qt Charts is not in $prefix" >&2
-fi
 copy_runtime
 rm -rf "$work"
 echo "windows-qt: Qt for Windows ready in $prefix"

@@ -2,20 +2,15 @@
 #include <QApplication>
 #include <QLocale>
 
-#include <QMenu>
-
+#include "tepidex/case_commands.h"
 #include "tepidex/companions.h"
 #include "tepidex/form1_view.h"
 #include "tepidex/look.h"
+#include "tepidex/main_readings.h"
+#include "tepidex/nomogram_window.h"
 #include "tepidex/resources.h"
 #include "tepidex/scale_bar.h"
 #include "tepidex/version.h"
-
-#ifdef TEPIDEX_NOMOGRAM
-#include "tepidex/case_commands.h"
-#include "tepidex/main_readings.h"
-#include "tepidex/nomogram_window.h"
-#endif
 
 int main(int argc, char* argv[]) {
     // The program takes no command line, and Qt gets none of the user's arguments: its own
@@ -44,7 +39,6 @@ int main(int argc, char* argv[]) {
     QObject::connect(&window, &Form1View::aboutRequested, [] { tepidex::companions::showAbout(); });
     // Ends at once, companion windows with it, visible or hidden.
     QObject::connect(&window, &Form1View::quitRequested, [] { QCoreApplication::exit(0); });
-#ifdef TEPIDEX_NOMOGRAM
     // Saving, opening and reporting a case involve both windows.
     tepidex::report::CaseCommands cases(&window, QLocale::system().decimalPoint());
     QObject::connect(&window, &Form1View::henssgeRequested, [&window, &cases] {
@@ -53,12 +47,6 @@ int main(int argc, char* argv[]) {
     });
     QObject::connect(&window, &Form1View::reportRequested, &cases,
                      &tepidex::report::CaseCommands::ask_main_report);
-#else
-    // Built without Qt Charts: no Henssge window, so no menu that would lead to it.
-    if (auto* henssge = window.findChild<QMenu*>("menu_henssge_top")) {
-        henssge->menuAction()->setVisible(false);
-    }
-#endif
     window.load();
     window.showMaximized();
     return QApplication::exec();

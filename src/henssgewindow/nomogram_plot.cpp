@@ -1,110 +1,146 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "nomogram_plot.h"
 
-#include <QAreaSeries>
-#include <QCategoryAxis>
-#include <QLegendMarker>
-#include <QLineSeries>
-#include <QScatterSeries>
-#include <QValueAxis>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace tepidex::nomogram {
 namespace {
 
-// The time axis runs in the case's own wall-clock minutes; its labels are the result's.
-qreal x_of(Moment m) {
-    return static_cast<qreal>(m.time_since_epoch().count());
+const QColor kText(30, 30, 30);
+const QColor kGrid(225, 225, 225);
+const QColor kAxis(120, 120, 120);
+const QColor kShade(255, 160, 60, 80);
+const QColor kShadeEdge(255, 160, 60, 160);
+const QColor kModel[] = {QColor(30, 90, 200), QColor(130, 50, 170)};
+const QColor kNewton(90, 90, 90);
+const QColor kAmbient(20, 140, 60);
+const QColor kReading(200, 30, 30);
+
+double minutes_of(Moment m) {
+    return static_cast<double>(m.time_since_epoch().count());
 }
 
-QList<QPointF> points_of(const std::vector<PlotPoint>& points) {
-    QList<QPointF> xy;
-    xy.reserve(qsizetype(points.size()));
-    for (const PlotPoint& p : points) xy.append({p.minutes, p.temperature});
-    return xy;
+QString qs(const std::string& s) {
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+
+// Lengths follow the face: a twelfth of its pixel size is the unit of lines and markers.
+struct Measure {
+    QFontMetricsF metrics;
+    qreal em, unit, line, pad;
+    explicit Measure(const QFont& font)
+        : metrics(font),
+          em(font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize()),
+          unit(em / 12.0),
+          line(metrics.height()),
+          pad(em * 0.5) {}
+};
+
+enum class Kind { Shade, Model, Newton, Ambient, Readings };
+struct Entry {
+    QString name;
+    Kind kind;
+    int index = 0;  // which model curve
+};
+
+std::vector<Entry> entries_of(const Plot& plot) {
+    std::vector<Entry> e;
+    // One entry for the interval, however many pieces it is drawn in.
+    if (!plot.shaded.empty()) e.push_back({QStringLiteral("Morte 95 %"), Kind::Shade});
+    for (std::size_t i = 0; i < plot.model_curves.size() && i < std::size(kModel); ++i) {
+        e.push_back({QStringLiteral("Henssge %1ª").arg(i + 1), Kind::Model, int(i)});
+    }
+    if (!plot.newton_curve.empty()) e.push_back({QStringLiteral("Newton"), Kind::Newton});
+    e.push_back({QStringLiteral("Ambiente"), Kind::Ambient});
+    if (!plot.readings.empty()) e.push_back({QStringLiteral("Leituras"), Kind::Readings});
+    return e;
+}
+
+QPen pen_of(Kind kind, int index, qreal unit) {
+    switch (kind) {
+    case Kind::Model:
+        return QPen(kModel[index], 2 * unit);
+    case Kind::Newton:
+        return QPen(kNewton, 1.5 * unit, Qt::DashLine);
+    case Kind::Ambient:
+        return QPen(kAmbient, 1.5 * unit, Qt::DotLine);
+    default:
+        return QPen(kShadeEdge, unit);
+    }
+}
+
+qreal swatch_width(const Measure& m) {
+    return 1.8 * m.em;
+}
+qreal entry_width(const Measure& m, const Entry& e) {
+    return swatch_width(m) + 0.4 * m.em + m.metrics.horizontalAdvance(e.name);
+}
+
+// The legend's entries flowed into rows across the width: each row's entries with their x.
+std::vector<std::vector<std::pair<qreal, const Entry*>>> legend_rows(
+    const std::vector<Entry>& entries, const Measure& m, qreal left, qreal width) {
+    std::vector<std::vector<std::pair<qreal, const Entry*>>> rows(1);
+    qreal x = left;
+    for (const Entry& e : entries) {
+        const qreal w = entry_width(m, e);
+        if (!rows.back().empty() && x + w > left + width) {
+            rows.emplace_back();
+            x = left;
+        }
+        rows.back().push_back({x, &e});
+        x += w + 1.2 * m.em;
+    }
+    return rows;
+}
+
+QString degrees(double t) {
+    return QString::number(static_cast<long long>(std::lround(t)));
+}
+
+// "12/03 18:00" as date over time: two short lines fit where one long one would crowd.
+QString tick_text(const std::string& label) {
+    const QString l = qs(label);
+    return l.left(5) + QLatin1Char('\n') + l.mid(6);
+}
+
+QPolygonF polyline(const PlotFrame& f, const std::vector<PlotPoint>& points) {
+    QPolygonF line;
+    line.reserve(qsizetype(points.size()));
+    for (const PlotPoint& p : points) line << f.at(p.minutes, p.temperature);
+    return line;
 }
 
 }  // namespace
 
-// The series are made once and only refilled at each change: taking series out of a chart
-// and putting new ones in rebuilds its items and legend, several times the cost of new
-// points.
-NomogramPlot::NomogramPlot(QWidget* parent)
-    // Given at construction: a chart set later leaves the view's first one to its caller.
-    : QChartView(new QChart, parent),
-      chart_(chart()),
-      time_(new QCategoryAxis),
-      temperature_(new QValueAxis) {
-    setObjectName(QStringLiteral("plot"));
-    setAccessibleName(QStringLiteral("Gráfico da temperatura retal"));
-    setRenderHint(QPainter::Antialiasing);
-    setMinimumSize(420, 300);
-    chart_->legend()->setAlignment(Qt::AlignRight);  // one line each: no name cut short
-    chart_->setMargins({4, 4, 4, 4});
-    time_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    time_->setTitleText(QStringLiteral("Horário"));
-    temperature_->setTitleText(QStringLiteral("Temperatura (°C)"));
-    temperature_->setLabelFormat(QStringLiteral("%.0f"));
-    chart_->addAxis(time_, Qt::AlignBottom);
-    chart_->addAxis(temperature_, Qt::AlignLeft);
-    // The intervals first, so that the lines are drawn over them: one for each reading.
-    for (int i = 0; i < 2; ++i) add_area();
-    // Short names: the legend takes room from the plot, and the description says the rest.
-    const QColor model[] = {QColor(30, 90, 200), QColor(130, 50, 170)};
-    for (std::size_t i = 0; i < models_.size(); ++i) {
-        models_[i] = new QLineSeries;
-        models_[i]->setName(QStringLiteral("Henssge %1ª").arg(i + 1));
-        models_[i]->setPen(QPen(model[i], 2));
-        add(models_[i]);
-    }
-    newton_ = new QLineSeries;
-    newton_->setName(QStringLiteral("Newton"));
-    newton_->setPen(QPen(QColor(90, 90, 90), 1.5, Qt::DashLine));
-    add(newton_);
-    ambient_ = new QLineSeries;
-    ambient_->setName(QStringLiteral("Ambiente"));
-    ambient_->setPen(QPen(QColor(20, 140, 60), 1.5, Qt::DotLine));
-    add(ambient_);
-    readings_ = new QScatterSeries;
-    readings_->setName(QStringLiteral("Leituras"));
-    readings_->setColor(QColor(200, 30, 30));
-    readings_->setMarkerSize(9);
-    add(readings_);
+QPointF PlotFrame::at(double minutes, double temperature) const {
+    return {data.left() + (minutes - from) / (to - from) * data.width(),
+            data.bottom() - (temperature - low) / (high - low) * data.height()};
 }
 
-void NomogramPlot::add(QAbstractSeries* s) {
-    chart_->addSeries(s);
-    s->attachAxis(time_);
-    s->attachAxis(temperature_);
+QStringList legend_of(const Plot& plot) {
+    QStringList names;
+    for (const Entry& e : entries_of(plot)) names << e.name;
+    return names;
 }
 
-QAreaSeries* NomogramPlot::add_area() {
-    auto* area = new QAreaSeries(new QLineSeries, new QLineSeries);
-    // An area series does not own its edges.
-    area->upperSeries()->setParent(area);
-    area->lowerSeries()->setParent(area);
-    area->setName(QStringLiteral("Morte 95 %"));
-    area->setColor(QColor(255, 160, 60, 80));
-    area->setBorderColor(QColor(255, 160, 60, 160));
-    add(area);
-    areas_.push_back(area);
-    return area;
-}
+PlotFrame plot_frame(const Plot& plot, const QRectF& area, const QFont& font) {
+    const Measure m(font);
+    PlotFrame f;
+    f.from = minutes_of(plot.from);
+    f.to = std::max(minutes_of(plot.to), f.from + 60.0);
 
-void NomogramPlot::show_series(QAbstractSeries* s, bool shown, bool in_legend) {
-    s->setVisible(shown);
-    for (QLegendMarker* m : chart_->legend()->markers(s)) m->setVisible(shown && in_legend);
-}
-
-void NomogramPlot::show_plot(const Plot& plot, const QString& summary) {
-    setAccessibleDescription(summary);
-    setToolTip(summary);
-
+    // Whole degrees with a degree of room around everything drawn, ticks on a round step.
     double low = plot.ambient, high = plot.ambient;
-    const auto widen = [&](const std::vector<PlotPoint>& pts) {
-        for (const PlotPoint& p : pts) {
+    const auto widen = [&](const std::vector<PlotPoint>& points) {
+        for (const PlotPoint& p : points) {
             low = std::min(low, p.temperature);
             high = std::max(high, p.temperature);
         }
@@ -114,43 +150,161 @@ void NomogramPlot::show_plot(const Plot& plot, const QString& summary) {
     widen(plot.readings);
     low = std::floor(low) - 1.0;
     high = std::ceil(high) + 1.0;
+    for (double step : {1.0, 2.0, 5.0, 10.0, 20.0, 50.0}) {
+        f.step = step;
+        if ((high - low) / step <= 8.0) break;
+    }
+    f.low = std::floor(low / f.step) * f.step;
+    f.high = std::ceil(high / f.step) * f.step;
 
-    while (areas_.size() < plot.shaded.size()) add_area();
-    for (std::size_t i = 0; i < areas_.size(); ++i) {
-        QAreaSeries* area = areas_[i];
-        if (i < plot.shaded.size()) {
-            const qreal from = x_of(plot.shaded[i].earliest), to = x_of(plot.shaded[i].latest);
-            area->upperSeries()->replace({{from, high}, {to, high}});
-            area->lowerSeries()->replace({{from, low}, {to, low}});
-        }
-        show_series(area, i < plot.shaded.size(), i == 0);
-    }
-    for (std::size_t i = 0; i < models_.size(); ++i) {
-        const bool shown = i < plot.model_curves.size();
-        models_[i]->replace(shown ? points_of(plot.model_curves[i]) : QList<QPointF>());
-        show_series(models_[i], shown, true);
-    }
-    newton_->replace(points_of(plot.newton_curve));
-    show_series(newton_, !plot.newton_curve.empty(), true);
-    ambient_->replace({{x_of(plot.from), plot.ambient}, {x_of(plot.to), plot.ambient}});
-    readings_->replace(points_of(plot.readings));
+    const std::vector<Entry> entries = entries_of(plot);
+    const auto rows = legend_rows(entries, m, area.left() + m.pad, area.width() - 2 * m.pad);
+    f.legend_bottom = area.top() + m.pad + qreal(rows.size()) * m.line;
 
-    QStringList labels;
-    for (const Plot::Tick& t : plot.ticks) {
-        // Date over time: two short lines fit where one long one would be cut.
-        const QString label = QString::fromUtf8(t.label.data(), qsizetype(t.label.size()));
-        labels << label.left(5) + QStringLiteral("<br>") + label.mid(6);
+    qreal label_width = 0;
+    for (double t = f.low; t <= f.high + f.step / 2; t += f.step) {
+        label_width = std::max(label_width, m.metrics.horizontalAdvance(degrees(t)));
     }
-    if (labels != time_->categoriesLabels() || plot.ticks.empty() ||
-        time_->endValue(labels.first()) != x_of(plot.ticks.front().at)) {
-        for (const QString& label : time_->categoriesLabels()) time_->remove(label);
-        for (std::size_t i = 0; i < plot.ticks.size(); ++i) {
-            time_->append(labels[qsizetype(i)], x_of(plot.ticks[i].at));
+    const qreal half_clock = m.metrics.horizontalAdvance(QStringLiteral("00:00")) / 2;
+    const qreal left = area.left() + m.pad + m.line + 0.4 * m.em + label_width + 0.4 * m.em;
+    const qreal right = area.right() - m.pad - half_clock;
+    const qreal top = f.legend_bottom + 0.4 * m.em + m.line / 2;
+    const qreal bottom = area.bottom() - m.pad - m.line - 0.3 * m.em - 2 * m.line - 0.3 * m.em;
+    f.data = QRectF(QPointF(left, top), QPointF(std::max(right, left + 1), std::max(bottom, top + 1)));
+    return f;
+}
+
+void paint_plot(QPainter& painter, const QRectF& area, const Plot& plot, const QFont& font) {
+    const Measure m(font);
+    const PlotFrame f = plot_frame(plot, area, font);
+    const QRectF& d = f.data;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setFont(font);
+    painter.fillRect(area, Qt::white);
+
+    // Grid on the ticks.
+    painter.setPen(QPen(kGrid, m.unit));
+    for (double t = f.low; t <= f.high + f.step / 2; t += f.step) {
+        const qreal y = f.at(f.from, t).y();
+        painter.drawLine(QPointF(d.left(), y), QPointF(d.right(), y));
+    }
+    for (const Plot::Tick& tick : plot.ticks) {
+        const qreal x = f.at(minutes_of(tick.at), f.low).x();
+        painter.drawLine(QPointF(x, d.top()), QPointF(x, d.bottom()));
+    }
+
+    // The death interval(s), the full height of the plot; then the lines over them.
+    painter.save();
+    painter.setClipRect(d);
+    painter.setPen(QPen(kShadeEdge, m.unit));
+    painter.setBrush(kShade);
+    for (const DeathSpan& s : plot.shaded) {
+        const qreal x0 = std::max(d.left(), f.at(minutes_of(s.earliest), f.low).x());
+        const qreal x1 = std::min(d.right(), f.at(minutes_of(s.latest), f.low).x());
+        if (x1 >= x0) painter.drawRect(QRectF(QPointF(x0, d.top()), QPointF(x1, d.bottom())));
+    }
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(pen_of(Kind::Ambient, 0, m.unit));
+    painter.drawLine(f.at(f.from, plot.ambient), f.at(f.to, plot.ambient));
+    painter.setPen(pen_of(Kind::Newton, 0, m.unit));
+    painter.drawPolyline(polyline(f, plot.newton_curve));
+    for (std::size_t i = 0; i < plot.model_curves.size() && i < std::size(kModel); ++i) {
+        painter.setPen(pen_of(Kind::Model, int(i), m.unit));
+        painter.drawPolyline(polyline(f, plot.model_curves[i]));
+    }
+    painter.restore();
+    painter.setPen(QPen(Qt::white, m.unit));
+    painter.setBrush(kReading);
+    const qreal r = 4.5 * m.unit;
+    for (const PlotPoint& p : plot.readings) painter.drawEllipse(f.at(p.minutes, p.temperature), r, r);
+    painter.setBrush(Qt::NoBrush);
+
+    // Axes, their ticks' labels and titles.
+    painter.setPen(QPen(kAxis, m.unit));
+    painter.drawRect(d);
+    painter.setPen(kText);
+    const qreal gap = 0.4 * m.em;
+    for (double t = f.low; t <= f.high + f.step / 2; t += f.step) {
+        const qreal y = f.at(f.from, t).y();
+        painter.drawText(QRectF(area.left(), y - m.line / 2, d.left() - gap - area.left(), m.line),
+                         Qt::AlignRight | Qt::AlignVCenter, degrees(t));
+    }
+    const qreal clock_width = m.metrics.horizontalAdvance(QStringLiteral("00/00")) + m.em;
+    for (const Plot::Tick& tick : plot.ticks) {
+        const qreal x = std::clamp(f.at(minutes_of(tick.at), f.low).x(),
+                                   area.left() + clock_width / 2, area.right() - clock_width / 2);
+        painter.drawText(QRectF(x - clock_width / 2, d.bottom() + 0.3 * m.em, clock_width,
+                                2 * m.line),
+                         Qt::AlignHCenter | Qt::AlignTop, tick_text(tick.label));
+    }
+    QFont bold = font;
+    bold.setBold(true);
+    painter.setFont(bold);
+    painter.drawText(QRectF(d.left(), area.bottom() - m.pad - m.line, d.width(), m.line),
+                     Qt::AlignCenter, QStringLiteral("Horário"));
+    painter.save();
+    painter.translate(area.left() + m.pad + m.line / 2, d.center().y());
+    painter.rotate(-90);
+    painter.drawText(QRectF(-d.height() / 2, -m.line / 2, d.height(), m.line), Qt::AlignCenter,
+                     QStringLiteral("Temperatura (°C)"));
+    painter.restore();
+    painter.setFont(font);
+
+    // The legend, above the plot.
+    const std::vector<Entry> entries = entries_of(plot);
+    qreal y = area.top() + m.pad;
+    for (const auto& row : legend_rows(entries, m, area.left() + m.pad, area.width() - 2 * m.pad)) {
+        for (const auto& [x, e] : row) {
+            const qreal mid = y + m.line / 2, w = swatch_width(m);
+            switch (e->kind) {
+            case Kind::Shade:
+                painter.setPen(QPen(kShadeEdge, m.unit));
+                painter.setBrush(kShade);
+                painter.drawRect(QRectF(x, mid - 0.35 * m.em, w, 0.7 * m.em));
+                painter.setBrush(Qt::NoBrush);
+                break;
+            case Kind::Readings:
+                painter.setPen(QPen(Qt::white, m.unit));
+                painter.setBrush(kReading);
+                painter.drawEllipse(QPointF(x + w / 2, mid), r, r);
+                painter.setBrush(Qt::NoBrush);
+                break;
+            default:
+                painter.setPen(pen_of(e->kind, e->index, m.unit));
+                painter.drawLine(QPointF(x, mid), QPointF(x + w, mid));
+            }
+            painter.setPen(kText);
+            painter.drawText(QRectF(x + w + gap, y, entry_width(m, *e) - w - gap, m.line),
+                             Qt::AlignLeft | Qt::AlignVCenter, e->name);
         }
+        y += m.line;
     }
-    time_->setRange(x_of(plot.from), x_of(plot.to));
-    temperature_->setRange(low, high);
-    temperature_->applyNiceNumbers();  // ticks on round degrees
+    painter.restore();
+}
+
+NomogramPlot::NomogramPlot(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("plot"));
+    setAccessibleName(QStringLiteral("Gráfico da temperatura retal"));
+    setMinimumSize(420, 300);
+}
+
+void NomogramPlot::show_plot(const Plot& plot, const QString& summary) {
+    plot_ = plot;
+    setAccessibleDescription(summary);
+    setToolTip(summary);
+    update();
+}
+
+QFont NomogramPlot::pixel_font() const {
+    QFont f = font();
+    f.setPixelSize(QFontInfo(f).pixelSize());
+    return f;
+}
+
+void NomogramPlot::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    paint_plot(painter, QRectF(rect()), plot_, pixel_font());
 }
 
 }  // namespace tepidex::nomogram

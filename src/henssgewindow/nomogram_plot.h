@@ -1,46 +1,59 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The nomogram window's plot (not installed).
+// The nomogram's plot: drawn with a QPainter, so that the window and the report (on the
+// PDF's or the printer's painter) draw the same thing as vectors. Not installed.
 #pragma once
 
-#include <QChartView>
-
-#include <array>
-#include <vector>
+#include <QFont>
+#include <QRectF>
+#include <QStringList>
+#include <QWidget>
 
 #include "tepidex/nomogram_case.h"
 
-class QAreaSeries;
-class QCategoryAxis;
-class QLineSeries;
-class QScatterSeries;
-class QValueAxis;
+class QPainter;
 
 namespace tepidex::nomogram {
 
+// Where a plot falls in a rectangle: the area inside the axes and what its edges stand for.
+struct PlotFrame {
+    QRectF data;                           // inside the axes
+    double from = 0.0, to = 0.0;           // minutes at its left and right edges
+    double low = 0.0, high = 0.0, step = 1.0;  // degrees at its bottom and top; between ticks
+    qreal legend_bottom = 0.0;             // the legend's rows end here
+
+    QPointF at(double minutes, double temperature) const;
+};
+
+// `font` is sized in pixels of the painter's coordinates: lines, markers and spacing scale
+// with it, so the same plot serves a window at any pixel ratio and a page.
+PlotFrame plot_frame(const Plot& plot, const QRectF& area, const QFont& font);
+
+// The legend's entries, in order: only what the plot draws.
+QStringList legend_of(const Plot& plot);
+
 // Rectal temperature over clock time: the model's curve through each reading, the ambient
-// level, the readings, the 95 % death interval shaded, and Newton's curve when the result
-// has one. Vector drawing, antialiased, so it stays crisp at any pixel ratio. The figures
-// are also in the view's accessible description.
-class NomogramPlot : public QChartView {
+// level, the readings, the 95 % death interval(s) shaded, and Newton's curve when the result
+// has one, with clock ticks, whole-degree ticks and the legend above.
+void paint_plot(QPainter& painter, const QRectF& area, const Plot& plot, const QFont& font);
+
+// The plot as a widget. Its figures are also its accessible description (and tooltip).
+class NomogramPlot : public QWidget {
     Q_OBJECT
 public:
     explicit NomogramPlot(QWidget* parent = nullptr);
 
     void show_plot(const Plot& plot, const QString& summary);
 
-private:
-    void add(QAbstractSeries* s);
-    QAreaSeries* add_area();
-    void show_series(QAbstractSeries* s, bool shown, bool in_legend);
+    QStringList legend() const { return legend_of(plot_); }
+    PlotFrame frame() const { return plot_frame(plot_, rect(), pixel_font()); }
 
-    QChart* chart_;
-    QCategoryAxis* time_;
-    QValueAxis* temperature_;
-    std::vector<QAreaSeries*> areas_;       // one per piece of a death interval
-    std::array<QLineSeries*, 2> models_{};  // the model through each reading
-    QLineSeries* newton_ = nullptr;
-    QLineSeries* ambient_ = nullptr;
-    QScatterSeries* readings_ = nullptr;
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QFont pixel_font() const;
+
+    Plot plot_;
 };
 
 }  // namespace tepidex::nomogram

@@ -2,8 +2,6 @@
 #include "tepidex/report.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QCoreApplication>
-#include <QGraphicsLayout>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -31,17 +29,22 @@ QString esc(const std::string& s) {
     return esc(qs(s));
 }
 
-// The plot as an object in the text: the chart's scene painted with the page's painter,
-// so that a PDF gets its lines and letters, not a picture of them.
+// The plot as an object in the text, drawn with the page's own painter, so that a PDF gets
+// its lines and letters, not a picture of them.
 constexpr int kPlotObject = QTextFormat::UserObject + 1;
 constexpr QSizeF kPlotPoints{480.0, 270.0};  // on the page, in points
-constexpr QSize kPlotLayout{960, 540};       // the chart is laid out at this size, then scaled
+// Drawn in a frame of this size with a face of this many pixels (9 points on the page),
+// then scaled onto the page.
+constexpr QSizeF kPlotLayout{960.0, 540.0};
+constexpr int kPlotFontPixels = 18;
 
 class PlotObject : public QObject, public QTextObjectInterface {
     Q_OBJECT
     Q_INTERFACES(QTextObjectInterface)
 public:
-    explicit PlotObject(nomogram::NomogramPlot* plot) : plot_(plot) {}
+    PlotObject(const nomogram::Plot& plot, QFont font) : plot_(plot), font_(std::move(font)) {
+        font_.setPixelSize(kPlotFontPixels);
+    }
 
     // Its size on the page, at most the width of the text, in the layout's device units.
     QSizeF intrinsicSize(QTextDocument* doc, int, const QTextFormat&) override {
@@ -56,12 +59,16 @@ public:
     }
     void drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int,
                     const QTextFormat&) override {
-        QChart* chart = plot_->chart();
-        plot_->scene()->render(painter, rect, chart->geometry(), Qt::KeepAspectRatio);
+        painter->save();
+        painter->translate(rect.topLeft());
+        painter->scale(rect.width() / kPlotLayout.width(), rect.height() / kPlotLayout.height());
+        nomogram::paint_plot(*painter, QRectF(QPointF(), kPlotLayout), plot_, font_);
+        painter->restore();
     }
 
 private:
-    nomogram::NomogramPlot* plot_;
+    const nomogram::Plot& plot_;
+    QFont font_;
 };
 
 QString row(const QString& label, const QString& value) {
@@ -179,7 +186,6 @@ MainEstimate main_estimate(const Form1& form, const QString& separator) {
 struct Document::Parts {
     Content content;
     QTextDocument doc;
-    std::unique_ptr<nomogram::NomogramPlot> plot;
     std::unique_ptr<PlotObject> plot_object;
 };
 
@@ -208,17 +214,7 @@ Document::Document(Content content) : parts_(std::make_unique<Parts>()) {
     QTextCursor cursor(&doc);
     cursor.movePosition(QTextCursor::End);
     if (c.henssge) {
-        p.plot = std::make_unique<nomogram::NomogramPlot>();
-        // Laid out at its size without being shown on screen; the chart places its items
-        // through posted events, handled here (no input is processed).
-        p.plot->setAttribute(Qt::WA_DontShowOnScreen);
-        p.plot->resize(kPlotLayout);
-        p.plot->show_plot(c.henssge->plot, qs(c.henssge->plot_summary));
-        p.plot->show();
-        QCoreApplication::sendPostedEvents();
-        p.plot->chart()->layout()->activate();
-        QCoreApplication::sendPostedEvents();
-        p.plot_object = std::make_unique<PlotObject>(p.plot.get());
+        p.plot_object = std::make_unique<PlotObject>(c.henssge->plot, font);
         doc.documentLayout()->registerHandler(kPlotObject, p.plot_object.get());
         // The plot, its heading and its figures on a page of their own, never split.
         QTextBlockFormat new_page;

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <QAbstractSeries>
 #include <QAccessible>
 #include <QAction>
-#include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -14,6 +12,10 @@
 #include <QTextBrowser>
 #include <QtTest>
 
+#include <climits>
+#include <cmath>
+
+#include "nomogram_plot.h"
 #include "tepidex/form1.h"
 #include "tepidex/form1_view.h"
 #include "tepidex/henssge.h"
@@ -21,6 +23,7 @@
 #include "tepidex/nomogram_window.h"
 
 using tepidex::Form1;
+using tepidex::nomogram::NomogramPlot;
 using tepidex::nomogram::NomogramWindow;
 
 namespace {
@@ -56,13 +59,7 @@ class NomogramWindowTest : public QObject {
         QTest::keyClicks(s, keys);
         QTest::keyClick(s, Qt::Key_Tab);
     }
-    QStringList shownSeries() {
-        QStringList names;
-        for (QAbstractSeries* s : window->findChild<QChartView*>("plot")->chart()->series()) {
-            if (s->isVisible()) names << s->name();
-        }
-        return names;
-    }
+    NomogramPlot* plot() { return child<NomogramPlot>("plot"); }
     void setWhen(const char* edit, const QDateTime& when) {
         child<QDateTimeEdit>(edit)->setDateTime(when);
     }
@@ -97,24 +94,22 @@ private slots:
         QVERIFY(child<QLabel>("second_hours")->isHidden());
         QCOMPARE(text("newton"),
                  QStringLiteral("Comparação com Newton indisponível: precisa de uma 2ª leitura."));
-        // The plot's figures reach a screen reader as the chart view's description.
-        auto* plot = window->findChild<QChartView*>("plot");
-        QVERIFY(plot->accessibleDescription().contains(
+        // The plot's figures reach a screen reader as its description.
+        QVERIFY(plot()->accessibleDescription().contains(
             QStringLiteral("1ª leitura: 31,4 °C em 13/03/2025 06:00")));
-        QVERIFY(plot->accessibleDescription().contains(
+        QVERIFY(plot()->accessibleDescription().contains(
             QStringLiteral("morte entre 12/03/2025 17:12 e 12/03/2025 22:49")));
-        QCOMPARE(shownSeries(), (QStringList{"Morte 95 %", "Henssge 1ª", "Ambiente", "Leituras"}));
+        QCOMPARE(plot()->legend(), (QStringList{"Morte 95 %", "Henssge 1ª", "Ambiente", "Leituras"}));
     }
 
     // At pixel ratio 2 the plot is drawn at device pixels, not enlarged from a 1x picture:
     // an enlarged one repeats every pixel in 2 x 2 blocks.
     void plotIsDrawnAtThePixelRatio() {
         type("first_rectal", "31,41");
-        auto* plot = window->findChild<QChartView*>("plot");
-        QImage two(plot->size() * 2, QImage::Format_RGB32);
+        QImage two(plot()->size() * 2, QImage::Format_RGB32);
         two.setDevicePixelRatio(2);
         two.fill(Qt::white);
-        static_cast<QWidget*>(plot)->render(&two);  // the widget, not the scene
+        plot()->render(&two);
         // 2 x 2 blocks of device pixels that are not one colour.
         const auto fine_blocks = [](const QImage& image) {
             int fine = 0;
@@ -131,6 +126,74 @@ private slots:
         QVERIFY2(fine > 2000, qPrintable(QString::number(fine)));
         // The measure tells the two apart: the same picture enlarged from half size has none.
         QCOMPARE(fine_blocks(two.scaled(two.size() / 2).scaled(two.size())), 0);
+    }
+
+    // Each figure is drawn where its numbers put it, read back from the picture: along the
+    // time axis, from the axis's first to its last minute, the reading, the death interval's
+    // edges and the model's curve to the end; up the temperature axis the reading stands
+    // between T0 (the curve's top) and the ambient line by its degrees; the interval is
+    // shaded the whole height of the plot.
+    void plotDrawsEachFigureWhereItFalls() {
+        type("first_rectal", "31,41");
+        const tepidex::nomogram::Plot& p = window->result().plot;
+        const QRect data = plot()->frame().data.toRect();
+        QImage image(plot()->size(), QImage::Format_RGB32);
+        plot()->render(&image);
+        struct Spot {
+            double x = 0, y = 0;
+            int n = 0, left = INT_MAX, right = -1, top = INT_MAX, bottom = -1;
+        };
+        // The pixels of one colour inside the axes (the legend has the same colours).
+        const auto find = [&](auto is) {
+            Spot s;
+            for (int y = data.top() + 1; y < data.bottom(); ++y) {
+                for (int x = data.left() + 1; x < data.right(); ++x) {
+                    if (!is(QColor(image.pixel(x, y)))) continue;
+                    s.x += x;
+                    s.y += y;
+                    ++s.n;
+                    s.left = std::min(s.left, x);
+                    s.right = std::max(s.right, x);
+                    s.top = std::min(s.top, y);
+                    s.bottom = std::max(s.bottom, y);
+                }
+            }
+            if (s.n) s.x /= s.n, s.y /= s.n;
+            return s;
+        };
+        const Spot reading = find([](QColor c) {
+            return c.red() > 150 && c.green() < 80 && c.blue() < 80;
+        });
+        const Spot curve = find([](QColor c) { return c.blue() > 150 && c.red() < 120; });
+        const Spot ambient = find([](QColor c) {
+            return c.green() > 100 && c.red() < 80 && c.blue() < 120;
+        });
+        // The interval's orange at a third over white.
+        const Spot shade = find([](QColor c) {
+            return c.red() > 245 && std::abs(c.green() - 225) < 12 && std::abs(c.blue() - 194) < 12;
+        });
+        QVERIFY(reading.n > 20 && curve.n > 100 && ambient.n > 50 && shade.n > 1000);
+
+        const auto minutes = [](tepidex::nomogram::Moment m) {
+            return double(m.time_since_epoch().count());
+        };
+        const auto x_of = [&](double m) {
+            return data.left() + (m - minutes(p.from)) / (minutes(p.to) - minutes(p.from)) *
+                                     data.width();
+        };
+        const auto near = [](double a, double b) { return std::abs(a - b) <= 2.0; };
+        QVERIFY(near(reading.x, x_of(p.readings.at(0).minutes)));
+        QVERIFY(near(shade.left, x_of(minutes(p.shaded.at(0).earliest))));
+        QVERIFY(near(shade.right, x_of(minutes(p.shaded.at(0).latest))));
+        QVERIFY(near(curve.left, x_of(p.model_curves.at(0).front().minutes)));
+        QVERIFY(curve.right >= data.right() - 2);
+
+        const double t0 = window->result().inputs.t0, level = p.ambient;
+        const double rectal = p.readings.at(0).temperature;
+        const double up = (reading.y - (curve.top + 1)) / (ambient.y - (curve.top + 1));
+        QVERIFY2(std::abs(up - (t0 - rectal) / (t0 - level)) < 0.03,
+                 qPrintable(QString::number(up)));
+        QVERIFY(shade.top <= data.top() + 2 && shade.bottom >= data.bottom() - 2);
     }
 
     void validationMessages_data() {
@@ -260,8 +323,8 @@ private slots:
         QVERIFY(window->result().newton.has_value());
         QVERIFY(
             text("newton").startsWith(QStringLiteral("Para comparação, a estimativa de Newton")));
-        QCOMPARE(shownSeries(), (QStringList{"Morte 95 %", "Morte 95 %", "Henssge 1ª", "Henssge 2ª",
-                                             "Newton", "Ambiente", "Leituras"}));
+        QCOMPARE(plot()->legend(), (QStringList{"Morte 95 %", "Henssge 1ª", "Henssge 2ª", "Newton",
+                                                "Ambiente", "Leituras"}));
     }
 
     void bridgeRefusesAxillaryReadings() {

@@ -44,12 +44,39 @@ QString words(const QString& text) {
     return text.simplified();
 }
 
+// Poppler's tools read the reports back. The Windows build's tests run under Wine, which
+// starts the host's own tools through its `start /unix`; TEPIDEX_HOST_POPPLER names their
+// folder there. The files lie in the build folder, whose path is the same on both sides.
+QString poppler_tool(const QString& tool) {
+#ifdef Q_OS_WIN
+    const QString host = qEnvironmentVariable("TEPIDEX_HOST_POPPLER");
+    if (!host.isEmpty()) {
+        const QString path = host + QLatin1Char('/') + tool;
+        return QFile::exists(path) ? path : QString();
+    }
+#endif
+    return QStandardPaths::findExecutable(tool);
+}
+
+int run_poppler(const QString& tool, const QStringList& args) {
+    const QString path = poppler_tool(tool);
+#ifdef Q_OS_WIN
+    if (!qEnvironmentVariableIsEmpty("TEPIDEX_HOST_POPPLER")) {
+        return QProcess::execute(QStringLiteral("start.exe"),
+                                 QStringList{QStringLiteral("/wait"), QStringLiteral("/unix"), path} +
+                                     args);
+    }
+#endif
+    return QProcess::execute(path, args);
+}
+
 QString pdf_text(const QString& pdf) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"),
-            {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
-    return words(QString::fromUtf8(p.readAllStandardOutput()));
+    const QString out = pdf + QStringLiteral(".txt");
+    QFile::remove(out);
+    run_poppler(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, out});
+    QFile file(out);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return words(QString::fromUtf8(file.readAll()));
 }
 
 }  // namespace
@@ -57,12 +84,13 @@ QString pdf_text(const QString& pdf) {
 class ReportTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir;
+    // In the build folder: the PDFs are read back by poppler, which under Wine is the host's.
+    QTemporaryDir dir{QStringLiteral(TEPIDEX_REPORT_ARTEFACTS "/work-XXXXXX")};
 
 private slots:
     void initTestCase() {
-        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty() ||
-            QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()) {
+        if (poppler_tool(QStringLiteral("pdftotext")).isEmpty() ||
+            poppler_tool(QStringLiteral("pdftoppm")).isEmpty()) {
             QSKIP("poppler-utils (pdftotext, pdftoppm) not installed");
         }
     }
@@ -132,10 +160,12 @@ private slots:
             QStringLiteral("Forensic Sci. Int. 38 (1988)"),
             QStringLiteral("Marshall"),
             QStringLiteral("Madea"),
-            // Drawn by the chart itself: the plot went in as vector drawing with its text.
+            // Written by the plot itself: it went in as vector drawing with its text.
             QStringLiteral("Temperatura (°C)"),
             QStringLiteral("Horário"),
+            QStringLiteral("Ambiente"),
         };
+        if (!r.plot.model_curves.empty()) expected << QStringLiteral("Henssge 1ª");
         QVERIFY2(window.findChild<QLabel*>("verdict")->text().contains(says) ||
                      QString::fromStdString(r.agreement_text + r.conditional_text + r.newton_text)
                          .contains(says) ||
@@ -169,11 +199,10 @@ private slots:
         if (!r.applicable)
             QVERIFY(text.contains(QStringLiteral("não aplicável"), Qt::CaseInsensitive));
 
-        QCOMPARE(
-            QProcess::execute(QStringLiteral("pdftoppm"),
-                              {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
-                               QStringLiteral("-singlefile"), pdf, stem}),
-            0);
+        QCOMPARE(run_poppler(QStringLiteral("pdftoppm"),
+                             {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
+                              QStringLiteral("-singlefile"), pdf, stem}),
+                 0);
         QVERIFY(QFile::exists(stem + QStringLiteral(".png")));
     }
 

@@ -8,7 +8,6 @@
 
 #include "tepidex/nomogram_case.h"
 
-class QChartView;
 class QCheckBox;
 class QComboBox;
 class QDateTimeEdit;
