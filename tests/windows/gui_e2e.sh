@@ -8,7 +8,8 @@
 # restored, and its frame answers WM_NCHITTEST with no resize border on any edge or corner;
 # a click on the ambient scale's upper arrow changes the ambient caption (screenshots of the
 # caption before and after differ); F1, Ctrl+A and Ctrl+P open the help, author and about
-# windows; minimise, restore and maximise still work; Ctrl+S ends it with exit code 0.
+# windows, Ctrl+H the Henssge nomogram window; minimise, restore and maximise still work;
+# Ctrl+S ends it with exit code 0.
 # window_probe.exe does the Windows side (FindWindow, SendInput, SendMessage, ShowWindow).
 # Screenshots land in OUTPUT_DIR as wine-N-STEP.png. With INSTALLED the program is one
 # installed by the Windows installer, and the run stops after its main window came up.
@@ -76,8 +77,8 @@ probe() {  # its console lines end in CR LF
 }
 
 MAIN="ALBRENO - ESTIMATIVA"
-# The program runs in the users' locale: Brazilian Portuguese.
-LANG=pt_BR.UTF-8 "$wine" "$exe" >"$work/app.log" 2>&1 &
+# The program runs in the users' locale, Brazilian Portuguese (Wine reads it from LC_ALL).
+LC_ALL=pt_BR.UTF-8 "$wine" "$exe" >"$work/app.log" 2>&1 &
 app_pid=$!
 
 place=$(probe wait "$MAIN" 90) || fail "the main window did not appear"
@@ -132,6 +133,9 @@ shot author
 probe key "$MAIN" ctrl+p || fail "Ctrl+P not typed"
 probe wait "Sobre o Aplicativo" 30 >/dev/null || fail "Ctrl+P opened no about window"
 shot about
+probe key "$MAIN" ctrl+h || fail "Ctrl+H not typed"
+probe wait "Nomograma de Henssge" 30 >/dev/null || fail "Ctrl+H opened no nomogram window"
+shot henssge
 
 for state in minimize restore maximize; do
     probe show "$MAIN" "$state" >/dev/null || fail "$state did not work"
@@ -149,4 +153,4 @@ code=$?
 app_pid=""
 [ "$code" -eq 0 ] || fail "the program ended with exit code $code after Ctrl+S"
 probe gone "$MAIN" 10 || fail "the main window stayed after the program ended"
-echo "PASS: the Windows program under Wine: window, fixed frame, scale, companions, states, Ctrl+S"
+echo "PASS: the Windows program under Wine: window, fixed frame, scale, companions, nomogram, states, Ctrl+S"
