@@ -58,22 +58,42 @@ QString poppler_tool(const QString& tool) {
     return QStandardPaths::findExecutable(tool);
 }
 
-int run_poppler(const QString& tool, const QStringList& args) {
+// Runs a poppler tool to completion; true when it succeeded.
+bool run_poppler(const QString& tool, const QStringList& args) {
     const QString path = poppler_tool(tool);
 #ifdef Q_OS_WIN
     if (!qEnvironmentVariableIsEmpty("TEPIDEX_HOST_POPPLER")) {
-        return QProcess::execute(QStringLiteral("start.exe"),
-                                 QStringList{QStringLiteral("/wait"), QStringLiteral("/unix"), path} +
-                                     args);
+        // Wine's `start /unix` neither waits for the host program nor hands back its exit
+        // code: a host shell runs the tool and, only if it succeeded, leaves a mark that the
+        // test waits for.
+        static int runs = 0;
+        const QString mark =
+            QStringLiteral(TEPIDEX_REPORT_ARTEFACTS "/poppler-%1.done").arg(++runs);
+        QFile::remove(mark);
+        // Wine's drive Z: is the host's root.
+        QStringList host_args;
+        for (const QString& arg : args)
+            host_args << (arg.startsWith(QStringLiteral("Z:/"), Qt::CaseInsensitive) ? arg.mid(2)
+                                                                                     : arg);
+        QProcess::execute(
+            QStringLiteral("start.exe"),
+            QStringList{QStringLiteral("/unix"), QStringLiteral("/bin/sh"), QStringLiteral("-c"),
+                        QStringLiteral("m=$1; shift; \"$@\" && : >\"$m\""), QStringLiteral("sh"),
+                        mark, path} +
+                host_args);
+        for (int waited = 0; waited < 600 && !QFile::exists(mark); ++waited) QTest::qWait(100);
+        return QFile::remove(mark);
     }
 #endif
-    return QProcess::execute(path, args);
+    return QProcess::execute(path, args) == 0;
 }
 
 QString pdf_text(const QString& pdf) {
     const QString out = pdf + QStringLiteral(".txt");
     QFile::remove(out);
-    run_poppler(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, out});
+    if (!run_poppler(QStringLiteral("pdftotext"),
+                     {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, out}))
+        return {};
     QFile file(out);
     if (!file.open(QIODevice::ReadOnly)) return {};
     return words(QString::fromUtf8(file.readAll()));
@@ -199,10 +219,9 @@ private slots:
         if (!r.applicable)
             QVERIFY(text.contains(QStringLiteral("não aplicável"), Qt::CaseInsensitive));
 
-        QCOMPARE(run_poppler(QStringLiteral("pdftoppm"),
-                             {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
-                              QStringLiteral("-singlefile"), pdf, stem}),
-                 0);
+        QVERIFY(run_poppler(QStringLiteral("pdftoppm"),
+                            {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
+                             QStringLiteral("-singlefile"), pdf, stem}));
         QVERIFY(QFile::exists(stem + QStringLiteral(".png")));
     }
 

@@ -134,7 +134,9 @@ probe key "$MAIN" ctrl+p || fail "Ctrl+P not typed"
 probe wait "Sobre o Aplicativo" 30 >/dev/null || fail "Ctrl+P opened no about window"
 shot about
 probe key "$MAIN" ctrl+h || fail "Ctrl+H not typed"
-probe wait "Nomograma de Henssge" 30 >/dev/null || fail "Ctrl+H opened no nomogram window"
+place=$(probe wait "Nomograma de Henssge" 30) || fail "Ctrl+H opened no nomogram window"
+echo "nomogram window: $place"
+sleep 1
 shot henssge
 
 for state in minimize restore maximize; do

@@ -20,6 +20,7 @@ private slots:
         QCOMPARE(QLocale::system().decimalPoint(), separator);
 
         tepidex::Form1View window(QLocale::system().decimalPoint());
+        window.load();
         const QString ambient = window.findChild<QLabel*>("t_ambientedisplay")->text();
         QVERIFY2(ambient.contains(separator) && ambient.endsWith(QStringLiteral(" ºC")),
                  qPrintable(ambient));
