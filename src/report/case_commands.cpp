@@ -144,6 +144,8 @@ void CaseCommands::ask_report(QWidget* parent, const Content& content) {
     } else if (choice.clickedButton() == print) {
         QPrinter printer(QPrinter::HighResolution);
         printer.setDocName(QStringLiteral("Relatório Tepidex"));
+        // The report's own margins, which the dialog shows and the user may change.
+        set_report_margins(printer);
         QPrintDialog dialog(&printer, parent);
         dialog.setWindowTitle(QStringLiteral("Imprimir relatório"));
         if (dialog.exec() != QDialog::Accepted) return;

@@ -235,9 +235,11 @@ Document::Document(Content content) : parts_(std::make_unique<Parts>()) {
 Document::~Document() = default;
 
 void Document::paint(QPagedPaintDevice& device) const {
-    // QTextDocument::print adds 2 cm of its own inside these.
-    device.setPageMargins(QMarginsF(5, 5, 5, 5), QPageLayout::Millimeter);
     parts_->doc.print(&device);
+}
+
+void set_report_margins(QPagedPaintDevice& device) {
+    device.setPageMargins(QMarginsF(5, 5, 5, 5), QPageLayout::Millimeter);
 }
 
 std::optional<QString> write_pdf(const QString& path, const Content& content) {
@@ -246,6 +248,7 @@ std::optional<QString> write_pdf(const QString& path, const Content& content) {
         QPdfWriter writer(&out);
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setResolution(300);
+        set_report_margins(writer);
         writer.setTitle(QStringLiteral("Relatório de estimativa do tempo de morte"));
         writer.setCreator(QStringLiteral("Tepidex ") + QLatin1String(kVersion));
         report.paint(writer);

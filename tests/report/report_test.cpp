@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QPrinter>
 #include <QProcess>
@@ -264,6 +265,55 @@ private slots:
             QVERIFY2(text.contains(words(QString::fromStdString(part))), qPrintable(text));
         }
         QVERIFY(text.contains(QStringLiteral("Horário")));
+    }
+
+    // The margins are the report's own until the user chooses others in the print dialog;
+    // the left edge of the first page's ink shows which ones the page was laid out in.
+    void printer_keeps_the_margins_chosen_in_its_dialog() {
+        report::Content content;
+        content.henssge = nomogram::build_result(exact_case(), ",");
+        content.made = QDateTime(QDate(2026, 12, 13), QTime(8, 5));
+        constexpr int dpi = 25;
+        const auto left_ink = [&](const QString& name) -> int {
+            const QString stem = dir.filePath(name);
+            if (!run_poppler(QStringLiteral("pdftoppm"),
+                             {QStringLiteral("-png"), QStringLiteral("-gray"), QStringLiteral("-r"),
+                              QString::number(dpi), QStringLiteral("-singlefile"),
+                              stem + QStringLiteral(".pdf"), stem}))
+                return -1;
+            const QImage page(stem + QStringLiteral(".png"));
+            for (int x = 0; x < page.width(); ++x)
+                for (int y = 0; y < page.height(); ++y)
+                    if (qGray(page.pixel(x, y)) < 128) return x;
+            return -1;
+        };
+        const auto print = [&](const QString& name, std::optional<qreal> chosen_left_mm) {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setPageSize(QPageSize(QPageSize::A4));
+            printer.setOutputFileName(dir.filePath(name + QStringLiteral(".pdf")));
+            report::set_report_margins(printer);  // before the dialog
+            if (chosen_left_mm)                   // what the user chose there
+                printer.setPageMargins(QMarginsF(*chosen_left_mm, 5, 5, 5),
+                                       QPageLayout::Millimeter);
+            report::Document(content).paint(printer);
+            return left_ink(name);
+        };
+
+        const int ours = print(QStringLiteral("margens-do-relatorio"), std::nullopt);
+        const int chosen = print(QStringLiteral("margens-escolhidas"), 40.0);
+        QVERIFY(ours > 0);
+        const int moved = qRound((40.0 - 5.0) / 25.4 * dpi);
+        QVERIFY2(
+            qAbs(chosen - ours - moved) <= 2,
+            qPrintable(QStringLiteral("ink at %1 px with the report's margins, %2 px with 40 mm")
+                           .arg(ours)
+                           .arg(chosen)));
+
+        // The saved PDF is laid out in the report's own margins too.
+        QCOMPARE(report::write_pdf(dir.filePath(QStringLiteral("margens-pdf.pdf")), content),
+                 std::nullopt);
+        QVERIFY(qAbs(left_ink(QStringLiteral("margens-pdf")) - ours) <= 1);
     }
 
     void unwritable_place_leaves_nothing() {

@@ -43,13 +43,17 @@ public:
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
 
-    // Paints every page on a PDF writer or a printer.
+    // Paints every page on a PDF writer or a printer, inside the device's page margins.
     void paint(QPagedPaintDevice& device) const;
 
 private:
     struct Parts;
     std::unique_ptr<Parts> parts_;
 };
+
+// Gives `device` the margins a report is laid out in. A printer gets them before its dialog,
+// where the user may choose others; QTextDocument adds 2 cm of its own inside them.
+void set_report_margins(QPagedPaintDevice& device);
 
 // Writes the report as PDF at `path`, atomically. Gives the Portuguese message on failure;
 // the file at `path` is then as it was.
