@@ -28,10 +28,6 @@ double minutes_of(Moment m) {
     return static_cast<double>(m.time_since_epoch().count());
 }
 
-QString qs(const std::string& s) {
-    return QString::fromUtf8(s.data(), qsizetype(s.size()));
-}
-
 // Lengths follow the face: a twelfth of its pixel size is the unit of lines and markers.
 struct Measure {
     QFontMetricsF metrics;
@@ -66,14 +62,14 @@ std::vector<Entry> entries_of(const Plot& plot) {
 
 QPen pen_of(Kind kind, int index, qreal unit) {
     switch (kind) {
-    case Kind::Model:
-        return QPen(kModel[index], 2 * unit);
-    case Kind::Newton:
-        return QPen(kNewton, 1.5 * unit, Qt::DashLine);
-    case Kind::Ambient:
-        return QPen(kAmbient, 1.5 * unit, Qt::DotLine);
-    default:
-        return QPen(kShadeEdge, unit);
+        case Kind::Model:
+            return QPen(kModel[index], 2 * unit);
+        case Kind::Newton:
+            return QPen(kNewton, 1.5 * unit, Qt::DashLine);
+        case Kind::Ambient:
+            return QPen(kAmbient, 1.5 * unit, Qt::DotLine);
+        default:
+            return QPen(kShadeEdge, unit);
     }
 }
 
@@ -84,18 +80,20 @@ qreal entry_width(const Measure& m, const Entry& e) {
     return swatch_width(m) + 0.4 * m.em + m.metrics.horizontalAdvance(e.name);
 }
 
-// The legend's entries flowed into rows across the width: each row's entries with their x.
-std::vector<std::vector<std::pair<qreal, const Entry*>>> legend_rows(
-    const std::vector<Entry>& entries, const Measure& m, qreal left, qreal width) {
-    std::vector<std::vector<std::pair<qreal, const Entry*>>> rows(1);
+// The legend's entries flowed into rows across the width: each row's entries (their index)
+// with their x.
+using LegendRows = std::vector<std::vector<std::pair<qreal, std::size_t>>>;
+LegendRows legend_rows(const std::vector<Entry>& entries, const Measure& m, qreal left,
+                       qreal width) {
+    LegendRows rows(1);
     qreal x = left;
-    for (const Entry& e : entries) {
-        const qreal w = entry_width(m, e);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const qreal w = entry_width(m, entries[i]);
         if (!rows.back().empty() && x + w > left + width) {
             rows.emplace_back();
             x = left;
         }
-        rows.back().push_back({x, &e});
+        rows.back().push_back({x, i});
         x += w + 1.2 * m.em;
     }
     return rows;
@@ -107,7 +105,7 @@ QString degrees(double t) {
 
 // "12/03 18:00" as date over time: two short lines fit where one long one would crowd.
 QString tick_text(const std::string& label) {
-    const QString l = qs(label);
+    const QString l = QString::fromStdString(label);
     return l.left(5) + QLatin1Char('\n') + l.mid(6);
 }
 
@@ -131,9 +129,18 @@ QStringList legend_of(const Plot& plot) {
     return names;
 }
 
-PlotFrame plot_frame(const Plot& plot, const QRectF& area, const QFont& font) {
-    const Measure m(font);
-    PlotFrame f;
+namespace {
+
+// Everything placed before drawing: the frame, and the legend's entries in their rows.
+struct Layout {
+    PlotFrame frame;
+    std::vector<Entry> entries;
+    LegendRows rows;
+};
+
+Layout layout_of(const Plot& plot, const QRectF& area, const Measure& m) {
+    Layout layout;
+    PlotFrame& f = layout.frame;
     f.from = minutes_of(plot.from);
     f.to = std::max(minutes_of(plot.to), f.from + 60.0);
 
@@ -157,9 +164,9 @@ PlotFrame plot_frame(const Plot& plot, const QRectF& area, const QFont& font) {
     f.low = std::floor(low / f.step) * f.step;
     f.high = std::ceil(high / f.step) * f.step;
 
-    const std::vector<Entry> entries = entries_of(plot);
-    const auto rows = legend_rows(entries, m, area.left() + m.pad, area.width() - 2 * m.pad);
-    f.legend_bottom = area.top() + m.pad + qreal(rows.size()) * m.line;
+    layout.entries = entries_of(plot);
+    layout.rows = legend_rows(layout.entries, m, area.left() + m.pad, area.width() - 2 * m.pad);
+    f.legend_bottom = area.top() + m.pad + qreal(layout.rows.size()) * m.line;
 
     qreal label_width = 0;
     for (double t = f.low; t <= f.high + f.step / 2; t += f.step) {
@@ -170,13 +177,21 @@ PlotFrame plot_frame(const Plot& plot, const QRectF& area, const QFont& font) {
     const qreal right = area.right() - m.pad - half_clock;
     const qreal top = f.legend_bottom + 0.4 * m.em + m.line / 2;
     const qreal bottom = area.bottom() - m.pad - m.line - 0.3 * m.em - 2 * m.line - 0.3 * m.em;
-    f.data = QRectF(QPointF(left, top), QPointF(std::max(right, left + 1), std::max(bottom, top + 1)));
-    return f;
+    f.data =
+        QRectF(QPointF(left, top), QPointF(std::max(right, left + 1), std::max(bottom, top + 1)));
+    return layout;
+}
+
+}  // namespace
+
+PlotFrame plot_frame(const Plot& plot, const QRectF& area, const QFont& font) {
+    return layout_of(plot, area, Measure(font)).frame;
 }
 
 void paint_plot(QPainter& painter, const QRectF& area, const Plot& plot, const QFont& font) {
     const Measure m(font);
-    const PlotFrame f = plot_frame(plot, area, font);
+    const Layout layout = layout_of(plot, area, m);
+    const PlotFrame& f = layout.frame;
     const QRectF& d = f.data;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -217,7 +232,8 @@ void paint_plot(QPainter& painter, const QRectF& area, const Plot& plot, const Q
     painter.setPen(QPen(Qt::white, m.unit));
     painter.setBrush(kReading);
     const qreal r = 4.5 * m.unit;
-    for (const PlotPoint& p : plot.readings) painter.drawEllipse(f.at(p.minutes, p.temperature), r, r);
+    for (const PlotPoint& p : plot.readings)
+        painter.drawEllipse(f.at(p.minutes, p.temperature), r, r);
     painter.setBrush(Qt::NoBrush);
 
     // Axes, their ticks' labels and titles.
@@ -234,9 +250,9 @@ void paint_plot(QPainter& painter, const QRectF& area, const Plot& plot, const Q
     for (const Plot::Tick& tick : plot.ticks) {
         const qreal x = std::clamp(f.at(minutes_of(tick.at), f.low).x(),
                                    area.left() + clock_width / 2, area.right() - clock_width / 2);
-        painter.drawText(QRectF(x - clock_width / 2, d.bottom() + 0.3 * m.em, clock_width,
-                                2 * m.line),
-                         Qt::AlignHCenter | Qt::AlignTop, tick_text(tick.label));
+        painter.drawText(
+            QRectF(x - clock_width / 2, d.bottom() + 0.3 * m.em, clock_width, 2 * m.line),
+            Qt::AlignHCenter | Qt::AlignTop, tick_text(tick.label));
     }
     QFont bold = font;
     bold.setBold(true);
@@ -252,27 +268,27 @@ void paint_plot(QPainter& painter, const QRectF& area, const Plot& plot, const Q
     painter.setFont(font);
 
     // The legend, above the plot.
-    const std::vector<Entry> entries = entries_of(plot);
     qreal y = area.top() + m.pad;
-    for (const auto& row : legend_rows(entries, m, area.left() + m.pad, area.width() - 2 * m.pad)) {
-        for (const auto& [x, e] : row) {
+    for (const auto& row : layout.rows) {
+        for (const auto& [x, index] : row) {
+            const Entry* e = &layout.entries[index];
             const qreal mid = y + m.line / 2, w = swatch_width(m);
             switch (e->kind) {
-            case Kind::Shade:
-                painter.setPen(QPen(kShadeEdge, m.unit));
-                painter.setBrush(kShade);
-                painter.drawRect(QRectF(x, mid - 0.35 * m.em, w, 0.7 * m.em));
-                painter.setBrush(Qt::NoBrush);
-                break;
-            case Kind::Readings:
-                painter.setPen(QPen(Qt::white, m.unit));
-                painter.setBrush(kReading);
-                painter.drawEllipse(QPointF(x + w / 2, mid), r, r);
-                painter.setBrush(Qt::NoBrush);
-                break;
-            default:
-                painter.setPen(pen_of(e->kind, e->index, m.unit));
-                painter.drawLine(QPointF(x, mid), QPointF(x + w, mid));
+                case Kind::Shade:
+                    painter.setPen(QPen(kShadeEdge, m.unit));
+                    painter.setBrush(kShade);
+                    painter.drawRect(QRectF(x, mid - 0.35 * m.em, w, 0.7 * m.em));
+                    painter.setBrush(Qt::NoBrush);
+                    break;
+                case Kind::Readings:
+                    painter.setPen(QPen(Qt::white, m.unit));
+                    painter.setBrush(kReading);
+                    painter.drawEllipse(QPointF(x + w / 2, mid), r, r);
+                    painter.setBrush(Qt::NoBrush);
+                    break;
+                default:
+                    painter.setPen(pen_of(e->kind, e->index, m.unit));
+                    painter.drawLine(QPointF(x, mid), QPointF(x + w, mid));
             }
             painter.setPen(kText);
             painter.drawText(QRectF(x + w + gap, y, entry_width(m, *e) - w - gap, m.line),
