@@ -19,19 +19,19 @@
 #include <string_view>
 #include <vector>
 
-#include "tepidex/form1.h"
+#include "tepidex/main_window_model.h"
 
 namespace {
 
-using tepidex::Form1;
+using tepidex::MainWindowModel;
 
-std::unique_ptr<Form1> loaded() {
-    auto f = std::make_unique<Form1>();
+std::unique_ptr<MainWindowModel> loaded() {
+    auto f = std::make_unique<MainWindowModel>();
     f->Form_Load();
     return f;
 }
 
-std::vector<std::string> traced(Form1& f, void (*act)(Form1&)) {
+std::vector<std::string> traced(MainWindowModel& f, void (*act)(MainWindowModel&)) {
     std::vector<std::string> names;
     f.set_trace([&](std::string_view n) { names.emplace_back(n); });
     act(f);
@@ -45,7 +45,7 @@ int count(const std::vector<std::string>& names, std::string_view what) {
     return n;
 }
 
-void move_ambient_to_374(Form1& f) {
+void move_ambient_to_374(MainWindowModel& f) {
     f.t_ambiente.thumb_move(374);
 }
 
@@ -116,7 +116,7 @@ BENCHMARK(BM_Recalculation);
 // A fresh window model and its load: the alternative way to restore a state, for scale.
 void BM_ConstructAndLoad(benchmark::State& state) {
     for (auto _ : state) {
-        Form1 f;
+        MainWindowModel f;
         f.Form_Load();
         benchmark::DoNotOptimize(f.morte);
     }

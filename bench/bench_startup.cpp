@@ -31,7 +31,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tepidex/form1_view.h"
+#include "tepidex/main_window_view.h"
 
 extern char** environ;
 
@@ -80,7 +80,7 @@ int child(std::string_view kind, int argc, char** argv) {
         window->menuBar()->addMenu(QStringLiteral("&Sair"));
         window->setCentralWidget(new QLabel(QStringLiteral("Hora provável da morte")));
     } else if (kind == "tepidex") {
-        auto view = std::make_unique<tepidex::Form1View>(".");
+        auto view = std::make_unique<tepidex::MainWindowView>(".");
         view->load();
         window = std::move(view);
     } else {

@@ -22,7 +22,7 @@
 #include <string_view>
 
 #include "offscreen_main.h"
-#include "tepidex/form1_view.h"
+#include "tepidex/main_window_view.h"
 #include "tepidex/main_background.h"
 #include "tepidex/scale_bar.h"
 
@@ -37,7 +37,7 @@ double process_cpu_seconds() {
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
-using tepidex::Form1View;
+using tepidex::MainWindowView;
 using tepidex::ScaleBar;
 
 enum class Repaint { Dirty, Window };
@@ -45,13 +45,13 @@ enum class Repaint { Dirty, Window };
 // What the user's drag leads to after the handlers ran: either the regions the changed
 // widgets marked dirty, painted when the event loop gets to them (what happens on screen),
 // or a synchronous repaint of the whole window (an upper bound).
-void paint(Form1View& view, Repaint how) {
+void paint(MainWindowView& view, Repaint how) {
     if (how == Repaint::Window) view.repaint();
     QCoreApplication::processEvents();
 }
 
 struct Window {
-    Form1View view{"."};
+    MainWindowView view{"."};
     ScaleBar* ambient = nullptr;
 
     Window() {

@@ -4,7 +4,7 @@
 
 #include "tepidex/case_commands.h"
 #include "tepidex/companions.h"
-#include "tepidex/form1_view.h"
+#include "tepidex/main_window_view.h"
 #include "tepidex/look.h"
 #include "tepidex/main_readings.h"
 #include "tepidex/nomogram_window.h"
@@ -31,21 +31,21 @@ int main(int argc, char* argv[]) {
     tepidex::companions::installAccessibility();
 
     // Every number on screen uses the user's decimal separator.
-    tepidex::Form1View window(QLocale::system().decimalPoint());
-    using tepidex::Form1View;
-    QObject::connect(&window, &Form1View::helpRequested, [] { tepidex::companions::showHelp(); });
-    QObject::connect(&window, &Form1View::authorRequested,
+    tepidex::MainWindowView window(QLocale::system().decimalPoint());
+    using tepidex::MainWindowView;
+    QObject::connect(&window, &MainWindowView::helpRequested, [] { tepidex::companions::showHelp(); });
+    QObject::connect(&window, &MainWindowView::authorRequested,
                      [] { tepidex::companions::showAuthor(); });
-    QObject::connect(&window, &Form1View::aboutRequested, [] { tepidex::companions::showAbout(); });
+    QObject::connect(&window, &MainWindowView::aboutRequested, [] { tepidex::companions::showAbout(); });
     // Ends at once, companion windows with it, visible or hidden.
-    QObject::connect(&window, &Form1View::quitRequested, [] { QCoreApplication::exit(0); });
+    QObject::connect(&window, &MainWindowView::quitRequested, [] { QCoreApplication::exit(0); });
     // Saving, opening and reporting a case involve both windows.
     tepidex::report::CaseCommands cases(&window, QLocale::system().decimalPoint());
-    QObject::connect(&window, &Form1View::henssgeRequested, [&window, &cases] {
+    QObject::connect(&window, &MainWindowView::henssgeRequested, [&window, &cases] {
         cases.attach(tepidex::nomogram::showNomogram(
             [&window] { return tepidex::nomogram::main_readings(window.form()); }));
     });
-    QObject::connect(&window, &Form1View::reportRequested, &cases,
+    QObject::connect(&window, &MainWindowView::reportRequested, &cases,
                      &tepidex::report::CaseCommands::ask_main_report);
     window.load();
     window.showMaximized();

@@ -23,7 +23,7 @@ TEST(CaseFileMutation, DamagedFilesAreRefusedOrReadWhole) {
         }
         const Loaded again = from_json(to_json(*l.value));
         ASSERT_TRUE(again.value && *again.value == *l.value) << damaged.toStdString();
-        ASSERT_TRUE(Form1::settable(l.value->main)) << damaged.toStdString();
+        ASSERT_TRUE(MainWindowModel::settable(l.value->main)) << damaged.toStdString();
     }
     // Most damage must be caught; a few edits (a digit within range) leave a valid case.
     EXPECT_GT(refused, 50000);

@@ -48,7 +48,7 @@ inline Case random_case(std::mt19937_64& rng) {
     if (whole(0, 1)) in.last_seen_alive = moment();
     if (whole(0, 1)) in.found_dead = moment();
     for (bool& t : in.ticked) t = whole(0, 3) == 0;
-    Form1::Inputs& m = c.main;
+    MainWindowModel::Inputs& m = c.main;
     m.site = whole(0, 1) ? 377 : 367;
     m.first = std::int16_t(whole(3, m.site - 1));
     m.second = std::int16_t(whole(2, m.first - 1));

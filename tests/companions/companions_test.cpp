@@ -221,19 +221,19 @@ private slots:
     }
 
     void aboutDestroyedByOkEscEnter_data() {
-        QTest::addColumn<std::function<void(frmAbout*)>>("action");
-        QTest::newRow("OK") << std::function<void(frmAbout*)>(
-            [](frmAbout* a) { a->cmdOK()->click(); });
-        QTest::newRow("Esc") << std::function<void(frmAbout*)>(
-            [](frmAbout* a) { QTest::keyClick(a, Qt::Key_Escape); });
-        QTest::newRow("Enter on OK") << std::function<void(frmAbout*)>([](frmAbout* a) {
+        QTest::addColumn<std::function<void(AboutWindow*)>>("action");
+        QTest::newRow("OK") << std::function<void(AboutWindow*)>(
+            [](AboutWindow* a) { a->cmdOK()->click(); });
+        QTest::newRow("Esc") << std::function<void(AboutWindow*)>(
+            [](AboutWindow* a) { QTest::keyClick(a, Qt::Key_Escape); });
+        QTest::newRow("Enter on OK") << std::function<void(AboutWindow*)>([](AboutWindow* a) {
             a->cmdOK()->setFocus();
             QTest::keyClick(a->cmdOK(), Qt::Key_Return);
         });
     }
     void aboutDestroyedByOkEscEnter() {
-        QFETCH(std::function<void(frmAbout*)>, action);
-        QPointer<frmAbout> about = qobject_cast<frmAbout*>(showAbout());
+        QFETCH(std::function<void(AboutWindow*)>, action);
+        QPointer<AboutWindow> about = qobject_cast<AboutWindow*>(showAbout());
         QVERIFY(about);
         action(about);
         QTRY_VERIFY(about.isNull());
@@ -246,7 +246,7 @@ private slots:
     }
     void aboutSysInfoShowsMessageWithoutRegistry() {
         QFETCH(bool, byEnter);
-        QPointer<frmAbout> about = qobject_cast<frmAbout*>(showAbout());
+        QPointer<AboutWindow> about = qobject_cast<AboutWindow*>(showAbout());
         MessageBoxAnswerer answerer;
         if (byEnter) {
             about->cmdSysInfo()->setFocus();
@@ -264,7 +264,7 @@ private slots:
     }
 
     void aboutWindowSettings() {
-        auto* about = qobject_cast<frmAbout*>(showAbout());
+        auto* about = qobject_cast<AboutWindow*>(showAbout());
         QCOMPARE(about->windowTitle(), QString("Sobre o Aplicativo"));
 #ifdef Q_OS_WIN
         QCOMPARE(about->windowType(), Qt::Tool);  // no task-bar button
@@ -361,7 +361,7 @@ private slots:
     }
 
     void helpDocumentFillsViewClearOfButton() {
-        auto* help = qobject_cast<Form3*>(showHelp());
+        auto* help = qobject_cast<HelpWindow*>(showHelp());
         HelpDocumentView* view = help->OLE1();
         QCOMPARE(view->size(), QSize(582, 474));
         QVERIFY2(qAbs(view->scale() - 0.845) < 0.002, qPrintable(QString::number(view->scale())));

@@ -15,14 +15,14 @@
 #include <climits>
 #include <cmath>
 
-#include "nomogram_plot.h"
-#include "tepidex/form1.h"
-#include "tepidex/form1_view.h"
+#include "tepidex/nomogram_plot.h"
+#include "tepidex/main_window_model.h"
+#include "tepidex/main_window_view.h"
 #include "tepidex/henssge.h"
 #include "tepidex/main_readings.h"
 #include "tepidex/nomogram_window.h"
 
-using tepidex::Form1;
+using tepidex::MainWindowModel;
 using tepidex::nomogram::NomogramPlot;
 using tepidex::nomogram::NomogramWindow;
 
@@ -40,7 +40,7 @@ QString accessibleName(QWidget* w) {
 class NomogramWindowTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<Form1> main;  // the main window's state, for the bridge
+    std::unique_ptr<MainWindowModel> main;  // the main window's state, for the bridge
     std::unique_ptr<NomogramWindow> window;
 
     template <typename T>
@@ -66,7 +66,7 @@ class NomogramWindowTest : public QObject {
 
 private slots:
     void init() {
-        main = std::make_unique<Form1>();
+        main = std::make_unique<MainWindowModel>();
         main->Form_Load();
         window = std::make_unique<NomogramWindow>(
             [this] { return tepidex::nomogram::main_readings(*main); }, kBrazil);
@@ -405,9 +405,9 @@ class NomogramMenuTest : public QObject {
     Q_OBJECT
 private slots:
     void ctrlHOpensOneWindow() {
-        tepidex::Form1View view(",");
+        tepidex::MainWindowView view(",");
         view.load();
-        QObject::connect(&view, &tepidex::Form1View::henssgeRequested, [&view] {
+        QObject::connect(&view, &tepidex::MainWindowView::henssgeRequested, [&view] {
             tepidex::nomogram::showNomogram(
                 [&view] { return tepidex::nomogram::main_readings(view.form()); });
         });

@@ -10,7 +10,7 @@
 
 #include "case_files.h"
 #include "tepidex/case_commands.h"
-#include "tepidex/form1_view.h"
+#include "tepidex/main_window_view.h"
 #include "tepidex/main_readings.h"
 #include "tepidex/nomogram_window.h"
 
@@ -36,7 +36,7 @@ bool write(const QString& path, const QByteArray& bytes) {
 class CaseCommandsTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<Form1View> view;
+    std::unique_ptr<MainWindowView> view;
     std::unique_ptr<NomogramWindow> window;
     std::unique_ptr<report::CaseCommands> commands;
     QStringList messages;
@@ -55,7 +55,7 @@ class CaseCommandsTest : public QObject {
 
 private slots:
     void init() {
-        view = std::make_unique<Form1View>(QStringLiteral(","));
+        view = std::make_unique<MainWindowView>(QStringLiteral(","));
         view->load();
         window = std::make_unique<NomogramWindow>(
             [this] { return nomogram::main_readings(view->form()); }, kBrazil);
@@ -83,7 +83,7 @@ private slots:
             QVERIFY(commands->save_case(path("out.tepidex.json")));
             QCOMPARE(read(path("out.tepidex.json")), bytes);
             // The main window shows what its logic says for these inputs.
-            Form1 reference;
+            MainWindowModel reference;
             reference.Form_Load();
             QVERIFY(reference.set_inputs(c.main));
             QCOMPARE(view->findChild<QLabel*>("morte")->text(),
@@ -194,7 +194,7 @@ private slots:
         QStringList items;
         for (QAction* a : henssge->actions()) items << a->text();
         QCOMPARE(items, (QStringList{"&Nomograma de Henssge…", "&Relatório…"}));
-        QSignalSpy spy(view.get(), &Form1View::reportRequested);
+        QSignalSpy spy(view.get(), &MainWindowView::reportRequested);
         view->findChild<QAction*>("menu_relatorio")->trigger();
         QCOMPARE(spy.size(), 1);
     }

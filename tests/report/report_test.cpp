@@ -11,7 +11,7 @@
 #include <QtTest>
 
 #include "case_files.h"
-#include "tepidex/form1.h"
+#include "tepidex/main_window_model.h"
 #include "tepidex/nomogram_window.h"
 #include "tepidex/report.h"
 #include "tepidex/version.h"
@@ -157,7 +157,7 @@ private slots:
         QFETCH(Inputs, inputs);
         QFETCH(bool, with_main);
         QFETCH(QString, says);
-        Form1 main;
+        MainWindowModel main;
         main.Form_Load();
         NomogramWindow window([&] { return nomogram::MainReadings{}; }, kBrazil);
         window.set_inputs(inputs);
@@ -228,7 +228,7 @@ private slots:
 
     // From the main window with the nomogram window closed: its estimate alone, no plot.
     void main_window_estimate_alone() {
-        Form1 main;
+        MainWindowModel main;
         main.Form_Load();
         report::Content content;
         content.made = QDateTime(QDate(2026, 12, 13), QTime(8, 5));

@@ -6,7 +6,7 @@
 #include <QLocale>
 #include <QtTest>
 
-#include "tepidex/form1_view.h"
+#include "tepidex/main_window_view.h"
 
 class SystemLocaleTest : public QObject {
     Q_OBJECT
@@ -19,7 +19,7 @@ private slots:
         QCOMPARE(QLocale::system().name(), locale);
         QCOMPARE(QLocale::system().decimalPoint(), separator);
 
-        tepidex::Form1View window(QLocale::system().decimalPoint());
+        tepidex::MainWindowView window(QLocale::system().decimalPoint());
         window.load();
         const QString ambient = window.findChild<QLabel*>("t_ambientedisplay")->text();
         QVERIFY2(ambient.contains(separator) && ambient.endsWith(QStringLiteral(" ºC")),

@@ -1,0 +1,546 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "tepidex/nomogram_case.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "tepidex/estimate.h"
+#include "tepidex/main_scales.h"
+#include "tepidex/number_text.h"
+
+namespace tepidex::nomogram {
+namespace {
+
+using henssge::Range;
+using henssge::Status;
+using std::chrono::minutes;
+
+constexpr std::array<ContraindicationText, kContraindicationCount> kContraindications{{
+    {Contraindication::PlaceOfDeathUncertain,
+     "Local da morte incerto (o corpo pode ter sido trazido de outro lugar)"},
+    {Contraindication::HeatOrColdSource,
+     "Fonte de calor ou de frio junto ao corpo: sol direto, aquecedor, piso aquecido"},
+    {Contraindication::HypothermiaOrFever,
+     "Suspeita de hipotermia ou de febre no momento da morte"},
+    {Contraindication::AmbientUnknown, "Temperatura ambiente média desconhecida"},
+    {Contraindication::CoolingChanged, "As condições de resfriamento mudaram muito desde a morte"},
+    {Contraindication::FactorUnjudgeable, "Fator corretivo impossível de avaliar"},
+}};
+
+constexpr int kCurvePoints = 121;
+
+Moment before(Moment m, double hours) {
+    return m - minutes(std::llround(hours * 60.0));
+}
+// The limits of an interval go outward to whole minutes, so that it never shows narrower
+// than computed.
+DeathSpan span_before(Moment m, henssge::Interval hours) {
+    return {m - minutes(static_cast<long long>(std::ceil(hours.hi * 60.0))),
+            m - minutes(static_cast<long long>(std::floor(hours.lo * 60.0)))};
+}
+double hours_between(Moment earlier, Moment later) {
+    return static_cast<double>((later - earlier).count()) / 60.0;
+}
+double plot_minutes(Moment m) {
+    return static_cast<double>(m.time_since_epoch().count());
+}
+bool exact(Range r) {
+    return r.lo == r.hi;
+}
+double mid(Range r) {
+    return (r.lo + r.hi) / 2.0;
+}
+
+std::string degrees_text(double celsius, std::string_view sep) {
+    return fixed_text(celsius, 1, sep) + " °C";
+}
+std::string hours_span_text(henssge::Interval i, std::string_view sep) {
+    return fixed_text(i.lo, 1, sep) + " a " + fixed_text(i.hi, 1, sep) + " h";
+}
+std::string join(const std::vector<std::string>& parts, std::string_view glue) {
+    std::string out;
+    for (const std::string& p : parts) {
+        if (!out.empty()) out += glue;
+        out += p;
+    }
+    return out;
+}
+std::string spans_text(const std::vector<DeathSpan>& spans) {
+    std::vector<std::string> parts;
+    for (const DeathSpan& s : spans) {
+        parts.push_back("entre " + moment_text(s.earliest) + " e " + moment_text(s.latest));
+    }
+    return join(parts, " ou ");
+}
+
+// Why the method gives no hours for a reading.
+std::string status_text(Status s) {
+    switch (s) {
+        case Status::Ok:
+            return "";
+        case Status::NotApplicable:
+            return "Q ≤ 0,2: o corpo está perto demais da temperatura ambiente; o método dá só um "
+                   "tempo mínimo desde a morte.";
+        case Status::NoCooling:
+            return "A temperatura retal não está abaixo de T0: não há resfriamento a medir.";
+        case Status::NotAboveAmbient:
+            return "A temperatura retal não está acima da ambiente: o método não se aplica.";
+        case Status::NotFinite:
+            return "Falta um valor ou um valor não é um número.";
+        case Status::WeightOutOfRange:
+            return "Peso fora do intervalo do método (1 a 250 kg).";
+        case Status::FactorOutOfRange:
+            return "Fator corretivo fora do intervalo do método (0,3 a 12).";
+        case Status::T0OutOfRange:
+            return "T0 fora do intervalo do método (30 a 45 °C).";
+        case Status::FactorTimesWeightTooLarge:
+            return "Fator corretivo × peso grande demais: o modelo não prevê resfriamento.";
+    }
+    return "Situação desconhecida.";
+}
+
+// Ranges entered "de" higher than "a" are refused rather than swapped: the examiner meant
+// something else.
+std::vector<std::string> range_errors(const Inputs& in) {
+    std::vector<std::string> out;
+    const struct {
+        Range r;
+        const char* what;
+    } ranges[] = {
+        {in.ambient, "temperatura ambiente"}, {in.weight, "peso"}, {in.factor, "fator corretivo"}};
+    for (const auto& [r, what] : ranges) {
+        if (r.lo > r.hi)
+            out.push_back(std::string("Faixa de ") + what + " invertida: o valor " +
+                          "\"de\" é maior que o valor \"a\".");
+    }
+    return out;
+}
+
+ReadingResult reading_result(const Reading& reading, const Inputs& in, bool valid_ranges,
+                             std::string_view sep) {
+    ReadingResult r;
+    if (!valid_ranges) {
+        r.status = Status::NotFinite;
+        r.hours_text = "Sem cálculo: corrija as faixas informadas.";
+        return r;
+    }
+    const bool point = exact(in.ambient) && exact(in.weight) && exact(in.factor);
+    if (point) {
+        const henssge::Result h = henssge::henssge_rectal(reading.rectal, in.ambient.lo,
+                                                          in.weight.lo, in.factor.lo, in.t0);
+        r.status = h.status;
+        r.minimum_hours = h.minimum_hours;
+        if (h.status == Status::Ok && h.permissible) {
+            r.hours = r.most_hours = h.hours;
+            r.permissible = h.permissible;
+            r.hours_95 = {{std::max(0.0, h.hours - *h.permissible), h.hours + *h.permissible}};
+        }
+    } else {
+        const henssge::RangeResult h =
+            henssge::henssge_rectal_range(reading.rectal, in.ambient, in.weight, in.factor, in.t0);
+        r.status = h.status;
+        r.minimum_hours = h.minimum_hours;
+        if (h.status == Status::Ok) {
+            r.hours = h.least_hours;
+            r.most_hours = h.most_hours;
+            for (henssge::Interval i : h.union_95) {
+                r.hours_95.push_back({std::max(0.0, i.lo), i.hi});
+            }
+        }
+    }
+    r.ok = r.status == Status::Ok && !r.hours_95.empty();
+    if (r.ok) {
+        // Latest death first in hours is earliest last in time: walk the pieces backwards.
+        for (auto it = r.hours_95.rbegin(); it != r.hours_95.rend(); ++it) {
+            r.death_95.push_back(span_before(reading.when, *it));
+        }
+        std::vector<std::string> limits;
+        for (henssge::Interval i : r.hours_95) limits.push_back(hours_span_text(i, sep));
+        if (r.permissible) {
+            r.hours_text = fixed_text(r.hours, 1, sep) + " h ± " +
+                           fixed_text(*r.permissible, 1, sep) +
+                           " h (limites de 95 %: " + join(limits, " e ") + ")";
+        } else {
+            r.hours_text = "de " + fixed_text(r.hours, 1, sep) + " a " +
+                           fixed_text(r.most_hours, 1, sep) +
+                           " h (limites de 95 %: " + join(limits, " e ") + ")";
+        }
+        r.interval_text = "Morte " + spans_text(r.death_95) + ".";
+    } else if (r.status == Status::NotApplicable && r.minimum_hours) {
+        r.hours_text =
+            status_text(r.status) + " Pelo menos " + fixed_text(*r.minimum_hours, 1, sep) + " h.";
+        r.interval_text =
+            "Morte antes de " + moment_text(before(reading.when, *r.minimum_hours)) + ".";
+    } else {
+        r.hours_text = status_text(r.status);
+    }
+    return r;
+}
+
+std::vector<DeathSpan> meet(const std::vector<DeathSpan>& a, const std::vector<DeathSpan>& b) {
+    std::vector<DeathSpan> out;
+    for (const DeathSpan& x : a) {
+        for (const DeathSpan& y : b) {
+            const DeathSpan s{std::max(x.earliest, y.earliest), std::min(x.latest, y.latest)};
+            if (s.earliest <= s.latest) out.push_back(s);
+        }
+    }
+    return out;
+}
+
+// The moments narrow the estimate: death came after the last sighting alive and before
+// the body was found.
+void add_conditional(Result& res, const Inputs& in, std::string_view sep) {
+    const std::optional<Moment>& alive = in.last_seen_alive;
+    const std::optional<Moment>& found = in.found_dead;
+    if (!alive && !found) return;
+    const Moment reading = in.first.when;
+    std::string error;
+    if (alive && *alive >= reading) {
+        error = "O momento em que foi visto com vida deve ser anterior à 1ª leitura.";
+    } else if (found && *found > reading) {
+        error = "O momento em que foi encontrado morto não pode ser posterior à 1ª leitura.";
+    } else if (alive && found && *alive >= *found) {
+        error = "Visto com vida deve ser anterior a encontrado morto.";
+    } else if (!res.first.ok) {
+        error = "Sem estimativa da 1ª leitura.";
+    }
+    if (!error.empty()) {
+        res.conditional_text = "Intervalo condicional indisponível: " + error;
+        return;
+    }
+    if (!res.first.permissible) {
+        const DeathSpan bounds{alive ? *alive : Moment::min(), found ? *found : reading};
+        res.conditional = meet(res.first.death_95, {bounds});
+        res.conditional_text =
+            res.conditional.empty()
+                ? "Os momentos informados ficam fora dos limites de 95 % das faixas."
+                : "Com faixas não há intervalo condicional; os limites de 95 % recortados pelos "
+                  "momentos informados: morte " +
+                      spans_text(res.conditional) + ".";
+        return;
+    }
+    // Death came before the reading in any case.
+    std::optional<double> at_least = 0.0, at_most;
+    if (found) at_least = hours_between(*found, reading);
+    if (alive) at_most = hours_between(*alive, reading);
+    const std::optional<henssge::Interval> i =
+        henssge::conditional_interval(res.first.hours, *res.first.permissible, at_least, at_most);
+    if (!i) {
+        res.conditional_text =
+            "Intervalo condicional indisponível: os momentos informados não deixam lugar à "
+            "estimativa (ficam fora dos seus limites de 95 %).";
+        return;
+    }
+    res.conditional = {span_before(reading, *i)};
+    res.conditional_text =
+        "Intervalo condicional (95 %, dados os momentos informados): " + hours_span_text(*i, sep) +
+        " antes da 1ª leitura; morte " + spans_text(res.conditional) + ".";
+}
+
+void add_agreement(Result& res) {
+    if (!res.second) return;
+    if (!res.first.ok || !res.second->ok) {
+        res.agreement_text = "Sem comparação das duas leituras: falta a estimativa de uma delas.";
+        return;
+    }
+    res.overlap = meet(res.first.death_95, res.second->death_95);
+    res.readings_disagree = res.overlap.empty();
+    if (res.readings_disagree) {
+        res.agreement_text =
+            "ATENÇÃO: os intervalos das duas leituras não se sobrepõem. As leituras não "
+            "condizem com um resfriamento regular nestas condições; revise os valores e as "
+            "condições do caso.";
+    } else {
+        res.agreement_text = "As duas leituras concordam: morte " + spans_text(res.overlap) + ".";
+    }
+}
+
+std::optional<std::string> newton_unavailable(const Inputs& in, int ta, int t1, int t2, long m1,
+                                              long m2) {
+    if (!in.second) return "precisa de uma 2ª leitura.";
+    if (!exact(in.ambient)) return "precisa de uma só temperatura ambiente, não de uma faixa.";
+    if (!scales::kAmbient.holds(ta) || !scales::kFirstReading.holds(t1) ||
+        !scales::kSecondReading.holds(t2)) {
+        return "as temperaturas ficam fora das escalas da janela principal.";
+    }
+    if (!(ta < t2 && t2 < t1)) {
+        return "precisa de ambiente < 2ª leitura < 1ª leitura (em décimos de grau).";
+    }
+    if (!(m1 < m2) || !scales::kFirstMinute.holds(m1) || !scales::kSecondMinute.holds(m2)) {
+        return "a 2ª leitura deve vir depois da 1ª, e ambas dentro dos dois dias da escala da "
+               "janela principal.";
+    }
+    return std::nullopt;
+}
+
+void add_newton(Result& res, const Inputs& in, std::string_view sep) {
+    const auto tenths = [](double c) { return static_cast<int>(std::lround(c * 10.0)); };
+    const int ta = tenths(in.ambient.lo), t1 = tenths(in.first.rectal);
+    const int t2 = in.second ? tenths(in.second->rectal) : 0;
+    const auto day = std::chrono::floor<std::chrono::days>(in.first.when);
+    const long m1 = static_cast<long>((in.first.when - day).count());
+    const long m2 = in.second ? static_cast<long>((in.second->when - day).count()) : 0;
+    std::optional<std::string> why = newton_unavailable(in, ta, t1, t2, m1, m2);
+    if (!why) {
+        try {
+            const Estimate e =
+                cooling_estimate(scales::kRectal, std::int16_t(ta), std::int16_t(t1),
+                                 std::int16_t(t2), std::int16_t(m1), std::int16_t(m2));
+            NewtonComparison n;
+            n.hours = e.hours;
+            n.k = e.k;
+            n.ambient = ta / 10.0;
+            n.t0 = scales::kRectal / 10.0;
+            n.central = before(in.first.when, n.hours);
+            n.band = span_before(in.first.when, {0.7 * n.hours, 1.3 * n.hours});
+            res.newton = n;
+        } catch (const DomainError&) {
+            why = "as leituras ficam fora do domínio da estimativa de Newton.";
+        }
+    }
+    if (!res.newton) {
+        res.newton_text = "Comparação com Newton indisponível: " + *why;
+        return;
+    }
+    const NewtonComparison& n = *res.newton;
+    res.newton_text = "Para comparação, a estimativa de Newton com duas leituras (T0 retal " +
+                      degrees_text(n.t0, sep) + "): " + fixed_text(n.hours, 1, sep) +
+                      " h antes da 1ª leitura, morte por volta de " + moment_text(n.central) +
+                      "; faixa de ±30 %: " + spans_text({n.band}) +
+                      ". Não é um intervalo de confiança.";
+}
+
+// Clock times on whole hours, the step the least of a few round ones that keeps the axis
+// readable.
+void add_ticks(Plot& p) {
+    constexpr int kSteps[] = {1, 2, 3, 4, 6, 12, 24, 48};
+    constexpr int kMostTicks = 7;
+    const double span = hours_between(p.from, p.to);
+    // Beyond the round steps: whole days.
+    int step = 24 * static_cast<int>(std::ceil(span / (kMostTicks - 1) / 24.0));
+    for (int s : kSteps) {
+        if (span / s <= kMostTicks - 1) {
+            step = s;
+            break;
+        }
+    }
+    const auto hour = std::chrono::ceil<std::chrono::hours>(p.from);
+    const auto day = std::chrono::floor<std::chrono::days>(hour);
+    const long into_day = static_cast<long>((hour - day).count());
+    Moment at = hour + std::chrono::hours((step - into_day % step) % step);
+    for (; at <= p.to; at += std::chrono::hours(step)) {
+        const std::string text = moment_text(at);  // "13/03/2025 06:00"
+        p.ticks.push_back({at, text.substr(0, 5) + text.substr(10)});
+    }
+}
+
+void add_plot(Result& res, const Inputs& in, std::string_view sep) {
+    Plot& p = res.plot;
+    p.ambient = mid(in.ambient);
+    std::vector<const Reading*> readings{&in.first};
+    if (in.second) readings.push_back(&*in.second);
+    Moment from = in.first.when, to = in.first.when;
+    for (const Reading* r : readings) {
+        p.readings.push_back({plot_minutes(r->when), r->rectal});
+        from = std::min(from, r->when);
+        to = std::max(to, r->when);
+    }
+    for (const DeathSpan& s : res.first.death_95) p.shaded.push_back(s);
+    if (res.second) {
+        for (const DeathSpan& s : res.second->death_95) p.shaded.push_back(s);
+    }
+    for (const DeathSpan& s : p.shaded) from = std::min(from, s.earliest);
+    for (const DeathSpan& s : res.conditional) from = std::min(from, s.earliest);
+    if (res.newton) from = std::min(from, res.newton->band.earliest);
+    to += minutes(60);
+    from -= minutes(30);
+
+    std::vector<std::string> summary;
+    // The model's curve through each reading, from its estimated death (at the middle of
+    // any range) to the end of the axis.
+    int index = 1;
+    for (const Reading* r : readings) {
+        const henssge::Result h =
+            henssge::henssge_rectal(r->rectal, p.ambient, mid(in.weight), mid(in.factor), in.t0);
+        if (h.status == Status::Ok) {
+            const Moment death = before(r->when, h.hours);
+            from = std::min(from, death - minutes(30));
+            const double until = hours_between(death, to);
+            std::vector<PlotPoint> curve;
+            for (const henssge::CurvePoint& c : henssge::cooling_curve(
+                     p.ambient, mid(in.weight), mid(in.factor), in.t0, until, kCurvePoints)) {
+                curve.push_back({plot_minutes(death) + c.hours * 60.0, c.temperature});
+            }
+            p.model_curves.push_back(std::move(curve));
+            summary.push_back("curva de Henssge pela " + std::to_string(index) + "ª leitura, de " +
+                              degrees_text(in.t0, sep) + " em " + moment_text(death));
+        }
+        summary.push_back(std::to_string(index) + "ª leitura: " + degrees_text(r->rectal, sep) +
+                          " em " + moment_text(r->when));
+        ++index;
+    }
+    if (res.newton) {
+        const NewtonComparison& n = *res.newton;
+        const double until = hours_between(n.central, to);
+        for (int i = 0; i < kCurvePoints; ++i) {
+            const double h = until * i / (kCurvePoints - 1);
+            p.newton_curve.push_back({plot_minutes(n.central) + h * 60.0,
+                                      n.ambient + (n.t0 - n.ambient) * std::exp(n.k * h)});
+        }
+        summary.push_back("curva de Newton, de " + degrees_text(n.t0, sep) + " em " +
+                          moment_text(n.central));
+    }
+    p.from = from;
+    p.to = to;
+    add_ticks(p);
+    summary.push_back("temperatura ambiente " + degrees_text(p.ambient, sep));
+    if (!p.shaded.empty())
+        summary.push_back("intervalo de 95 % sombreado: morte " + spans_text(p.shaded));
+    res.plot_summary = "Gráfico da temperatura retal pelo horário, de " + moment_text(p.from) +
+                       " a " + moment_text(p.to) + ": " + join(summary, "; ") + ".";
+}
+
+std::vector<std::string> input_lines(const Inputs& in, std::string_view sep) {
+    const auto range = [&](Range r, int decimals, const char* unit) {
+        const std::string u = *unit ? std::string(" ") + unit : std::string();
+        if (exact(r)) return fixed_text(r.lo, decimals, sep) + u;
+        return "de " + fixed_text(r.lo, decimals, sep) + " a " + fixed_text(r.hi, decimals, sep) +
+               u;
+    };
+    const auto reading = [&](const Reading& r) {
+        return fixed_text(r.rectal, 2, sep) + " °C em " + moment_text(r.when);
+    };
+    std::vector<std::string> out{
+        "1ª leitura retal: " + reading(in.first),
+        "Temperatura ambiente: " + range(in.ambient, 1, "°C"),
+        "Peso do corpo: " + range(in.weight, 1, "kg"),
+        "Fator corretivo: " + range(in.factor, 2, ""),
+        "T0, retal na morte: " + degrees_text(in.t0, sep),
+    };
+    for (const henssge::FactorCondition& c : henssge::corrective_factor_table()) {
+        if (c.id == in.condition) {
+            out.insert(out.begin() + 4, "Condição da tabela: " + std::string(c.label) + " (" +
+                                            factor_advice(c.factor, in.weight.lo, sep).text + ")");
+        }
+    }
+    if (in.second) out.push_back("2ª leitura retal: " + reading(*in.second));
+    if (in.last_seen_alive) {
+        out.push_back("Visto com vida pela última vez: " + moment_text(*in.last_seen_alive));
+    }
+    if (in.found_dead) out.push_back("Encontrado morto: " + moment_text(*in.found_dead));
+    std::vector<std::string> ticked;
+    for (std::size_t i = 0; i < kContraindicationCount; ++i) {
+        if (in.ticked[i]) ticked.emplace_back(kContraindications[i].label);
+    }
+    out.push_back("Condições que excluem o método: " +
+                  (ticked.empty() ? std::string("nenhuma marcada") : join(ticked, "; ")));
+    return out;
+}
+
+}  // namespace
+
+std::string moment_text(Moment m) {
+    const auto day = std::chrono::floor<std::chrono::days>(m);
+    const std::chrono::year_month_day ymd{day};
+    const std::chrono::hh_mm_ss<minutes> clock{m - day};
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%02u/%02u/%04d %02ld:%02ld", unsigned(ymd.day()),
+                  unsigned(ymd.month()), int(ymd.year()), long(clock.hours().count()),
+                  long(clock.minutes().count()));
+    return buf;
+}
+
+std::string fixed_text(double value, int decimals, std::string_view decimal_separator) {
+    if (!std::isfinite(value)) return "—";
+    // No "-0,0": a value that rounds to zero is zero.
+    if (std::abs(value) < 0.5 * std::pow(10.0, -decimals)) value = 0.0;
+    char buf[64];
+    const auto [end, ec] =
+        std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+    if (ec != std::errc{}) return "—";
+    std::string out;
+    for (const char* c = buf; c != end; ++c) {
+        if (*c == '.')
+            out += decimal_separator;
+        else
+            out += *c;
+    }
+    return out;
+}
+
+std::span<const ContraindicationText, kContraindicationCount> contraindications() {
+    return kContraindications;
+}
+
+Result build_result(const Inputs& in, std::string_view sep) {
+    Result res;
+    res.inputs = in;
+    res.input_lines = input_lines(in, sep);
+    for (std::size_t i = 0; i < kContraindicationCount; ++i) {
+        if (in.ticked[i]) res.reasons.emplace_back(kContraindications[i].label);
+    }
+    const bool ruled_out = !res.reasons.empty();
+    const std::vector<std::string> bad_ranges = range_errors(in);
+    res.reasons.insert(res.reasons.end(), bad_ranges.begin(), bad_ranges.end());
+
+    res.first = reading_result(in.first, in, bad_ranges.empty(), sep);
+    if (in.second) {
+        if (in.second->when <= in.first.when) {
+            ReadingResult r;
+            r.hours_text = "A 2ª leitura deve ser posterior à 1ª.";
+            res.second = r;
+            res.reasons.push_back(r.hours_text);
+        } else {
+            res.second = reading_result(*in.second, in, bad_ranges.empty(), sep);
+        }
+    }
+    if (bad_ranges.empty() && !res.first.ok) res.reasons.push_back(res.first.hours_text);
+
+    res.applicable = !ruled_out && res.first.ok;
+    if (ruled_out || res.first.status == Status::NotApplicable) {
+        res.verdict = "Não aplicável: " + join(res.reasons, "; ");
+    } else if (!res.first.ok) {
+        res.verdict = "Sem resultado: " + join(res.reasons, "; ");
+    } else {
+        res.verdict = "Tempo desde a morte na 1ª leitura: " + res.first.hours_text + ".";
+    }
+
+    add_conditional(res, in, sep);
+    add_agreement(res);
+    add_newton(res, in, sep);
+    add_plot(res, in, sep);
+    return res;
+}
+
+FactorAdvice factor_advice(double table_factor, double weight, std::string_view sep) {
+    FactorAdvice a;
+    a.table = table_factor;
+    a.text = "Tabela: " + fixed_text(table_factor, 2, sep);
+    if (table_factor >= henssge::kWeightAdjustmentFrom) {
+        const double adjusted = henssge::weight_adjusted_factor(table_factor, weight);
+        if (std::isfinite(adjusted)) {
+            a.adjusted = adjusted;
+            a.text += "; ajustado a " + fixed_text(weight, 1, sep) +
+                      " kg: " + fixed_text(adjusted, 2, sep);
+        }
+    }
+    return a;
+}
+
+std::optional<std::string> bring_main_readings(const MainReadings& main,
+                                               std::chrono::local_days first_day, Inputs& inputs) {
+    if (main.site == scales::kAxillary) {
+        return "A janela principal está com temperatura axilar; o método de Henssge usa só a "
+               "temperatura retal. Escolha \"retal\" no local da aferição da janela principal.";
+    }
+    if (main.site != scales::kRectal) return "O local da aferição na janela principal não é retal.";
+    inputs.ambient = {main.ambient / 10.0, main.ambient / 10.0};
+    inputs.first = {first_day + minutes(main.minute1), main.first / 10.0};
+    inputs.second = Reading{first_day + minutes(main.minute2), main.second / 10.0};
+    return std::nullopt;
+}
+
+}  // namespace tepidex::nomogram

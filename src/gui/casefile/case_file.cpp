@@ -1,0 +1,438 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "tepidex/case_file.h"
+
+#include <QDate>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QTime>
+
+#include <algorithm>
+#include <cmath>
+
+#include "tepidex/main_scales.h"
+
+namespace tepidex::casefile {
+namespace {
+
+using nomogram::Moment;
+
+// The ids of the checklist's conditions, in the order of nomogram::contraindications().
+QString exclusion_id(nomogram::Contraindication c) {
+    using C = nomogram::Contraindication;
+    switch (c) {
+        case C::PlaceOfDeathUncertain:
+            return QStringLiteral("place_of_death_uncertain");
+        case C::HeatOrColdSource:
+            return QStringLiteral("heat_or_cold_source");
+        case C::HypothermiaOrFever:
+            return QStringLiteral("hypothermia_or_fever");
+        case C::AmbientUnknown:
+            return QStringLiteral("ambient_unknown");
+        case C::CoolingChanged:
+            return QStringLiteral("cooling_changed");
+        case C::FactorUnjudgeable:
+            return QStringLiteral("factor_unjudgeable");
+    }
+    return {};
+}
+
+// The nomogram window's fields: range, decimals and unit as it shows them. A value with more
+// decimals than its field would be rounded on screen, so it is refused instead.
+struct Field {
+    double low, high;
+    int decimals;
+    const char* unit;
+};
+constexpr Field kRectal{0.0, 50.0, 2, " °C"};
+constexpr Field kAmbient{-30.0, 50.0, 1, " °C"};
+constexpr Field kWeight{henssge::kMinWeight, henssge::kMaxWeight, 1, " kg"};
+constexpr Field kFactor{henssge::kMinFactor, henssge::kMaxFactor, 2, ""};
+constexpr Field kT0{henssge::kMinT0, henssge::kMaxT0, 1, " °C"};
+// The date and time fields take any minute of these years.
+constexpr int kFirstYear = 1900, kLastYear = 9999;
+
+const QString kMomentFormat = QStringLiteral("yyyy-MM-ddTHH:mm");
+
+QString moment_json(Moment m) {
+    using namespace std::chrono;
+    const auto day = floor<days>(m);
+    const year_month_day ymd{day};
+    const hh_mm_ss<minutes> clock{m - day};
+    const QDate d(int(ymd.year()), int(unsigned(ymd.month())), int(unsigned(ymd.day())));
+    const QTime t(int(clock.hours().count()), int(clock.minutes().count()));
+    return d.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('T') +
+           t.toString(QStringLiteral("HH:mm"));
+}
+
+QJsonObject range_json(henssge::Range r) {
+    return {{QStringLiteral("from"), r.lo}, {QStringLiteral("to"), r.hi}};
+}
+QJsonObject reading_json(const nomogram::Reading& r) {
+    return {{QStringLiteral("when"), moment_json(r.when)}, {QStringLiteral("rectal_c"), r.rectal}};
+}
+template <typename T, typename F>
+QJsonValue optional_json(const std::optional<T>& v, F f) {
+    return v ? QJsonValue(f(*v)) : QJsonValue(QJsonValue::Null);
+}
+
+// Thrown inside from_json only: the first problem found ends the reading.
+struct Refusal {
+    Problem problem;
+};
+[[noreturn]] void refuse(const QString& field, const QString& reason) {
+    throw Refusal{{field, reason}};
+}
+
+QString number_text(double v, int decimals) {
+    return QString::number(v, 'f', decimals).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+class Reader {
+public:
+    // The object at `path`, with exactly `keys`.
+    static QJsonObject object(const QJsonValue& v, const QString& path, const QStringList& keys) {
+        if (!v.isObject()) refuse(path, QStringLiteral("deveria ser um objeto JSON ({…})"));
+        const QJsonObject o = v.toObject();
+        for (const QString& k : keys) {
+            if (!o.contains(k)) refuse(join(path, k), QStringLiteral("falta no arquivo"));
+        }
+        for (auto it = o.begin(); it != o.end(); ++it) {
+            if (!keys.contains(it.key())) {
+                refuse(join(path, it.key().left(40)), QStringLiteral("campo desconhecido"));
+            }
+        }
+        return o;
+    }
+    static QString join(const QString& path, const QString& key) {
+        return path.isEmpty() ? key : path + QLatin1Char('.') + key;
+    }
+    static QString join(const QString& path, const char* key) {
+        return join(path, QString::fromLatin1(key));
+    }
+
+    static double number(const QJsonObject& o, const QString& path, const char* key, Field f) {
+        const QString field = join(path, key);
+        const QJsonValue v = o.value(QLatin1String(key));
+        if (!v.isDouble()) refuse(field, QStringLiteral("deveria ser um número"));
+        const double d = v.toDouble();
+        if (!(d >= f.low && d <= f.high)) {
+            refuse(field, QStringLiteral("%1 está fora do intervalo de %2 a %3%4")
+                              .arg(QString::number(d), number_text(f.low, f.decimals),
+                                   number_text(f.high, f.decimals), QString::fromUtf8(f.unit)));
+        }
+        if (QString::number(d, 'f', f.decimals).toDouble() != d) {
+            refuse(field, QStringLiteral("%1 tem mais de %2 casas decimais")
+                              .arg(QString::number(d))
+                              .arg(f.decimals));
+        }
+        return d;
+    }
+
+    static std::int16_t whole(const QJsonObject& o, const QString& path, const char* key,
+                              scales::Ends scale) {
+        const int low = scale.lowest(), high = scale.highest();
+        const QString field = join(path, key);
+        const QJsonValue v = o.value(QLatin1String(key));
+        if (!v.isDouble() || v.toDouble() != std::floor(v.toDouble())) {
+            refuse(field, QStringLiteral("deveria ser um número inteiro"));
+        }
+        const double d = v.toDouble();
+        if (!(d >= low && d <= high)) {
+            refuse(field, QStringLiteral("%1 está fora do intervalo de %2 a %3")
+                              .arg(QString::number(d, 'f', 0))
+                              .arg(low)
+                              .arg(high));
+        }
+        return static_cast<std::int16_t>(d);
+    }
+
+    static henssge::Range range(const QJsonObject& o, const QString& path, const char* key,
+                                Field f) {
+        const QString here = join(path, key);
+        const QJsonObject r = object(o.value(QLatin1String(key)), here, {"from", "to"});
+        return {number(r, here, "from", f), number(r, here, "to", f)};
+    }
+
+    static Moment moment(const QJsonValue& v, const QString& field) {
+        const QString s = v.toString();
+        if (!v.isString()) refuse(field, QStringLiteral("deveria ser uma data e hora em texto"));
+        const QDate d = QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
+        const QTime t = QTime::fromString(s.mid(11), QStringLiteral("HH:mm"));
+        // Read back exactly: no seconds, no zone, no other spelling of the same moment.
+        if (s.size() != 16 || s[10] != QLatin1Char('T') || !d.isValid() || !t.isValid() ||
+            d.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('T') +
+                    t.toString(QStringLiteral("HH:mm")) !=
+                s) {
+            refuse(field, QStringLiteral("\"%1\" não é uma data e hora no formato "
+                                         "AAAA-MM-DDTHH:MM")
+                              .arg(s.left(40)));
+        }
+        if (d.year() < kFirstYear || d.year() > kLastYear) {
+            refuse(field, QStringLiteral("o ano %1 está fora do intervalo de %2 a %3")
+                              .arg(d.year())
+                              .arg(kFirstYear)
+                              .arg(kLastYear));
+        }
+        using namespace std::chrono;
+        return local_days{year(d.year()) / d.month() / d.day()} + hours(t.hour()) +
+               minutes(t.minute());
+    }
+
+    static nomogram::Reading reading(const QJsonValue& v, const QString& path) {
+        const QJsonObject o = object(v, path, {"when", "rectal_c"});
+        return {moment(o.value(QLatin1String("when")), join(path, "when")),
+                number(o, path, "rectal_c", kRectal)};
+    }
+
+    template <typename T, typename F>
+    static std::optional<T> optional(const QJsonObject& o, const QString& path, const char* key,
+                                     F read) {
+        const QJsonValue v = o.value(QLatin1String(key));
+        if (v.isNull()) return std::nullopt;
+        return read(v, join(path, key));
+    }
+};
+
+nomogram::Inputs henssge_inputs(const QJsonValue& v) {
+    const QString path = QStringLiteral("henssge");
+    const QJsonObject o =
+        Reader::object(v, path,
+                       {"first_reading", "ambient_c", "weight_kg", "factor", "condition", "t0_c",
+                        "second_reading", "last_seen_alive", "found_dead", "exclusions"});
+    nomogram::Inputs in;
+    in.first = Reader::reading(o.value(QLatin1String("first_reading")),
+                               Reader::join(path, "first_reading"));
+    in.ambient = Reader::range(o, path, "ambient_c", kAmbient);
+    in.weight = Reader::range(o, path, "weight_kg", kWeight);
+    in.factor = Reader::range(o, path, "factor", kFactor);
+    const QJsonValue condition = o.value(QLatin1String("condition"));
+    if (!condition.isNull()) {
+        const QString field = Reader::join(path, "condition");
+        if (!condition.isString()) refuse(field, QStringLiteral("deveria ser texto ou null"));
+        const auto table = henssge::corrective_factor_table();
+        const auto c = std::find_if(table.begin(), table.end(), [&](const auto& row) {
+            return QString::fromUtf8(row.id.data(), qsizetype(row.id.size())) ==
+                   condition.toString();
+        });
+        if (c == table.end()) {
+            refuse(field, QStringLiteral("\"%1\" não é uma condição da tabela de Henssge")
+                              .arg(condition.toString().left(40)));
+        }
+        in.condition = std::string(c->id);
+    }
+    in.t0 = Reader::number(o, path, "t0_c", kT0);
+    in.second = Reader::optional<nomogram::Reading>(o, path, "second_reading", Reader::reading);
+    in.last_seen_alive = Reader::optional<Moment>(o, path, "last_seen_alive", Reader::moment);
+    in.found_dead = Reader::optional<Moment>(o, path, "found_dead", Reader::moment);
+
+    const QString here = Reader::join(path, "exclusions");
+    const QJsonValue ex = o.value(QLatin1String("exclusions"));
+    QStringList ids;
+    for (const auto& c : nomogram::contraindications()) ids << exclusion_id(c.id);
+    const QJsonObject exclusions = Reader::object(ex, here, ids);
+    for (std::size_t i = 0; i < nomogram::kContraindicationCount; ++i) {
+        const QJsonValue b = exclusions.value(ids[qsizetype(i)]);
+        if (!b.isBool()) {
+            refuse(Reader::join(here, ids[qsizetype(i)]),
+                   QStringLiteral("deveria ser true ou false"));
+        }
+        in.ticked[i] = b.toBool();
+    }
+    return in;
+}
+
+MainWindowModel::Inputs main_inputs(const QJsonValue& v) {
+    const QString path = QStringLiteral("main_window");
+    const QJsonObject o = Reader::object(v, path,
+                                         {"site", "ambient_tenths", "first_tenths", "second_tenths",
+                                          "first_minute", "second_minute"});
+    MainWindowModel::Inputs in;
+    const QString site = o.value(QLatin1String("site")).toString();
+    if (site == QLatin1String("rectal")) {
+        in.site = scales::kRectal;
+    } else if (site == QLatin1String("axillary")) {
+        in.site = scales::kAxillary;
+    } else {
+        refuse(Reader::join(path, "site"),
+               QStringLiteral("deveria ser \"rectal\" ou \"axillary\""));
+    }
+    // The scales' own ends; the order between them is checked below.
+    in.ambient = Reader::whole(o, path, "ambient_tenths", scales::kAmbient);
+    in.first = Reader::whole(o, path, "first_tenths", scales::kFirstReading);
+    in.second = Reader::whole(o, path, "second_tenths", scales::kSecondReading);
+    in.minute1 = Reader::whole(o, path, "first_minute", scales::kFirstMinute);
+    in.minute2 = Reader::whole(o, path, "second_minute", scales::kSecondMinute);
+    if (!(in.ambient < in.second && in.second < in.first)) {
+        refuse(Reader::join(path, "second_tenths"),
+               QStringLiteral("a janela principal pede ambiente < 2ª leitura < 1ª leitura"));
+    }
+    if (!(in.first < in.site)) {
+        refuse(Reader::join(path, "first_tenths"),
+               QStringLiteral("a 1ª leitura deve ficar abaixo de T0 (%1 décimos de grau)")
+                   .arg(in.site));
+    }
+    if (!(in.minute1 < in.minute2)) {
+        refuse(Reader::join(path, "second_minute"),
+               QStringLiteral("a 2ª leitura deve vir depois da 1ª"));
+    }
+    // The window's own rules, the final word: what they would move is not this case.
+    if (!MainWindowModel::settable(in)) {
+        refuse(path, QStringLiteral("a janela principal não aceita estes valores juntos"));
+    }
+    return in;
+}
+
+}  // namespace
+
+bool operator==(const Case& a, const Case& b) {
+    const auto same_range = [](henssge::Range x, henssge::Range y) {
+        return x.lo == y.lo && x.hi == y.hi;
+    };
+    const auto same_reading = [](const std::optional<nomogram::Reading>& x,
+                                 const std::optional<nomogram::Reading>& y) {
+        return x.has_value() == y.has_value() &&
+               (!x || (x->when == y->when && x->rectal == y->rectal));
+    };
+    const nomogram::Inputs &x = a.henssge, &y = b.henssge;
+    return same_reading(x.first, y.first) && same_range(x.ambient, y.ambient) &&
+           same_range(x.weight, y.weight) && same_range(x.factor, y.factor) &&
+           x.condition == y.condition && x.t0 == y.t0 && same_reading(x.second, y.second) &&
+           x.last_seen_alive == y.last_seen_alive && x.found_dead == y.found_dead &&
+           x.ticked == y.ticked && a.main == b.main;
+}
+
+QString Problem::message() const {
+    if (field.isEmpty()) return QStringLiteral("O caso não foi aberto: %1.").arg(reason);
+    return QStringLiteral("O caso não foi aberto: campo \"%1\": %2.").arg(field, reason);
+}
+
+QByteArray to_json(const Case& c) {
+    const nomogram::Inputs& in = c.henssge;
+    QJsonObject exclusions;
+    for (std::size_t i = 0; i < nomogram::kContraindicationCount; ++i) {
+        exclusions.insert(exclusion_id(nomogram::contraindications()[i].id), in.ticked[i]);
+    }
+    const QJsonObject henssge{
+        {QStringLiteral("first_reading"), reading_json(in.first)},
+        {QStringLiteral("ambient_c"), range_json(in.ambient)},
+        {QStringLiteral("weight_kg"), range_json(in.weight)},
+        {QStringLiteral("factor"), range_json(in.factor)},
+        {QStringLiteral("condition"), in.condition.empty()
+                                          ? QJsonValue(QJsonValue::Null)
+                                          : QJsonValue(QString::fromStdString(in.condition))},
+        {QStringLiteral("t0_c"), in.t0},
+        {QStringLiteral("second_reading"), optional_json(in.second, reading_json)},
+        {QStringLiteral("last_seen_alive"), optional_json(in.last_seen_alive, moment_json)},
+        {QStringLiteral("found_dead"), optional_json(in.found_dead, moment_json)},
+        {QStringLiteral("exclusions"), exclusions},
+    };
+    const MainWindowModel::Inputs& m = c.main;
+    const QJsonObject main{
+        {QStringLiteral("site"),
+         m.site == scales::kAxillary ? QStringLiteral("axillary") : QStringLiteral("rectal")},
+        {QStringLiteral("ambient_tenths"), m.ambient},
+        {QStringLiteral("first_tenths"), m.first},
+        {QStringLiteral("second_tenths"), m.second},
+        {QStringLiteral("first_minute"), m.minute1},
+        {QStringLiteral("second_minute"), m.minute2},
+    };
+    // QJsonObject keeps its keys sorted, and numbers are written in their shortest exact
+    // form: the same case always gives the same bytes.
+    const QJsonObject root{
+        {QStringLiteral("format"), QString::fromLatin1(kFormatName)},
+        {QStringLiteral("version"), kFormatVersion},
+        {QStringLiteral("henssge"), henssge},
+        {QStringLiteral("main_window"), main},
+    };
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+Loaded from_json(const QByteArray& bytes) {
+    if (bytes.size() > kMaxBytes) {
+        return {std::nullopt,
+                {QString(), QStringLiteral("o arquivo tem mais de %1 bytes; um caso tem bem menos")
+                                .arg(kMaxBytes)}};
+    }
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError) {
+        return {std::nullopt,
+                {QString(),
+                 QStringLiteral("o arquivo não é JSON válido, ou está incompleto (byte %1: %2)")
+                     .arg(error.offset)
+                     .arg(error.errorString())}};
+    }
+    try {
+        if (!doc.isObject()) {
+            refuse(QString(), QStringLiteral("não é um arquivo de caso do Tepidex"));
+        }
+        const QJsonObject root = doc.object();
+        if (root.value(QLatin1String("format")).toString() != QLatin1String(kFormatName)) {
+            refuse(QString(), QStringLiteral("não é um arquivo de caso do Tepidex (falta "
+                                             "\"format\": \"%1\")")
+                                  .arg(QLatin1String(kFormatName)));
+        }
+        const QJsonValue version = root.value(QLatin1String("version"));
+        if (!version.isDouble() || version.toDouble() != std::floor(version.toDouble()) ||
+            version.toDouble() < 1) {
+            refuse(QStringLiteral("version"), QStringLiteral("deveria ser um número inteiro a "
+                                                             "partir de 1"));
+        }
+        if (version.toDouble() > kFormatVersion) {
+            refuse(QStringLiteral("version"),
+                   QStringLiteral("é %1, de uma versão do Tepidex posterior a esta, que lê "
+                                  "até a versão %2 do formato")
+                       .arg(QString::number(version.toDouble(), 'f', 0))
+                       .arg(kFormatVersion));
+        }
+        Reader::object(root, QString(), {"format", "version", "henssge", "main_window"});
+        Case c;
+        c.henssge = henssge_inputs(root.value(QLatin1String("henssge")));
+        c.main = main_inputs(root.value(QLatin1String("main_window")));
+        return {c, {}};
+    } catch (const Refusal& r) {
+        return {std::nullopt, r.problem};
+    }
+}
+
+std::optional<QString> write_atomically(const QString& path,
+                                        const std::function<bool(QIODevice&)>& write) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
+    // commit() does not report a buffered write that fails when flushed (a full disk, a
+    // size limit) and would put the short file in place: flush first, and give up then.
+    if (!write(file) || !file.flush()) {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        file.commit();  // only removes the temporary file
+        return why.isEmpty() ? QStringLiteral("erro de escrita") : why;
+    }
+    if (!file.commit()) return file.errorString();
+    return std::nullopt;
+}
+
+std::optional<QString> save(const QString& path, const Case& c) {
+    const QByteArray bytes = to_json(c);
+    if (const std::optional<QString> why = write_atomically(
+            path, [&](QIODevice& out) { return out.write(bytes) == bytes.size(); })) {
+        return QStringLiteral("O caso não foi salvo: não foi possível gravar \"%1\" (%2).")
+            .arg(path, *why);
+    }
+    return std::nullopt;
+}
+
+Loaded load(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {std::nullopt,
+                {QString(),
+                 QStringLiteral("não foi possível ler \"%1\" (%2)").arg(path, file.errorString())}};
+    }
+    // One byte more than allowed tells a file too large without reading it all.
+    return from_json(file.read(kMaxBytes + 1));
+}
+
+}  // namespace tepidex::casefile

@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+#include "tepidex/main_window_model.h"
+#include "tepidex/nomogram_case.h"
+
+// A case as a file: every input of the nomogram window and the main window's six inputs,
+// in a small JSON document with a format version (docs/case-file.md). Results are not
+// stored: they are recomputed from the inputs. Writing is deterministic (the same case
+// gives the same bytes) and atomic; reading checks everything before anything is used, and
+// says in Portuguese which field is wrong and why.
+namespace tepidex::casefile {
+
+inline constexpr int kFormatVersion = 1;
+inline constexpr char kFormatName[] = "tepidex-caso";
+inline constexpr char kSuffix[] = ".tepidex.json";
+// Far above any case (about 1.5 KiB); a larger file is not read at all.
+inline constexpr qint64 kMaxBytes = 64 * 1024;
+
+struct Case {
+    nomogram::Inputs henssge;
+    MainWindowModel::Inputs main;
+};
+bool operator==(const Case& a, const Case& b);
+
+// What is wrong with a file: the field (as a path in the document, "henssge.weight_kg.from";
+// empty for the file as a whole) and why.
+struct Problem {
+    QString field;
+    QString reason;
+    QString message() const;  // one Portuguese sentence for the user
+};
+
+struct Loaded {
+    std::optional<Case> value;  // set exactly when there is no problem
+    Problem problem;
+};
+
+QByteArray to_json(const Case& c);
+Loaded from_json(const QByteArray& bytes);
+
+// Writes `path` through a temporary file (QSaveFile) that `write` fills and that replaces
+// `path` only once all of it is written. Gives the system's reason when not.
+std::optional<QString> write_atomically(const QString& path,
+                                        const std::function<bool(QIODevice&)>& write);
+
+// Writes through a temporary file that replaces `path` only once complete: a failure leaves
+// an existing file as it was and no partial file behind, and gives the Portuguese message.
+std::optional<QString> save(const QString& path, const Case& c);
+Loaded load(const QString& path);
+
+}  // namespace tepidex::casefile

@@ -1,0 +1,326 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "tepidex/nomogram_plot.h"
+
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace tepidex::nomogram {
+namespace {
+
+const QColor kText(30, 30, 30);
+const QColor kGrid(225, 225, 225);
+const QColor kAxis(120, 120, 120);
+const QColor kShade(255, 160, 60, 80);
+const QColor kShadeEdge(255, 160, 60, 160);
+const QColor kModel[] = {QColor(30, 90, 200), QColor(130, 50, 170)};
+const QColor kNewton(90, 90, 90);
+const QColor kAmbient(20, 140, 60);
+const QColor kReading(200, 30, 30);
+
+double minutes_of(Moment m) {
+    return static_cast<double>(m.time_since_epoch().count());
+}
+
+// Lengths follow the face: a twelfth of its pixel size is the unit of lines and markers.
+struct Measure {
+    QFontMetricsF metrics;
+    qreal em, unit, line, pad;
+    explicit Measure(const QFont& font)
+        : metrics(font),
+          em(font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize()),
+          unit(em / 12.0),
+          line(metrics.height()),
+          pad(em * 0.5) {}
+};
+
+enum class Kind { Shade, Model, Newton, Ambient, Readings };
+struct Entry {
+    QString name;
+    Kind kind;
+    int index = 0;  // which model curve
+};
+
+std::vector<Entry> entries_of(const Plot& plot) {
+    std::vector<Entry> e;
+    // One entry for the interval, however many pieces it is drawn in.
+    if (!plot.shaded.empty()) e.push_back({QStringLiteral("Morte 95 %"), Kind::Shade});
+    for (std::size_t i = 0; i < plot.model_curves.size() && i < std::size(kModel); ++i) {
+        e.push_back({QStringLiteral("Henssge %1ª").arg(i + 1), Kind::Model, int(i)});
+    }
+    if (!plot.newton_curve.empty()) e.push_back({QStringLiteral("Newton"), Kind::Newton});
+    e.push_back({QStringLiteral("Ambiente"), Kind::Ambient});
+    if (!plot.readings.empty()) e.push_back({QStringLiteral("Leituras"), Kind::Readings});
+    return e;
+}
+
+QPen pen_of(Kind kind, int index, qreal unit) {
+    switch (kind) {
+        case Kind::Model:
+            return QPen(kModel[index], 2 * unit);
+        case Kind::Newton:
+            return QPen(kNewton, 1.5 * unit, Qt::DashLine);
+        case Kind::Ambient:
+            return QPen(kAmbient, 1.5 * unit, Qt::DotLine);
+        default:
+            return QPen(kShadeEdge, unit);
+    }
+}
+
+qreal swatch_width(const Measure& m) {
+    return 1.8 * m.em;
+}
+qreal entry_width(const Measure& m, const Entry& e) {
+    return swatch_width(m) + 0.4 * m.em + m.metrics.horizontalAdvance(e.name);
+}
+
+// The legend's entries flowed into rows across the width: each row's entries (their index)
+// with their x.
+using LegendRows = std::vector<std::vector<std::pair<qreal, std::size_t>>>;
+LegendRows legend_rows(const std::vector<Entry>& entries, const Measure& m, qreal left,
+                       qreal width) {
+    LegendRows rows(1);
+    qreal x = left;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const qreal w = entry_width(m, entries[i]);
+        if (!rows.back().empty() && x + w > left + width) {
+            rows.emplace_back();
+            x = left;
+        }
+        rows.back().push_back({x, i});
+        x += w + 1.2 * m.em;
+    }
+    return rows;
+}
+
+QString degrees(double t) {
+    return QString::number(static_cast<long long>(std::lround(t)));
+}
+
+// "12/03 18:00" as date over time: two short lines fit where one long one would crowd.
+QString tick_text(const std::string& label) {
+    const QString l = QString::fromStdString(label);
+    return l.left(5) + QLatin1Char('\n') + l.mid(6);
+}
+
+QPolygonF polyline(const PlotFrame& f, const std::vector<PlotPoint>& points) {
+    QPolygonF line;
+    line.reserve(qsizetype(points.size()));
+    for (const PlotPoint& p : points) line << f.at(p.minutes, p.temperature);
+    return line;
+}
+
+}  // namespace
+
+QPointF PlotFrame::at(double minutes, double temperature) const {
+    return {data.left() + (minutes - from) / (to - from) * data.width(),
+            data.bottom() - (temperature - low) / (high - low) * data.height()};
+}
+
+QStringList legend_of(const Plot& plot) {
+    QStringList names;
+    for (const Entry& e : entries_of(plot)) names << e.name;
+    return names;
+}
+
+namespace {
+
+// Everything placed before drawing: the frame, and the legend's entries in their rows.
+struct Layout {
+    PlotFrame frame;
+    std::vector<Entry> entries;
+    LegendRows rows;
+};
+
+Layout layout_of(const Plot& plot, const QRectF& area, const Measure& m) {
+    Layout layout;
+    PlotFrame& f = layout.frame;
+    f.from = minutes_of(plot.from);
+    f.to = std::max(minutes_of(plot.to), f.from + 60.0);
+
+    // Whole degrees with a degree of room around everything drawn, ticks on a round step.
+    double low = plot.ambient, high = plot.ambient;
+    const auto widen = [&](const std::vector<PlotPoint>& points) {
+        for (const PlotPoint& p : points) {
+            low = std::min(low, p.temperature);
+            high = std::max(high, p.temperature);
+        }
+    };
+    for (const auto& c : plot.model_curves) widen(c);
+    widen(plot.newton_curve);
+    widen(plot.readings);
+    low = std::floor(low) - 1.0;
+    high = std::ceil(high) + 1.0;
+    for (double step : {1.0, 2.0, 5.0, 10.0, 20.0, 50.0}) {
+        f.step = step;
+        if ((high - low) / step <= 8.0) break;
+    }
+    f.low = std::floor(low / f.step) * f.step;
+    f.high = std::ceil(high / f.step) * f.step;
+
+    layout.entries = entries_of(plot);
+    layout.rows = legend_rows(layout.entries, m, area.left() + m.pad, area.width() - 2 * m.pad);
+    f.legend_bottom = area.top() + m.pad + qreal(layout.rows.size()) * m.line;
+
+    qreal label_width = 0;
+    for (double t = f.low; t <= f.high + f.step / 2; t += f.step) {
+        label_width = std::max(label_width, m.metrics.horizontalAdvance(degrees(t)));
+    }
+    const qreal half_clock = m.metrics.horizontalAdvance(QStringLiteral("00:00")) / 2;
+    const qreal left = area.left() + m.pad + m.line + 0.4 * m.em + label_width + 0.4 * m.em;
+    const qreal right = area.right() - m.pad - half_clock;
+    const qreal top = f.legend_bottom + 0.4 * m.em + m.line / 2;
+    const qreal bottom = area.bottom() - m.pad - m.line - 0.3 * m.em - 2 * m.line - 0.3 * m.em;
+    f.data =
+        QRectF(QPointF(left, top), QPointF(std::max(right, left + 1), std::max(bottom, top + 1)));
+    return layout;
+}
+
+}  // namespace
+
+PlotFrame plot_frame(const Plot& plot, const QRectF& area, const QFont& font) {
+    return layout_of(plot, area, Measure(font)).frame;
+}
+
+void paint_plot(QPainter& painter, const QRectF& area, const Plot& plot, const QFont& font) {
+    const Measure m(font);
+    const Layout layout = layout_of(plot, area, m);
+    const PlotFrame& f = layout.frame;
+    const QRectF& d = f.data;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setFont(font);
+    painter.fillRect(area, Qt::white);
+
+    // Grid on the ticks.
+    painter.setPen(QPen(kGrid, m.unit));
+    for (double t = f.low; t <= f.high + f.step / 2; t += f.step) {
+        const qreal y = f.at(f.from, t).y();
+        painter.drawLine(QPointF(d.left(), y), QPointF(d.right(), y));
+    }
+    for (const Plot::Tick& tick : plot.ticks) {
+        const qreal x = f.at(minutes_of(tick.at), f.low).x();
+        painter.drawLine(QPointF(x, d.top()), QPointF(x, d.bottom()));
+    }
+
+    // The death interval(s), the full height of the plot; then the lines over them.
+    painter.save();
+    painter.setClipRect(d);
+    painter.setPen(QPen(kShadeEdge, m.unit));
+    painter.setBrush(kShade);
+    for (const DeathSpan& s : plot.shaded) {
+        const qreal x0 = std::max(d.left(), f.at(minutes_of(s.earliest), f.low).x());
+        const qreal x1 = std::min(d.right(), f.at(minutes_of(s.latest), f.low).x());
+        if (x1 >= x0) painter.drawRect(QRectF(QPointF(x0, d.top()), QPointF(x1, d.bottom())));
+    }
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(pen_of(Kind::Ambient, 0, m.unit));
+    painter.drawLine(f.at(f.from, plot.ambient), f.at(f.to, plot.ambient));
+    painter.setPen(pen_of(Kind::Newton, 0, m.unit));
+    painter.drawPolyline(polyline(f, plot.newton_curve));
+    for (std::size_t i = 0; i < plot.model_curves.size() && i < std::size(kModel); ++i) {
+        painter.setPen(pen_of(Kind::Model, int(i), m.unit));
+        painter.drawPolyline(polyline(f, plot.model_curves[i]));
+    }
+    painter.restore();
+    painter.setPen(QPen(Qt::white, m.unit));
+    painter.setBrush(kReading);
+    const qreal r = 4.5 * m.unit;
+    for (const PlotPoint& p : plot.readings)
+        painter.drawEllipse(f.at(p.minutes, p.temperature), r, r);
+    painter.setBrush(Qt::NoBrush);
+
+    // Axes, their ticks' labels and titles.
+    painter.setPen(QPen(kAxis, m.unit));
+    painter.drawRect(d);
+    painter.setPen(kText);
+    const qreal gap = 0.4 * m.em;
+    for (double t = f.low; t <= f.high + f.step / 2; t += f.step) {
+        const qreal y = f.at(f.from, t).y();
+        painter.drawText(QRectF(area.left(), y - m.line / 2, d.left() - gap - area.left(), m.line),
+                         Qt::AlignRight | Qt::AlignVCenter, degrees(t));
+    }
+    const qreal clock_width = m.metrics.horizontalAdvance(QStringLiteral("00/00")) + m.em;
+    for (const Plot::Tick& tick : plot.ticks) {
+        const qreal x = std::clamp(f.at(minutes_of(tick.at), f.low).x(),
+                                   area.left() + clock_width / 2, area.right() - clock_width / 2);
+        painter.drawText(
+            QRectF(x - clock_width / 2, d.bottom() + 0.3 * m.em, clock_width, 2 * m.line),
+            Qt::AlignHCenter | Qt::AlignTop, tick_text(tick.label));
+    }
+    QFont bold = font;
+    bold.setBold(true);
+    painter.setFont(bold);
+    painter.drawText(QRectF(d.left(), area.bottom() - m.pad - m.line, d.width(), m.line),
+                     Qt::AlignCenter, QStringLiteral("Horário"));
+    painter.save();
+    painter.translate(area.left() + m.pad + m.line / 2, d.center().y());
+    painter.rotate(-90);
+    painter.drawText(QRectF(-d.height() / 2, -m.line / 2, d.height(), m.line), Qt::AlignCenter,
+                     QStringLiteral("Temperatura (°C)"));
+    painter.restore();
+    painter.setFont(font);
+
+    // The legend, above the plot.
+    qreal y = area.top() + m.pad;
+    for (const auto& row : layout.rows) {
+        for (const auto& [x, index] : row) {
+            const Entry* e = &layout.entries[index];
+            const qreal mid = y + m.line / 2, w = swatch_width(m);
+            switch (e->kind) {
+                case Kind::Shade:
+                    painter.setPen(QPen(kShadeEdge, m.unit));
+                    painter.setBrush(kShade);
+                    painter.drawRect(QRectF(x, mid - 0.35 * m.em, w, 0.7 * m.em));
+                    painter.setBrush(Qt::NoBrush);
+                    break;
+                case Kind::Readings:
+                    painter.setPen(QPen(Qt::white, m.unit));
+                    painter.setBrush(kReading);
+                    painter.drawEllipse(QPointF(x + w / 2, mid), r, r);
+                    painter.setBrush(Qt::NoBrush);
+                    break;
+                default:
+                    painter.setPen(pen_of(e->kind, e->index, m.unit));
+                    painter.drawLine(QPointF(x, mid), QPointF(x + w, mid));
+            }
+            painter.setPen(kText);
+            painter.drawText(QRectF(x + w + gap, y, entry_width(m, *e) - w - gap, m.line),
+                             Qt::AlignLeft | Qt::AlignVCenter, e->name);
+        }
+        y += m.line;
+    }
+    painter.restore();
+}
+
+NomogramPlot::NomogramPlot(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("plot"));
+    setAccessibleName(QStringLiteral("Gráfico da temperatura retal"));
+    setMinimumSize(420, 300);
+}
+
+void NomogramPlot::show_plot(const Plot& plot, const QString& summary) {
+    plot_ = plot;
+    setAccessibleDescription(summary);
+    setToolTip(summary);
+    update();
+}
+
+QFont NomogramPlot::pixel_font() const {
+    QFont f = font();
+    f.setPixelSize(QFontInfo(f).pixelSize());
+    return f;
+}
+
+void NomogramPlot::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    paint_plot(painter, QRectF(rect()), plot_, pixel_font());
+}
+
+}  // namespace tepidex::nomogram
