@@ -133,7 +133,7 @@ void BM_PaintMainBackground(benchmark::State& state) {
     QPixmap picture(tepidex::resources::kMainBackgroundSize);
     for (auto _ : state) {
         QPainter p(&picture);
-        tepidex::resources::paintMainBackground(p);
+        tepidex::resources::paint_main_background(p);
     }
 }
 BENCHMARK(BM_PaintMainBackground)->Unit(benchmark::kMillisecond);
@@ -143,7 +143,7 @@ BENCHMARK(BM_PaintMainBackground)->Unit(benchmark::kMillisecond);
 void BM_LoadMainBackground(benchmark::State& state) {
     const qreal dpr = static_cast<qreal>(state.range(0));
     for (auto _ : state) {
-        tepidex::resources::TiledPicture picture = tepidex::resources::mainBackground(dpr);
+        tepidex::resources::TiledPicture picture = tepidex::resources::main_background(dpr);
         benchmark::DoNotOptimize(picture.atlas.constBits());
     }
 }
@@ -155,7 +155,7 @@ BENCHMARK(BM_LoadMainBackground)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 void BM_DrawMainBackground(benchmark::State& state) {
     const int scale = static_cast<int>(state.range(0));
     const bool tiled = state.range(1) != 0;
-    const tepidex::resources::TiledPicture tiles = tepidex::resources::mainBackground(scale);
+    const tepidex::resources::TiledPicture tiles = tepidex::resources::main_background(scale);
     const QImage whole = tiles.toImage();
     QImage target(whole.size(), QImage::Format_RGB32);
     target.setDevicePixelRatio(scale);

@@ -24,25 +24,25 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(tepidex::kAppId);
     // The scales read left to right (earlier to later) in every locale.
     QGuiApplication::setLayoutDirection(Qt::LeftToRight);
-    tepidex::resources::loadQtTranslations();
+    tepidex::resources::load_qt_translations();
     // The windows ask for their faces by name; free systems have metric twins of them.
-    tepidex::look::installFontSubstitutions();
+    tepidex::look::install_font_substitutions();
     tepidex::install_scale_bar_accessibility();
-    tepidex::companions::installAccessibility();
+    tepidex::companions::install_accessibility();
 
     // Every number on screen uses the user's decimal separator.
     tepidex::MainWindowView window(QLocale::system().decimalPoint());
     using tepidex::MainWindowView;
-    QObject::connect(&window, &MainWindowView::helpRequested, [] { tepidex::companions::showHelp(); });
+    QObject::connect(&window, &MainWindowView::helpRequested, [] { tepidex::companions::show_help(); });
     QObject::connect(&window, &MainWindowView::authorRequested,
-                     [] { tepidex::companions::showAuthor(); });
-    QObject::connect(&window, &MainWindowView::aboutRequested, [] { tepidex::companions::showAbout(); });
+                     [] { tepidex::companions::show_author(); });
+    QObject::connect(&window, &MainWindowView::aboutRequested, [] { tepidex::companions::show_about(); });
     // Ends at once, companion windows with it, visible or hidden.
     QObject::connect(&window, &MainWindowView::quitRequested, [] { QCoreApplication::exit(0); });
     // Saving, opening and reporting a case involve both windows.
     tepidex::report::CaseCommands cases(&window, QLocale::system().decimalPoint());
     QObject::connect(&window, &MainWindowView::henssgeRequested, [&window, &cases] {
-        cases.attach(tepidex::nomogram::showNomogram(
+        cases.attach(tepidex::nomogram::show_nomogram(
             [&window] { return tepidex::nomogram::main_readings(window.form()); }));
     });
     QObject::connect(&window, &MainWindowView::reportRequested, &cases,

@@ -17,7 +17,7 @@
 namespace tepidex::testing {
 
 // A dark desktop theme, as Windows 11 or GNOME give it: light text on dark faces.
-inline QPalette darkDesktopPalette() {
+inline QPalette dark_desktop_palette() {
     QPalette p(QColor(60, 60, 60), QColor(45, 45, 45));
     for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
         p.setColor(role, QColor(250, 250, 250));
@@ -27,7 +27,7 @@ inline QPalette darkDesktopPalette() {
 }
 
 // WCAG 2 contrast ratio, 1 (same) to 21 (black on white).
-inline double contrastRatio(QColor a, QColor b) {
+inline double contrast_ratio(QColor a, QColor b) {
     auto luminance = [](QColor c) {
         auto channel = [](double v) {
             return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
@@ -40,7 +40,7 @@ inline double contrastRatio(QColor a, QColor b) {
 }
 
 // The colour most of a label's area shows in the window's picture: what its text stands on.
-inline QColor colourBehind(const QImage& picture, const QRect& area) {
+inline QColor colour_behind(const QImage& picture, const QRect& area) {
     QHash<QRgb, int> counts;
     const QRect inside = area.intersected(picture.rect());
     for (int y = inside.top(); y <= inside.bottom(); ++y) {
@@ -67,7 +67,7 @@ inline QStringList lowContrastLabels(QWidget* window, int& checked, const QStrin
         if (exempt.contains(label->objectName())) continue;
         const QRect area(label->mapTo(window, QPoint()), label->size());
         const QColor text = label->palette().color(label->foregroundRole());
-        const double ratio = contrastRatio(text, colourBehind(picture, area));
+        const double ratio = contrast_ratio(text, colour_behind(picture, area));
         ++checked;
         if (ratio < minimum) low << QStringLiteral("%1: %2").arg(label->objectName()).arg(ratio);
     }

@@ -31,14 +31,14 @@ namespace {
 
 using ShowFn = QWidget* (*)();
 
-int visibleTopLevels(const QString& name) {
+int visible_top_levels(const QString& name) {
     int n = 0;
     for (QWidget* w : QApplication::topLevelWidgets())
         n += w->objectName() == name && w->testAttribute(Qt::WA_DeleteOnClose);
     return n;
 }
 
-void closeAndWait(QWidget* w) {
+void close_and_wait(QWidget* w) {
     QPointer<QWidget> p(w);
     if (p) p->close();
     QTRY_VERIFY(p.isNull());
@@ -80,16 +80,16 @@ class CompanionsTest : public QObject {
 
 private slots:
     void initTestCase() {
-        look::installFontSubstitutions();
-        companions::installAccessibility();
+        look::install_font_substitutions();
+        companions::install_accessibility();
     }
 
     void windows_data() {
         QTest::addColumn<ShowFn>("show");
         QTest::addColumn<QString>("name");
-        QTest::newRow("help") << ShowFn(&showHelp) << "Form3";
-        QTest::newRow("author") << ShowFn(&showAuthor) << "Form2";
-        QTest::newRow("about") << ShowFn(&showAbout) << "frmAbout";
+        QTest::newRow("help") << ShowFn(&show_help) << "Form3";
+        QTest::newRow("author") << ShowFn(&show_author) << "Form2";
+        QTest::newRow("about") << ShowFn(&show_about) << "frmAbout";
     }
 
     // Their pictures and faces are fixed, so their captions keep dark text under a dark
@@ -97,21 +97,21 @@ private slots:
     void captionsReadableUnderADarkTheme_data() {
         QTest::addColumn<ShowFn>("show");
         QTest::addColumn<int>("labels");  // the help document is drawn, not a label
-        QTest::newRow("help") << ShowFn(&showHelp) << 0;
-        QTest::newRow("author") << ShowFn(&showAuthor) << 10;
-        QTest::newRow("about") << ShowFn(&showAbout) << 6;
+        QTest::newRow("help") << ShowFn(&show_help) << 0;
+        QTest::newRow("author") << ShowFn(&show_author) << 10;
+        QTest::newRow("about") << ShowFn(&show_about) << 6;
     }
     void captionsReadableUnderADarkTheme() {
         QFETCH(ShowFn, show);
         QFETCH(int, labels);
         const QPalette desktop = QApplication::palette();
-        QApplication::setPalette(tepidex::testing::darkDesktopPalette());
+        QApplication::setPalette(tepidex::testing::dark_desktop_palette());
         QWidget* window = show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
         int checked = 0;
         const QStringList low = tepidex::testing::lowContrastLabels(window, checked);
         QApplication::setPalette(desktop);
-        closeAndWait(window);
+        close_and_wait(window);
         QVERIFY2(low.isEmpty(), qPrintable(low.join(", ")));
         QCOMPARE(checked, labels);
     }
@@ -121,10 +121,10 @@ private slots:
     void buttonsInTheDialogFace_data() {
         QTest::addColumn<ShowFn>("show");
         QTest::addColumn<QString>("button");
-        QTest::newRow("help Fechar") << ShowFn(&showHelp) << "Command1";
-        QTest::newRow("author Fechar") << ShowFn(&showAuthor) << "Command1";
-        QTest::newRow("about OK") << ShowFn(&showAbout) << "cmdOK";
-        QTest::newRow("about System Info") << ShowFn(&showAbout) << "cmdSysInfo";
+        QTest::newRow("help Fechar") << ShowFn(&show_help) << "Command1";
+        QTest::newRow("author Fechar") << ShowFn(&show_author) << "Command1";
+        QTest::newRow("about OK") << ShowFn(&show_about) << "cmdOK";
+        QTest::newRow("about System Info") << ShowFn(&show_about) << "cmdSysInfo";
     }
     void buttonsInTheDialogFace() {
         QFETCH(ShowFn, show);
@@ -132,7 +132,7 @@ private slots:
         QWidget* window = show();
         auto* b = window->findChild<QPushButton*>(button);
         QVERIFY(b);
-        QCOMPARE(b->font(), look::dialogFont());
+        QCOMPARE(b->font(), look::dialog_font());
         QStyleOptionButton option;
         option.initFrom(b);
         option.text = b->text();
@@ -142,7 +142,7 @@ private slots:
         QVERIFY2(inside.contains(text), qPrintable(QStringLiteral("%1: text %2 in %3")
                                                        .arg(b->text(), QVariant(text).toString(),
                                                             QVariant(inside).toString())));
-        closeAndWait(window);
+        close_and_wait(window);
     }
 
     void oneInstancePerWindow_data() { windows_data(); }
@@ -156,7 +156,7 @@ private slots:
         QVERIFY(first->isVisible());
         QVERIFY(first->parentWidget() == nullptr);
         QVERIFY(!first->isModal());
-        QCOMPARE(visibleTopLevels(name), 1);
+        QCOMPARE(visible_top_levels(name), 1);
         // Screen readers announce each as a window or dialog, not as a bare panel.
         const QAccessible::Role role = QAccessible::queryAccessibleInterface(first)->role();
         QVERIFY2(role == QAccessible::Window || role == QAccessible::Dialog, qPrintable(name));
@@ -172,15 +172,15 @@ private slots:
         QVERIFY(fresh != old.data());
         QTRY_VERIFY(old.isNull());
         QVERIFY(fresh->isVisible());
-        QCOMPARE(visibleTopLevels(name), 1);
+        QCOMPARE(visible_top_levels(name), 1);
         if (name == "Form3") QVERIFY(fresh->isMaximized());  // maximised again
-        closeAndWait(fresh);
+        close_and_wait(fresh);
     }
 
     void fecharHidesAndShowKeepsState_data() {
         QTest::addColumn<ShowFn>("show");
-        QTest::newRow("help") << ShowFn(&showHelp);
-        QTest::newRow("author") << ShowFn(&showAuthor);
+        QTest::newRow("help") << ShowFn(&show_help);
+        QTest::newRow("author") << ShowFn(&show_author);
     }
     void fecharHidesAndShowKeepsState() {
         QFETCH(ShowFn, show);
@@ -204,7 +204,7 @@ private slots:
         QVERIFY(!w->isMaximized());
         QCOMPARE(w->pos(), QPoint(40, 50));
         QCOMPARE(w->size(), size);
-        closeAndWait(w);
+        close_and_wait(w);
     }
 
     void keysOnHelpAndAuthor_data() { fecharHidesAndShowKeepsState_data(); }
@@ -217,7 +217,7 @@ private slots:
         fechar->setFocus();
         QTest::keyClick(fechar, Qt::Key_Return);  // Enter presses the focused "Fechar"
         QVERIFY(!w->isVisible());
-        closeAndWait(w);
+        close_and_wait(w);
     }
 
     void aboutDestroyedByOkEscEnter_data() {
@@ -233,7 +233,7 @@ private slots:
     }
     void aboutDestroyedByOkEscEnter() {
         QFETCH(std::function<void(AboutWindow*)>, action);
-        QPointer<AboutWindow> about = qobject_cast<AboutWindow*>(showAbout());
+        QPointer<AboutWindow> about = qobject_cast<AboutWindow*>(show_about());
         QVERIFY(about);
         action(about);
         QTRY_VERIFY(about.isNull());
@@ -246,7 +246,7 @@ private slots:
     }
     void aboutSysInfoShowsMessageWithoutRegistry() {
         QFETCH(bool, byEnter);
-        QPointer<AboutWindow> about = qobject_cast<AboutWindow*>(showAbout());
+        QPointer<AboutWindow> about = qobject_cast<AboutWindow*>(show_about());
         MessageBoxAnswerer answerer;
         if (byEnter) {
             about->cmdSysInfo()->setFocus();
@@ -260,11 +260,11 @@ private slots:
         QCOMPARE(answerer.seen->icon, QMessageBox::NoIcon);
         QCOMPARE(answerer.seen->buttons, 1);
         QVERIFY(about && about->isVisible());  // the about window stays open
-        closeAndWait(about);
+        close_and_wait(about);
     }
 
     void aboutWindowSettings() {
-        auto* about = qobject_cast<AboutWindow*>(showAbout());
+        auto* about = qobject_cast<AboutWindow*>(show_about());
         QCOMPARE(about->windowTitle(), QString("Sobre o Aplicativo"));
 #ifdef Q_OS_WIN
         QCOMPARE(about->windowType(), Qt::Tool);  // no task-bar button
@@ -294,11 +294,11 @@ private slots:
         }
         QVERIFY(about->palette().color(QPalette::Base) != about->palette().color(QPalette::Window));
         QCOMPARE(about->focusWidget(), about->cmdOK());
-        closeAndWait(about);
+        close_and_wait(about);
     }
 
     void authorWindowSettings() {
-        QWidget* author = showAuthor();
+        QWidget* author = show_author();
         QCOMPARE(author->size(), QSize(607, 458));
         QCOMPARE(author->minimumSize(), author->maximumSize());
         QVERIFY(!(author->windowFlags() &
@@ -308,13 +308,13 @@ private slots:
         for (int i = 1; i <= 10; ++i)
             QVERIFY2(author->findChild<QLabel*>(QString("Label%1").arg(i)),
                      qPrintable(QString::number(i)));
-        closeAndWait(author);
+        close_and_wait(author);
     }
 
     // The author window's lines stand inside the frames of its picture, clear of the
     // 10-pixel bevels; the heading's second line inside the tab below the frame.
     void authorLinesInsideTheirFrames() {
-        QWidget* author = showAuthor();
+        QWidget* author = show_author();
         // Frames' outer edges in twips (left, top, right, bottom), then their inner area.
         auto inner = [](int l, int t, int r, int b) {
             return QRect(QPoint(l / 15 + 10, t / 15 + 10), QPoint(r / 15 - 11, b / 15 - 11));
@@ -357,25 +357,25 @@ private slots:
                           .hasMatch(),
                      qPrintable(label->text()));
         }
-        closeAndWait(author);
+        close_and_wait(author);
     }
 
     void helpDocumentFillsViewClearOfButton() {
-        auto* help = qobject_cast<HelpWindow*>(showHelp());
+        auto* help = qobject_cast<HelpWindow*>(show_help());
         HelpDocumentView* view = help->OLE1();
         QCOMPARE(view->size(), QSize(582, 474));
         QVERIFY2(qAbs(view->scale() - 0.845) < 0.002, qPrintable(QString::number(view->scale())));
-        const QRectF drawn = view->documentRect().translated(view->pos());
+        const QRectF drawn = view->document_rect().translated(view->pos());
         QVERIFY(!drawn.intersects(help->Command1()->geometry()));
         QVERIFY(QRectF(help->findChild<QWidget*>("Shape1")->geometry()).contains(drawn));
         QVERIFY(drawn.right() < 495);  // visible when restored (client area 495 wide)
         QCOMPARE(view->accessibleDescription(), view->document().toPlainText());
         QCOMPARE(view->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
-        closeAndWait(help);
+        close_and_wait(help);
     }
 
     void helpDocumentFormatting() {
-        auto doc = resources::helpDocument();
+        auto doc = resources::help_document();
         QCOMPARE(doc->blockCount(), 18);
         QCOMPARE(doc->textWidth(), 389.0);
         // Lays out within the page's content height, and fills most of it.
@@ -409,12 +409,12 @@ private slots:
     }
 
     void pictures() {
-        const QImage background = resources::authorBackground();
+        const QImage background = resources::author_background();
         QCOMPARE(background.size(), QSize(609, 460));
         QCOMPARE(QColor(background.pixel(300, 300)), QColor(184, 204, 203));  // author frame
         QCOMPARE(QColor(background.pixel(13, 170)), QColor(160, 178, 178));   // left bevel
         QCOMPARE(QColor(background.pixel(300, 233)), QColor(94, 104, 105));   // bottom bevel
-        const QImage logo = resources::aboutLogo();
+        const QImage logo = resources::about_logo();
         QCOMPARE(logo.size(), QSize(109, 41));
         QCOMPARE(qAlpha(logo.pixel(0, 0)), 0);
         QVERIFY(!logo.allGray());

@@ -129,7 +129,7 @@ public:
         messages.emplace_back(text, title);
     }
 
-    bool allClosed() const { return handles.empty(); }
+    bool all_closed() const { return handles.empty(); }
     void setPath(FakeValue v) { keys[std::string(kMsinfoKey)].values["PATH"] = std::move(v); }
     void setLocation(FakeValue v) {
         keys[std::string(kLocationKey)].values["MSINFO"] = std::move(v);
@@ -167,7 +167,7 @@ TEST_P(GetKeyValueTest, ReadsByTypeAndSize) {
     std::string keyVal = "before";
     EXPECT_EQ(GetKeyValue(p, kHKeyLocalMachine, std::string(kMsinfoKey), "PATH", keyVal), c.result);
     EXPECT_EQ(keyVal, c.keyVal);
-    EXPECT_TRUE(p.allClosed());
+    EXPECT_TRUE(p.all_closed());
     EXPECT_EQ(p.closes.size(), 1u);
 }
 
@@ -226,7 +226,7 @@ TEST(GetKeyValue, MissingValueFailsAndClosesKey) {
     p.setPath({kRegSz, sz(kToolPath)});
     std::string keyVal;
     EXPECT_FALSE(GetKeyValue(p, kHKeyLocalMachine, std::string(kMsinfoKey), "OTHER", keyVal));
-    EXPECT_TRUE(p.allClosed());
+    EXPECT_TRUE(p.all_closed());
 }
 
 TEST(GetKeyValue, SizeZeroIsAnErrorAfterClosingTheKey) {
@@ -236,7 +236,7 @@ TEST(GetKeyValue, SizeZeroIsAnErrorAfterClosingTheKey) {
         std::string keyVal;
         EXPECT_THROW(GetKeyValue(p, kHKeyLocalMachine, std::string(kMsinfoKey), "PATH", keyVal),
                      RegistryValueError);
-        EXPECT_TRUE(p.allClosed());
+        EXPECT_TRUE(p.all_closed());
         EXPECT_EQ(p.closes.size(), 1u);
     }
 }
@@ -280,7 +280,7 @@ TEST_P(StartSysInfoTest, FollowsTheSteps) {
     bool second = false;
     for (const auto& o : p.opens) second |= o.subKey == kLocationKey;
     EXPECT_EQ(second, c.secondLookup);
-    EXPECT_TRUE(p.allClosed());
+    EXPECT_TRUE(p.all_closed());
     for (const auto& o : p.opens) EXPECT_EQ(o.sam, kKeyQueryValue);
 }
 
@@ -368,7 +368,7 @@ public:
     }
 };
 
-fs::path scratchDir(const std::string& name) {
+fs::path scratch_dir(const std::string& name) {
     const auto dir =
         fs::temp_directory_path() /
         (name + " " + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
@@ -378,7 +378,7 @@ fs::path scratchDir(const std::string& name) {
 
 TEST(NativePlatform, FileExistsOnlyForNormalFiles) {
     NativeSysInfoPlatform p;
-    const auto dir = scratchDir("tepidex file test");
+    const auto dir = scratch_dir("tepidex file test");
     const auto file = dir / "MSINFO32.EXE";
     std::ofstream(file) << "x";
     EXPECT_TRUE(p.fileExists(file.string()));
@@ -390,7 +390,7 @@ TEST(NativePlatform, FileExistsOnlyForNormalFiles) {
 
 TEST(NativePlatform, StartOfMissingOrEmptyNameFails) {
     NativeSysInfoPlatform p;
-    const auto missing = scratchDir("tepidex start") / "no such program";
+    const auto missing = scratch_dir("tepidex start") / "no such program";
     EXPECT_THROW(p.startProgram(missing.string()), std::runtime_error);
     EXPECT_THROW(p.startProgram(""), std::runtime_error);
     fs::remove_all(missing.parent_path());
@@ -401,14 +401,14 @@ TEST(NativePlatform, StartsPathWithBlanksAsOneArgument) {
 #ifdef _WIN32
     char self[MAX_PATH];
     ASSERT_GT(GetModuleFileNameA(nullptr, self, MAX_PATH), 0u);
-    const fs::path selfPath(self);
+    const fs::path self_path(self);
 #else
-    const fs::path selfPath = fs::read_symlink("/proc/self/exe");
+    const fs::path self_path = fs::read_symlink("/proc/self/exe");
 #endif
-    const auto dir = scratchDir("tepidex launch probe");
+    const auto dir = scratch_dir("tepidex launch probe");
     const auto program = dir / "probe copy.exe";
     const auto out = dir / "command line.txt";
-    fs::copy_file(selfPath, program);
+    fs::copy_file(self_path, program);
 #ifdef _WIN32
     _putenv_s(kProbeVariable, out.string().c_str());
 #else

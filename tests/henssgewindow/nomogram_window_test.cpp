@@ -408,7 +408,7 @@ private slots:
         tepidex::MainWindowView view(",");
         view.load();
         QObject::connect(&view, &tepidex::MainWindowView::henssgeRequested, [&view] {
-            tepidex::nomogram::showNomogram(
+            tepidex::nomogram::show_nomogram(
                 [&view] { return tepidex::nomogram::main_readings(view.form()); });
         });
         view.show();

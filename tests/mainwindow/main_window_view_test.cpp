@@ -55,9 +55,9 @@ class MainWindowViewTest : public QObject {
 
 private slots:
     void initTestCase() {
-        tepidex::look::installFontSubstitutions();
+        tepidex::look::install_font_substitutions();
         tepidex::install_scale_bar_accessibility();
-        QVERIFY(tepidex::resources::loadQtTranslations());
+        QVERIFY(tepidex::resources::load_qt_translations());
     }
     void init() {
         calls.clear();
@@ -200,8 +200,8 @@ private slots:
     }
     void backgroundPictureIsTheDrawnOne() {
         QFETCH(int, scale);
-        const QImage drawn = tepidex::resources::drawMainBackground(scale);
-        const QImage loaded = tepidex::resources::mainBackground(scale).toImage();
+        const QImage drawn = tepidex::resources::draw_main_background(scale);
+        const QImage loaded = tepidex::resources::main_background(scale).toImage();
         QCOMPARE(loaded.devicePixelRatio(), qreal(scale));
         QCOMPARE(loaded.size(), drawn.size());
         QVERIFY(loaded == drawn);
@@ -215,7 +215,7 @@ private slots:
         view->resize(900, 700 + view->menuBar()->height());
         QTRY_COMPARE(canvas->size(), QSize(900, 700));
         const QImage shown = canvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const QImage picture = tepidex::resources::drawMainBackground(1);
+        const QImage picture = tepidex::resources::draw_main_background(1);
         const QRect band = twips(2235, 6525, 6990, 735);
         // The band shows in the narrow gaps between the three bars.
         int band_seen = 0;
@@ -248,7 +248,7 @@ private slots:
     // them and touches nothing else.
     void backgroundRepaintsEachArea() {
         QWidget* canvas = view->centralWidget();
-        const QImage picture = tepidex::resources::drawMainBackground(1);
+        const QImage picture = tepidex::resources::draw_main_background(1);
         const QRegion areas = QRegion(3, 5, 40, 9) + QRegion(500, 20, 13, 70) +
                               QRegion(210, 300, 60, 30) + QRegion(790, 550, 30, 30);
         QImage shown(canvas->size(), QImage::Format_RGB32);
@@ -585,7 +585,7 @@ private slots:
     // a dark desktop theme. The death captions are red by design, under any theme.
     void captionsReadableUnderADarkTheme() {
         const QPalette desktop = QApplication::palette();
-        QApplication::setPalette(tepidex::testing::darkDesktopPalette());
+        QApplication::setPalette(tepidex::testing::dark_desktop_palette());
         MainWindowView dark(",");
         dark.load();
         dark.show();
@@ -678,7 +678,7 @@ private slots:
         QCOMPARE(calls, (QStringList{call, call}));
     }
 
-    void menuTitles() {
+    void menu_titles() {
         QStringList titles;
         for (QAction* a : view->menuBar()->actions()) titles << a->text();
         QCOMPARE(titles, (QStringList{"Au&tor", "&Ajuda", "&Sair", "&Henssge"}));

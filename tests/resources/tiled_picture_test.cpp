@@ -8,7 +8,7 @@
 
 #include "tepidex/tiled_picture.h"
 
-using tepidex::resources::cutIntoTiles;
+using tepidex::resources::cut_into_tiles;
 using tepidex::resources::TiledPicture;
 
 namespace {
@@ -31,13 +31,13 @@ QImage fixture(int width, int height, int scale) {
 }
 
 TEST(TiledPicture, KeepsEachDistinctTileOnce) {
-    const TiledPicture tiles = cutIntoTiles(fixture(21, 13, 1), 8);
+    const TiledPicture tiles = cut_into_tiles(fixture(21, 13, 1), 8);
     ASSERT_TRUE(tiles.isValid());
     EXPECT_EQ(tiles.columns(), 3);
     EXPECT_EQ(tiles.rows(), 2);
     // The diagonal twice; the field, whole and cut short alike; the red corner.
     EXPECT_EQ(tiles.index, (std::vector<quint16>{0, 0, 1, 1, 1, 2}));
-    EXPECT_EQ(tiles.distinctTiles(), 3);
+    EXPECT_EQ(tiles.distinct_tiles(), 3);
     EXPECT_EQ(tiles.solid, (std::vector<QRgb>{0, kField, 0}));
 }
 
@@ -64,7 +64,7 @@ TEST(TiledPicture, DrawsTheTilesThatMeetTheExposedRectangle) {
                      << "scale " << scale << ", exposed " << exposed.x() << "," << exposed.y()
                      << " " << exposed.width() << "x" << exposed.height());
         const QImage picture = scale == 1 ? fixture(21, 13, 1) : fixture(22, 14, 2);
-        const TiledPicture tiles = cutIntoTiles(picture, 8);
+        const TiledPicture tiles = cut_into_tiles(picture, 8);
         ASSERT_TRUE(tiles.isValid());
         QImage canvas(picture.size(), QImage::Format_RGB32);
         canvas.setDevicePixelRatio(scale);
@@ -101,7 +101,7 @@ TEST(TiledPicture, TilesMeetAtAnyPixelRatio) {
         for (int x = 0; x < 80; x += 3) picture.setPixel(x, y, qRgb(250, 250, 250));
     }
     picture.setDevicePixelRatio(2);
-    const TiledPicture tiles = cutIntoTiles(picture, 16);
+    const TiledPicture tiles = cut_into_tiles(picture, 16);
     for (const qreal ratio : {1.0, 1.05, 1.15, 1.25, 1.3, 1.5, 1.8, 2.0, 2.6}) {
         SCOPED_TRACE(testing::Message() << "ratio " << ratio);
         const QSize device(static_cast<int>(81 * ratio), static_cast<int>(59 * ratio));
@@ -121,7 +121,7 @@ TEST(TiledPicture, TilesMeetAtAnyPixelRatio) {
 }
 
 TEST(TiledPicture, IsValidOnlyWhenItsPartsAgree) {
-    const TiledPicture good = cutIntoTiles(fixture(21, 13, 1), 8);
+    const TiledPicture good = cut_into_tiles(fixture(21, 13, 1), 8);
     ASSERT_TRUE(good.isValid());
     const std::function<void(TiledPicture&)> breaks[] = {
         [](TiledPicture& t) { t.index.back() = 3; },                   // no such tile

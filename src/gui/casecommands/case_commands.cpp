@@ -65,8 +65,7 @@ bool CaseCommands::open_case(const QString& path) {
         return false;
     }
     // Checked whole before this point: both windows change, or neither.
-    main_->form().set_inputs(loaded.value->main);
-    main_->show_state();
+    main_->set_inputs(loaded.value->main);
     if (window_) window_->set_inputs(loaded.value->henssge);
     return true;
 }

@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "tepidex/main_scales.h"
+#include "tepidex/moment_qt.h"
 
 namespace tepidex::casefile {
 namespace {
@@ -57,14 +58,7 @@ constexpr int kFirstYear = 1900, kLastYear = 9999;
 const QString kMomentFormat = QStringLiteral("yyyy-MM-ddTHH:mm");
 
 QString moment_json(Moment m) {
-    using namespace std::chrono;
-    const auto day = floor<days>(m);
-    const year_month_day ymd{day};
-    const hh_mm_ss<minutes> clock{m - day};
-    const QDate d(int(ymd.year()), int(unsigned(ymd.month())), int(unsigned(ymd.day())));
-    const QTime t(int(clock.hours().count()), int(clock.minutes().count()));
-    return d.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('T') +
-           t.toString(QStringLiteral("HH:mm"));
+    return to_qdatetime(m).toString(kMomentFormat);
 }
 
 QJsonObject range_json(henssge::Range r) {
@@ -176,9 +170,7 @@ public:
                               .arg(kFirstYear)
                               .arg(kLastYear));
         }
-        using namespace std::chrono;
-        return local_days{year(d.year()) / d.month() / d.day()} + hours(t.hour()) +
-               minutes(t.minute());
+        return to_moment(QDateTime(d, t));
     }
 
     static nomogram::Reading reading(const QJsonValue& v, const QString& path) {

@@ -47,7 +47,7 @@ AboutWindow::AboutWindow(launcher::SysInfoPlatform* native)
     platform_ = std::make_unique<QtSysInfoPlatform>(*native, this);
 
     setObjectName(QStringLiteral("frmAbout"));
-    setPalette(look::picturePalette());
+    setPalette(look::picture_palette());
     setWindowTitle(QStringLiteral("Sobre o Aplicativo"));
     setAttribute(Qt::WA_DeleteOnClose);  // OK, Esc and the close box destroy it
     setModal(false);
@@ -64,28 +64,28 @@ AboutWindow::AboutWindow(launcher::SysInfoPlatform* native)
     // colour behind text), not the dialog's own face.
     new detail::ShapeControl(this, look::twips(2025, 810, 1890, 765), QPalette::WindowText,
                              QPalette::Base);
-    look::makeCaption(this, "lblDisclaimer", utf8(kWorkRights), look::twips(255, 2625, 3870, 465),
+    look::make_caption(this, "lblDisclaimer", utf8(kWorkRights), look::twips(255, 2625, 3870, 465),
                       Qt::AlignLeft, look::arial(8.25, true), QColor(Qt::black), 0);
-    look::makeCaption(this, "lblVersion", utf8(u8"Versão 3.2 - Outubro 2000"),
+    look::make_caption(this, "lblVersion", utf8(u8"Versão 3.2 - Outubro 2000"),
                       look::twips(225, 2130, 3885, 225), Qt::AlignLeft,
-                      look::dialogFont(8.25, false));
+                      look::dialog_font(8.25, false));
     new detail::LineControl(this, 0, 105 / 15.0, 5654 / 15.0, look::px(2460), Qt::white, 2);
-    look::makeCaption(this, "lblDescription", utf8(u8"Programação Lógica e Visual"),
+    look::make_caption(this, "lblDescription", utf8(u8"Programação Lógica e Visual"),
                       look::twips(315, 75, 5340, 300), Qt::AlignHCenter, look::arial(8.25, true),
                       QColor(Qt::black));
     new detail::LineControl(this, 1, 90 / 15.0, 5654 / 15.0, look::px(2445), QColor(128, 128, 128),
                             1);
-    look::makeCaption(this, "Label1", utf8(kProgrammingRights), look::twips(240, 3120, 3870, 465),
+    look::make_caption(this, "Label1", utf8(kProgrammingRights), look::twips(240, 3120, 3870, 465),
                       Qt::AlignLeft, look::arial(6.75), QColor(Qt::black));
     auto* image = new QLabel(this);
     image->setObjectName(QStringLiteral("Image1"));
     image->setGeometry(look::twips(2160, 855, 1635, 615));
     image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    image->setPixmap(QPixmap::fromImage(resources::aboutLogo()));
-    look::makeCaption(this, "lblDisclaimer", utf8(kInstituteName),
+    image->setPixmap(QPixmap::fromImage(resources::about_logo()));
+    look::make_caption(this, "lblDisclaimer", utf8(kInstituteName),
                       look::twips(-285, 510, 6390, 300), Qt::AlignHCenter,
                       look::arial(8.25, false, true), QColor(Qt::black), 1);
-    look::makeCaption(this, "Label3", utf8(kInstituteAddress), look::twips(270, 1740, 5340, 285),
+    look::make_caption(this, "Label3", utf8(kInstituteAddress), look::twips(270, 1740, 5340, 285),
                       Qt::AlignHCenter, look::arial(8.25, true), QColor(Qt::black));
 
     cmdSysInfo_ = new QPushButton(QStringLiteral("&System Info..."), this);
@@ -94,7 +94,7 @@ AboutWindow::AboutWindow(launcher::SysInfoPlatform* native)
     cmdOK_ = new QPushButton(QStringLiteral("OK"), this);
     cmdOK_->setObjectName(QStringLiteral("cmdOK"));
     // Buttons speak in the dialog face, like the main window's.
-    for (QPushButton* b : {cmdSysInfo_, cmdOK_}) b->setFont(look::dialogFont());
+    for (QPushButton* b : {cmdSysInfo_, cmdOK_}) b->setFont(look::dialog_font());
     cmdOK_->setGeometry(look::twips(4245, 2625, 1260, 345));
     // OK is the default button (Enter) and, through QDialog, Esc rejects (the cancel role).
     // Both buttons are auto-default: Enter presses cmdSysInfo while it has the focus.

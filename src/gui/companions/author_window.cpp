@@ -61,28 +61,28 @@ QString utf8(const char8_t* text) {
 AuthorWindow::AuthorWindow()
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      background_(QPixmap::fromImage(resources::authorBackground())) {
+      background_(QPixmap::fromImage(resources::author_background())) {
     setObjectName(QStringLiteral("Form2"));
-    setPalette(look::picturePalette());
+    setPalette(look::picture_palette());
     setWindowTitle(utf8(kCitation));
     setAttribute(Qt::WA_DeleteOnClose);  // the title-bar close destroys it
     setFixedSize(look::px(9105),
                  look::px(6870));  // fixed single border, no minimise or maximise box
 
-    const QFont font = look::dialogFont(8.25, false);
-    look::makeCaption(this, "Label2", utf8(kCitation), look::twips(450, 180, 8385, 795),
-                      Qt::AlignLeft, look::dialogFont(13.5, true), QColor(Qt::black));
+    const QFont font = look::dialog_font(8.25, false);
+    look::make_caption(this, "Label2", utf8(kCitation), look::twips(450, 180, 8385, 795),
+                      Qt::AlignLeft, look::dialog_font(13.5, true), QColor(Qt::black));
     for (const Line& line : kLines) {
-        look::makeCaption(this, line.name, utf8(line.text),
+        look::make_caption(this, line.name, utf8(line.text),
                           look::twips(line.left, line.top, line.width, line.height),
                           Qt::AlignHCenter, font);
     }
-    look::makeCaption(this, "Label1", utf8(kAbstract), look::twips(315, 1920, 8520, 1695),
+    look::make_caption(this, "Label1", utf8(kAbstract), look::twips(315, 1920, 8520, 1695),
                       Qt::AlignLeft, font);
 
     command1_ = new QPushButton(QStringLiteral("Fechar"), this);
     command1_->setObjectName(QStringLiteral("Command1"));
-    command1_->setFont(look::dialogFont());
+    command1_->setFont(look::dialog_font());
     command1_->setGeometry(look::twips(3915, 6255, 1230, 315));
     command1_->setAutoDefault(true);  // Enter presses it while it has the focus
     connect(command1_, &QPushButton::clicked, this, &AuthorWindow::Command1_Click);
@@ -90,7 +90,7 @@ AuthorWindow::AuthorWindow()
 }
 
 void AuthorWindow::Command1_Click() {
-    detail::hideKeepingPlace(this);
+    detail::hide_keeping_place(this);
 }
 
 void AuthorWindow::paintEvent(QPaintEvent*) {

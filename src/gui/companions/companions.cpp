@@ -22,7 +22,7 @@ bool alive(const QWidget* window) {
 
 // Plain top-level widgets are announced as a filler, not as a window; screen readers then
 // do not say that the help or author window opened.
-QAccessibleInterface* windowRole(const QString&, QObject* object) {
+QAccessibleInterface* window_role(const QString&, QObject* object) {
     auto* widget = qobject_cast<QWidget*>(object);
     if (widget != nullptr && widget->isWindow() &&
         (qobject_cast<AuthorWindow*>(object) != nullptr || qobject_cast<HelpWindow*>(object) != nullptr)) {
@@ -31,10 +31,10 @@ QAccessibleInterface* windowRole(const QString&, QObject* object) {
     return nullptr;
 }
 
-QWidget* bringToFront(QWidget* window) {
+QWidget* bring_to_front(QWidget* window) {
     if (window->isMinimized()) window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->show();
-    detail::restorePlace(window);
+    detail::restore_place(window);
     window->raise();
     window->activateWindow();
     return window;
@@ -42,26 +42,26 @@ QWidget* bringToFront(QWidget* window) {
 
 }  // namespace
 
-void installAccessibility() {
-    QAccessible::installFactory(windowRole);
+void install_accessibility() {
+    QAccessible::installFactory(window_role);
 }
 
-QWidget* showHelp() {
+QWidget* show_help() {
     if (!alive(helpWindow)) {
         helpWindow = new HelpWindow;
         helpWindow->setWindowState(Qt::WindowMaximized);  // maximised when created
     }
-    return bringToFront(helpWindow);
+    return bring_to_front(helpWindow);
 }
 
-QWidget* showAuthor() {
+QWidget* show_author() {
     if (!alive(authorWindow)) authorWindow = new AuthorWindow;
-    return bringToFront(authorWindow);
+    return bring_to_front(authorWindow);
 }
 
-QWidget* showAbout() {
+QWidget* show_about() {
     if (!alive(aboutWindow)) aboutWindow = new AboutWindow;
-    return bringToFront(aboutWindow);
+    return bring_to_front(aboutWindow);
 }
 
 }  // namespace tepidex::companions

@@ -13,7 +13,7 @@ namespace {
 constexpr char kLeftAt[] = "tepidex_left_at";
 }
 
-void hideKeepingPlace(QWidget* window) {
+void hide_keeping_place(QWidget* window) {
     // A maximised window comes back maximised; its place is the screen's.
     if (!(window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
         window->setProperty(kLeftAt, window->frameGeometry().topLeft());
@@ -21,7 +21,7 @@ void hideKeepingPlace(QWidget* window) {
     window->hide();
 }
 
-void restorePlace(QWidget* window) {
+void restore_place(QWidget* window) {
     const QVariant place = window->property(kLeftAt);
     if (!place.isValid() || window->windowHandle() == nullptr) return;
     window->windowHandle()->setFramePosition(place.toPoint());

@@ -15,9 +15,9 @@ namespace tepidex::companions::detail {
 
 // Hides a companion window and remembers where its frame stood, so that the next show puts
 // it back there (window managers otherwise place a window anew each time it is mapped).
-void hideKeepingPlace(QWidget* window);
-// Puts a window shown again where hideKeepingPlace left it; nothing for a new window.
-void restorePlace(QWidget* window);
+void hide_keeping_place(QWidget* window);
+// Puts a window shown again where hide_keeping_place left it; nothing for a new window.
+void restore_place(QWidget* window);
 
 // A rectangle drawn on its parent's surface: optional fill, a solid outline of one pixel.
 class ShapeControl : public QWidget {

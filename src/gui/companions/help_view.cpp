@@ -11,7 +11,7 @@
 namespace tepidex::companions {
 
 HelpDocumentView::HelpDocumentView(QWidget* parent)
-    : QWidget(parent), document_(resources::helpDocument()) {
+    : QWidget(parent), document_(resources::help_document()) {
     setObjectName(QStringLiteral("OLE1"));
     // Read-only; it takes the focus (first in the tab order) so a screen reader reaches it.
     setFocusPolicy(Qt::StrongFocus);
@@ -22,18 +22,18 @@ HelpDocumentView::HelpDocumentView(QWidget* parent)
 
 HelpDocumentView::~HelpDocumentView() = default;
 
-qreal HelpDocumentView::contentHeight() const {
+qreal HelpDocumentView::content_height() const {
     // The page's content height; a layout that ran longer (other fonts) is shrunk to fit.
     return std::max(resources::kHelpContentHeight, document_->size().height());
 }
 
 qreal HelpDocumentView::scale() const {
-    return height() / contentHeight();
+    return height() / content_height();
 }
 
-QRectF HelpDocumentView::documentRect() const {
+QRectF HelpDocumentView::document_rect() const {
     const qreal s = scale();
-    return {0, 0, document_->textWidth() * s, contentHeight() * s};
+    return {0, 0, document_->textWidth() * s, content_height() * s};
 }
 
 void HelpDocumentView::paintEvent(QPaintEvent*) {
@@ -44,7 +44,7 @@ void HelpDocumentView::paintEvent(QPaintEvent*) {
     QAbstractTextDocumentLayout::PaintContext context;
     context.palette = palette();
     context.palette.setColor(QPalette::Text, Qt::black);
-    context.clip = QRectF(0, 0, document_->textWidth(), contentHeight());
+    context.clip = QRectF(0, 0, document_->textWidth(), content_height());
     painter.setClipRect(context.clip);
     document_->documentLayout()->draw(&painter, context);
 }

@@ -12,7 +12,7 @@ HelpWindow::HelpWindow() : QWidget(nullptr, Qt::Window) {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("Form3"));
     setAttribute(Qt::WA_DeleteOnClose);  // the title-bar close destroys it
-    QPalette white = look::picturePalette();
+    QPalette white = look::picture_palette();
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
     setAutoFillBackground(true);
@@ -25,7 +25,7 @@ HelpWindow::HelpWindow() : QWidget(nullptr, Qt::Window) {
     ole1_->setGeometry(look::twips(360, 135, 8730, 7110));
     command1_ = new QPushButton(QStringLiteral("Fechar"), this);
     command1_->setObjectName(QStringLiteral("Command1"));
-    command1_->setFont(look::dialogFont());
+    command1_->setFont(look::dialog_font());
     command1_->setGeometry(look::twips(5685, 4080, 1395, 375));
     command1_->setAutoDefault(true);  // Enter presses it while it has the focus
     connect(command1_, &QPushButton::clicked, this, &HelpWindow::Command1_Click);
@@ -34,7 +34,7 @@ HelpWindow::HelpWindow() : QWidget(nullptr, Qt::Window) {
 }
 
 void HelpWindow::Command1_Click() {
-    detail::hideKeepingPlace(this);
+    detail::hide_keeping_place(this);
 }
 
 }  // namespace tepidex::companions

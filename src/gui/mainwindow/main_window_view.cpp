@@ -43,10 +43,10 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override {
         const qreal dpr = devicePixelRatioF();
-        // mainBackground always gives a whole picture (it draws one if the build left the
+        // main_background always gives a whole picture (it draws one if the build left the
         // tiles out), so only "none yet" and "another pixel ratio" call for loading.
         if (picture_.atlas.isNull() || picture_.scale != (dpr > 1.0 ? 2.0 : 1.0)) {
-            picture_ = resources::mainBackground(dpr);
+            picture_ = resources::main_background(dpr);
         }
         QPainter p(this);
         // Widgets changed here and there leave several small areas to repaint; their
@@ -100,12 +100,12 @@ struct BarPlace {
 }  // namespace
 
 MainWindowView::MainWindowView(QString decimal_separator, QWidget* parent)
-    : QMainWindow(parent), separator_(std::move(decimal_separator)) {
+    : QMainWindow(parent), separator_(decimal_separator.toStdString()) {
     setObjectName("Form1");
-    setPalette(look::picturePalette());
+    setPalette(look::picture_palette());
     setWindowTitle(QStringLiteral(
         "ALBRENO - ESTIMATIVA DO TEMPO DE MORTE, ATRAVÉS DA ANÁLISE DO ESFRIAMENTO CORPORAL"));
-    setFont(look::dialogFont());
+    setFont(look::dialog_font());
     build_menus();
     auto* canvas = new Canvas(this);
     setCentralWidget(canvas);
@@ -152,7 +152,7 @@ void MainWindowView::build_menus() {
 
 QLabel* MainWindowView::label(QWidget* parent, const char* name, QRect rect, const QString& text,
                          bool bold, Qt::Alignment align, const QColor& colour) {
-    return look::makeCaption(parent, name, text, rect, align, look::dialogFont(bold),
+    return look::make_caption(parent, name, text, rect, align, look::dialog_font(bold),
                              colour.isValid() ? std::optional(colour) : std::nullopt);
 }
 
@@ -165,7 +165,7 @@ void MainWindowView::build_controls(QWidget* canvas) {
     // above the capitals.
     static_cast<look::Caption*>(label(canvas, "Label12", twips(1875, 255, 2130, 375),
                                       "Local da Aferição Corporal", true, centre))
-        ->raiseText(1);
+        ->raise_text(1);
     label(canvas, "Label7", twips(5130, 255, 2130, 255), "Aferições Corporais", true, centre);
     label(canvas, "Label1", twips(5565, 645, 300, 255), "1ª", false, right);
     label(canvas, "Label2", twips(6330, 615, 330, 255), "2ª", false, right);
@@ -286,11 +286,14 @@ std::array<QWidget*, 12> MainWindowView::focus_order() const {
             bars_[8], Command1, bars_[3], bars_[0], bars_[1], bars_[2]};
 }
 
-// The logic's captions write "." before a fraction; the user reads their own separator.
 QString MainWindowView::shown(const std::string& caption) const {
-    QString text = qs(caption);
-    if (separator_ != QLatin1String(".")) text.replace(QLatin1Char('.'), separator_);
-    return text;
+    return qs(caption_as_shown(caption, separator_));
+}
+
+bool MainWindowView::set_inputs(const MainWindowModel::Inputs& in) {
+    if (!form_.set_inputs(in)) return false;
+    show_state();
+    return true;
 }
 
 void MainWindowView::load() {

@@ -3,7 +3,7 @@
 
 namespace tepidex::nomogram {
 
-QString helpHtml() {
+QString help_html() {
     return QStringLiteral(
         "<h2>Nomograma de Henssge</h2>"
         "<h3>O que é</h3>"

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "tepidex/moment_qt.h"
 #include "tepidex/nomogram_plot.h"
 
 namespace tepidex::nomogram {
@@ -34,22 +35,6 @@ QString qs(const std::string& s) {
 }
 QString qs(std::string_view s) {
     return QString::fromUtf8(s.data(), qsizetype(s.size()));
-}
-
-Moment to_moment(const QDateTime& dt) {
-    using namespace std::chrono;
-    const QDate d = dt.date();
-    const QTime t = dt.time();
-    return local_days{year(d.year()) / d.month() / d.day()} + hours(t.hour()) + minutes(t.minute());
-}
-
-QDateTime to_datetime(Moment m) {
-    using namespace std::chrono;
-    const auto day = floor<days>(m);
-    const year_month_day ymd{day};
-    const hh_mm_ss<minutes> clock{m - day};
-    return {QDate(int(ymd.year()), int(unsigned(ymd.month())), int(unsigned(ymd.day()))),
-            QTime(int(clock.hours().count()), int(clock.minutes().count()))};
 }
 
 QDateTimeEdit* date_time_edit(const char* name, const QString& accessible) {
@@ -141,8 +126,29 @@ void NomogramWindow::build() {
 
     auto* inputs = new QWidget;
     auto* column = new QVBoxLayout(inputs);
+    column->addWidget(build_case_group(start));
+    column->addWidget(build_optional_group(start));
+    column->addWidget(build_checklist_group());
+    build_commands(column);
+    column->addStretch(1);
+    QGroupBox* resultBox = build_result_group();
 
-    // The reading and the body.
+    auto* scroll = new QScrollArea;
+    scroll->setWidget(inputs);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    auto* top = new QHBoxLayout(this);
+    top->addWidget(scroll, 0);
+    top->addWidget(resultBox, 1);
+    inputs->setMinimumWidth(inputs->sizeHint().width());
+    scroll->setMinimumWidth(inputs->sizeHint().width() + 20);
+    resize(1200, 760);
+    first_when_->setFocus();
+}
+
+// The reading and the body.
+QGroupBox* NomogramWindow::build_case_group(const QDateTime& start) {
     auto* caseBox = new QGroupBox(QStringLiteral("Leitura e corpo"));
     auto* form = new QFormLayout(caseBox);
     first_when_ = date_time_edit("first_when", QStringLiteral("Data e hora da leitura retal"));
@@ -161,6 +167,20 @@ void NomogramWindow::build() {
     factor_ = range_row(form, QStringLiteral("&Fator corretivo:"), "factor", henssge::kMinFactor,
                         henssge::kMaxFactor, 2, 1.0, QString());
 
+    build_factor_rows(form);
+
+    t0_ = number_box("t0", henssge::kMinT0, henssge::kMaxT0, 1, henssge::kDefaultT0,
+                     QStringLiteral("°C"));
+    auto* t0Label = new QLabel(QStringLiteral("T&0, retal na morte:"));
+    t0Label->setBuddy(t0_);
+    form->addRow(t0Label, t0_);
+    connect(t0_, &QDoubleSpinBox::valueChanged, this, &NomogramWindow::recompute);
+    connect(first_rectal_, &QDoubleSpinBox::valueChanged, this, &NomogramWindow::recompute);
+    return caseBox;
+}
+
+// The corrective factor: Henssge's table of conditions and the factor adjusted to the weight.
+void NomogramWindow::build_factor_rows(QFormLayout* form) {
     condition_ = new QComboBox;
     condition_->setObjectName(QStringLiteral("factor_condition"));
     condition_->addItem(QStringLiteral("— escolha uma condição da tabela —"), QVariant());
@@ -195,16 +215,10 @@ void NomogramWindow::build() {
             factor_.lo->setValue(*advice_->adjusted);
         }
     });
+}
 
-    t0_ = number_box("t0", henssge::kMinT0, henssge::kMaxT0, 1, henssge::kDefaultT0,
-                     QStringLiteral("°C"));
-    auto* t0Label = new QLabel(QStringLiteral("T&0, retal na morte:"));
-    t0Label->setBuddy(t0_);
-    form->addRow(t0Label, t0_);
-    connect(t0_, &QDoubleSpinBox::valueChanged, this, &NomogramWindow::recompute);
-    column->addWidget(caseBox);
-
-    // Optional readings and moments, each enabled by its check box.
+// Optional readings and moments, each enabled by its check box.
+QGroupBox* NomogramWindow::build_optional_group(const QDateTime& start) {
     auto* moreBox = new QGroupBox(QStringLiteral("Opcional"));
     auto* more = new QFormLayout(moreBox);
     second_on_ = new QCheckBox(QStringLiteral("&Segunda leitura retal em:"));
@@ -237,11 +251,12 @@ void NomogramWindow::build() {
     second_rectal_->setEnabled(false);
     connect(second_on_, &QCheckBox::toggled, second_rectal_, &QWidget::setEnabled);
     connect(first_when_, &QDateTimeEdit::dateTimeChanged, this, &NomogramWindow::recompute);
-    connect(first_rectal_, &QDoubleSpinBox::valueChanged, this, &NomogramWindow::recompute);
     connect(second_rectal_, &QDoubleSpinBox::valueChanged, this, &NomogramWindow::recompute);
-    column->addWidget(moreBox);
+    return moreBox;
+}
 
-    // The checklist.
+// The conditions under which the method must not be used.
+QGroupBox* NomogramWindow::build_checklist_group() {
     auto* checkBox = new QGroupBox(QStringLiteral("Não use o método se:"));
     auto* checks = new QVBoxLayout(checkBox);
     std::size_t i = 0;
@@ -252,8 +267,11 @@ void NomogramWindow::build() {
         checks->addWidget(box);
         checklist_[i++] = box;
     }
-    column->addWidget(checkBox);
+    return checkBox;
+}
 
+// The main window's readings, the help and the case commands.
+void NomogramWindow::build_commands(QVBoxLayout* column) {
     // The main window's readings, and the help.
     bring_ = new QPushButton(QStringLiteral("Tra&zer leituras da janela principal"));
     bring_->setObjectName(QStringLiteral("bring_main"));
@@ -287,8 +305,10 @@ void NomogramWindow::build() {
     bridge_message_ =
         result_label("bridge_message", QStringLiteral("Leituras da janela principal"));
     column->addWidget(bridge_message_);
-    column->addStretch(1);
+}
 
+// The result and the plot.
+QGroupBox* NomogramWindow::build_result_group() {
     // The result and the plot.
     auto* resultBox = new QGroupBox(QStringLiteral("Resultado"));
     auto* results = new QVBoxLayout(resultBox);
@@ -309,19 +329,7 @@ void NomogramWindow::build() {
     }
     plot_ = new NomogramPlot;
     results->addWidget(plot_, 1);
-
-    auto* scroll = new QScrollArea;
-    scroll->setWidget(inputs);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setFocusPolicy(Qt::NoFocus);
-    auto* top = new QHBoxLayout(this);
-    top->addWidget(scroll, 0);
-    top->addWidget(resultBox, 1);
-    inputs->setMinimumWidth(inputs->sizeHint().width());
-    scroll->setMinimumWidth(inputs->sizeHint().width() + 20);
-    resize(1200, 760);
-    first_when_->setFocus();
+    return resultBox;
 }
 
 Inputs NomogramWindow::inputs() const {
@@ -351,7 +359,7 @@ Inputs NomogramWindow::inputs() const {
 
 void NomogramWindow::set_inputs(const Inputs& in) {
     filling_ = true;
-    first_when_->setDateTime(to_datetime(in.first.when));
+    first_when_->setDateTime(to_qdatetime(in.first.when));
     first_rectal_->setValue(in.first.rectal);
     // Before the factor: choosing a condition puts the table's factor in the field.
     const auto table = henssge::corrective_factor_table();
@@ -367,13 +375,13 @@ void NomogramWindow::set_inputs(const Inputs& in) {
     t0_->setValue(in.t0);
     second_on_->setChecked(in.second.has_value());
     if (in.second) {
-        second_when_->setDateTime(to_datetime(in.second->when));
+        second_when_->setDateTime(to_qdatetime(in.second->when));
         second_rectal_->setValue(in.second->rectal);
     }
     alive_on_->setChecked(in.last_seen_alive.has_value());
-    if (in.last_seen_alive) alive_when_->setDateTime(to_datetime(*in.last_seen_alive));
+    if (in.last_seen_alive) alive_when_->setDateTime(to_qdatetime(*in.last_seen_alive));
     found_on_->setChecked(in.found_dead.has_value());
-    if (in.found_dead) found_when_->setDateTime(to_datetime(*in.found_dead));
+    if (in.found_dead) found_when_->setDateTime(to_qdatetime(*in.found_dead));
     for (std::size_t i = 0; i < kContraindicationCount; ++i) {
         checklist_[i]->setChecked(in.ticked[i]);
     }
@@ -455,7 +463,7 @@ void NomogramWindow::show_help() {
         text->setObjectName(QStringLiteral("help_text"));
         text->setAccessibleName(QStringLiteral("Ajuda do nomograma de Henssge"));
         text->setOpenExternalLinks(false);
-        text->setHtml(helpHtml());
+        text->setHtml(help_html());
         auto* close = new QDialogButtonBox(QDialogButtonBox::Close);
         close->button(QDialogButtonBox::Close)->setText(QStringLiteral("&Fechar"));
         connect(close, &QDialogButtonBox::rejected, dialog, &QDialog::hide);
@@ -474,7 +482,7 @@ QWidget* NomogramWindow::help_window() const {
     return help_window_;
 }
 
-NomogramWindow* showNomogram(MainReadingsSource main_readings) {
+NomogramWindow* show_nomogram(MainReadingsSource main_readings) {
     static QPointer<NomogramWindow> window;
     if (window.isNull()) {
         window = new NomogramWindow(std::move(main_readings));

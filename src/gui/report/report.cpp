@@ -162,10 +162,8 @@ const char kStyle[] =
 }  // namespace
 
 MainEstimate main_estimate(const MainWindowModel& form, const QString& separator) {
-    // The captions carry "." before a fraction and nowhere else, as the window shows them.
-    const auto shown = [&](const std::string& caption) {
-        return qs(caption).replace(QLatin1Char('.'), separator);
-    };
+    const std::string sep = separator.toStdString();
+    const auto shown = [&](const std::string& caption) { return qs(caption_as_shown(caption, sep)); };
     MainEstimate m{shown(form.t_corporal_local),
                    shown(form.temp_local),
                    shown(form.t_ambientedisplay),

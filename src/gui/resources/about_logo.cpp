@@ -10,7 +10,7 @@ namespace tepidex::resources {
 
 // The wordmark of the (fictitious) institute named in the about window: its initials in
 // bold blue letters with a light shadow over a thin rule, on a transparent background.
-QImage aboutLogo() {
+QImage about_logo() {
     QImage image(109, 41, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);

@@ -17,7 +17,7 @@ constexpr int kBevel = 10;
 using look::px;
 
 // A raised frame between the outer edges l, t, r, b (pixels, r and b exclusive).
-void raisedFrame(QPainter& p, int l, int t, int r, int b) {
+void raised_frame(QPainter& p, int l, int t, int r, int b) {
     const QPolygon light({{l, t},
                           {r, t},
                           {r - kBevel, t + kBevel},
@@ -34,7 +34,7 @@ void raisedFrame(QPainter& p, int l, int t, int r, int b) {
 
 }  // namespace
 
-QImage authorBackground() {
+QImage author_background() {
     QImage image(609, 460, QImage::Format_RGB32);
     image.fill(kPanel);
     QPainter p(&image);
@@ -74,8 +74,8 @@ QImage authorBackground() {
 
     // The five raised frames, the abstract's first since the heading's tab
     // reaches over its upper edge.
-    raisedFrame(p, px(150), px(1605), px(9075), px(3555));  // abstract
-    raisedFrame(p, px(720), px(975), px(8220), px(1545));   // heading
+    raised_frame(p, px(150), px(1605), px(9075), px(3555));  // abstract
+    raised_frame(p, px(720), px(975), px(8220), px(1545));   // heading
     {
         // The heading frame's tab, in the middle of its lower side, down to 1650.
         const int l = px(2850), r = px(6180), t = px(1545) - kBevel, b = px(1650);
@@ -83,9 +83,9 @@ QImage authorBackground() {
         p.fillRect(QRect(QPoint(l, t), QPoint(l + kBevel - 1, b - 1)), kBevelLight);
         p.fillRect(QRect(QPoint(l + kBevel, t), QPoint(r - kBevel - 1, b - 4)), kPanel);
     }
-    raisedFrame(p, px(150), px(3585), px(9075), px(5235));   // author
-    raisedFrame(p, px(2010), px(5250), px(6930), px(6060));  // credits
-    raisedFrame(p, px(3675), px(6060), px(5340), px(6735));  // button
+    raised_frame(p, px(150), px(3585), px(9075), px(5235));   // author
+    raised_frame(p, px(2010), px(5250), px(6930), px(6060));  // credits
+    raised_frame(p, px(3675), px(6060), px(5340), px(6735));  // button
     return image;
 }
 

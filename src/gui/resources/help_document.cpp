@@ -64,7 +64,7 @@ QTextCharFormat arial(qreal points, bool bold) {
 
 }  // namespace
 
-std::unique_ptr<QTextDocument> helpDocument() {
+std::unique_ptr<QTextDocument> help_document() {
     auto document = std::make_unique<QTextDocument>();
     document->setUndoRedoEnabled(false);
     document->setDocumentMargin(0);

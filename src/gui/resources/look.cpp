@@ -7,13 +7,13 @@
 
 namespace tepidex::look {
 
-void installFontSubstitutions() {
+void install_font_substitutions() {
     QFont::insertSubstitutions("MS Sans Serif",
                                {"Microsoft Sans Serif", "Liberation Sans", "DejaVu Sans"});
     QFont::insertSubstitution("Arial", "Liberation Sans");
 }
 
-QFont dialogFont(bool bold) {
+QFont dialog_font(bool bold) {
     QFont font("MS Sans Serif");
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(11);
@@ -31,7 +31,7 @@ QFont dialogFont(bool bold) {
     return font;
 }
 
-QFont dialogFont(qreal points, bool bold) {
+QFont dialog_font(qreal points, bool bold) {
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setFamilies({QStringLiteral("Microsoft Sans Serif"), QStringLiteral("MS Sans Serif"),
                       QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
@@ -49,7 +49,7 @@ QFont arial(qreal points, bool bold, bool italic) {
     return font;
 }
 
-QPalette picturePalette() {
+QPalette picture_palette() {
     // Built from the classic light button face: Qt derives every other role from it, with
     // black text and a white base; disabled text stays grey.
     QPalette palette(QColor(240, 240, 240));
@@ -62,7 +62,7 @@ QPalette picturePalette() {
     return palette;
 }
 
-void Caption::raiseText(int pixels) {
+void Caption::raise_text(int pixels) {
     raised_ = pixels;
     update();
 }
@@ -76,7 +76,7 @@ void Caption::paintEvent(QPaintEvent* event) {
         isEnabled(), text(), foregroundRole());
 }
 
-Caption* makeCaption(QWidget* parent, const char* name, const QString& text, QRect geometry,
+Caption* make_caption(QWidget* parent, const char* name, const QString& text, QRect geometry,
                      Qt::Alignment horizontal, const QFont& font, std::optional<QColor> color,
                      int index) {
     auto* label = new Caption(text, parent);

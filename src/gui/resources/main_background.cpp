@@ -30,7 +30,7 @@ QRectF bounds(qreal left, qreal right, qreal top, qreal bottom) {
 
 // A raised frame: a soft glow outside, a dark band lit from the top left with its shadow
 // at the bottom right, and the field colour again inside.
-void raisedFrame(QPainter& p, const QPainterPath& outer) {
+void raised_frame(QPainter& p, const QPainterPath& outer) {
     p.save();
     for (int i = 3; i >= 1; --i) {  // glow
         p.setPen(QPen(QColor(255, 255, 255, 28), 2.0 * i));
@@ -70,31 +70,31 @@ void raisedFrame(QPainter& p, const QPainterPath& outer) {
 }
 
 void column(QPainter& p, QRectF head, QRectF stem, QRectF foot) {
-    raisedFrame(p, outline({head, stem, foot}));
+    raised_frame(p, outline({head, stem, foot}));
 }
 
 }  // namespace
 
-void paintMainBackground(QPainter& p) {
+void paint_main_background(QPainter& p) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(QRectF(QPointF(0, 0), QSizeF(kMainBackgroundSize)), kField);
 
-    raisedFrame(p, outline({bounds(14, 99, 14, 107)}));  // logo
+    raised_frame(p, outline({bounds(14, 99, 14, 107)}));  // logo
     column(p, bounds(126, 269, 3, 72), bounds(176, 221, 64, 270), bounds(157, 241, 262, 308));
     column(p, bounds(334, 487, 3, 72), bounds(366, 462, 64, 270), bounds(349, 477, 265, 308));
     column(p, bounds(519, 667, 3, 72), bounds(572, 617, 64, 270), bounds(556, 636, 265, 308));
-    raisedFrame(p, outline({bounds(647, 780, 96, 247)}));  // button box
-    raisedFrame(p, outline({bounds(184, 379, 330, 370), bounds(184, 379, 366, 405)}));
-    raisedFrame(p, outline({bounds(632, 781, 330, 370), bounds(632, 781, 366, 405)}));
+    raised_frame(p, outline({bounds(647, 780, 96, 247)}));  // button box
+    raised_frame(p, outline({bounds(184, 379, 330, 370), bounds(184, 379, 366, 405)}));
+    raised_frame(p, outline({bounds(632, 781, 330, 370), bounds(632, 781, 366, 405)}));
     // Base frame, stepped: right of 380 it reaches up to 315, left of it only to 423.
-    raisedFrame(p, outline({bounds(380, 624, 315, 534), bounds(143, 400, 423, 534)}));
-    raisedFrame(p, outline({bounds(393, 485, 336, 515)}));  // day +1
-    raisedFrame(p, outline({bounds(508, 606, 336, 514)}));  // day +2
-    raisedFrame(p, outline({bounds(159, 260, 470, 516)}));  // day -2
-    raisedFrame(p, outline({bounds(280, 373, 471, 516)}));  // day -1
-    raisedFrame(p, outline({bounds(0, 150, 423, 495)}));    // left caption box
-    raisedFrame(p, outline({bounds(631, 781, 420, 497)}));  // right caption box
+    raised_frame(p, outline({bounds(380, 624, 315, 534), bounds(143, 400, 423, 534)}));
+    raised_frame(p, outline({bounds(393, 485, 336, 515)}));  // day +1
+    raised_frame(p, outline({bounds(508, 606, 336, 514)}));  // day +2
+    raised_frame(p, outline({bounds(159, 260, 470, 516)}));  // day -2
+    raised_frame(p, outline({bounds(280, 373, 471, 516)}));  // day -1
+    raised_frame(p, outline({bounds(0, 150, 423, 495)}));    // left caption box
+    raised_frame(p, outline({bounds(631, 781, 420, 497)}));  // right caption box
 
     // Inner panel of the button box, in three slots.
     p.setPen(QPen(kShadow, 1));
@@ -114,11 +114,11 @@ void paintMainBackground(QPainter& p) {
     p.restore();
 }
 
-QImage drawMainBackground(int scale) {
+QImage draw_main_background(int scale) {
     QImage image(kMainBackgroundSize * scale, QImage::Format_RGB32);
     image.setDevicePixelRatio(scale);
     QPainter painter(&image);
-    paintMainBackground(painter);
+    paint_main_background(painter);
     return image;
 }
 

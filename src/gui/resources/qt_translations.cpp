@@ -6,7 +6,7 @@
 
 namespace tepidex::resources {
 
-bool loadQtTranslations() {
+bool load_qt_translations() {
     // Kept for the life of the program: the application only refers to it.
     static QTranslator* const qt = [] {
         auto* translator = new QTranslator(QCoreApplication::instance());

@@ -19,7 +19,7 @@
 namespace {
 
 template <typename Word>
-bool writeWords(const QString& path, const Word* words, std::size_t count) {
+bool write_words(const QString& path, const Word* words, std::size_t count) {
     std::vector<Word> little(count);
     qToLittleEndian<Word>(words, static_cast<qsizetype>(count), little.data());
     QFile out(path);
@@ -39,13 +39,13 @@ int main(int argc, char* argv[]) {
     for (int scale : {1, 2}) {
         using namespace tepidex::resources;
         const TiledPicture picture =
-            cutIntoTiles(drawMainBackground(scale), kMainBackgroundTile * scale);
+            cut_into_tiles(draw_main_background(scale), kMainBackgroundTile * scale);
         const QString base =
             directory.filePath(scale == 2 ? "main_background@2x" : "main_background");
         const QImage& atlas = picture.atlas;
         const bool ok =
-            writeWords(base + ".index", picture.index.data(), picture.index.size()) &&
-            writeWords(base + ".atlas", reinterpret_cast<const quint32*>(atlas.constBits()),
+            write_words(base + ".index", picture.index.data(), picture.index.size()) &&
+            write_words(base + ".atlas", reinterpret_cast<const quint32*>(atlas.constBits()),
                        static_cast<std::size_t>(atlas.sizeInBytes() / 4));
         if (!ok) {
             std::fprintf(stderr, "cannot write %s.*\n", qPrintable(base));

@@ -18,14 +18,14 @@ bool TiledPicture::isValid() const {
     }
     if (index.size() != static_cast<std::size_t>(columns()) * static_cast<std::size_t>(rows()))
         return false;
-    const int count = distinctTiles();
+    const int count = distinct_tiles();
     return solid.size() == static_cast<std::size_t>(count) &&
            std::all_of(index.begin(), index.end(), [count](quint16 i) { return i < count; });
 }
 
-void TiledPicture::findSolidTiles() {
-    solid.assign(static_cast<std::size_t>(distinctTiles()), 0);
-    for (int i = 0; i < distinctTiles(); ++i) {
+void TiledPicture::find_solid_tiles() {
+    solid.assign(static_cast<std::size_t>(distinct_tiles()), 0);
+    for (int i = 0; i < distinct_tiles(); ++i) {
         const QRgb first = reinterpret_cast<const QRgb*>(atlas.constScanLine(i * tile))[0];
         bool one_colour = true;
         for (int line = 0; one_colour && line < tile; ++line) {
@@ -91,7 +91,7 @@ QImage TiledPicture::toImage() const {
     return image;
 }
 
-TiledPicture cutIntoTiles(const QImage& picture, int tile) {
+TiledPicture cut_into_tiles(const QImage& picture, int tile) {
     Q_ASSERT(tile > 0);
     const QImage source = picture.convertToFormat(QImage::Format_RGB32);
     TiledPicture out;
@@ -140,7 +140,7 @@ TiledPicture cutIntoTiles(const QImage& picture, int tile) {
         }
     }
     out.atlas.setDevicePixelRatio(out.scale);
-    out.findSolidTiles();
+    out.find_solid_tiles();
     return out;
 }
 

@@ -48,13 +48,13 @@ public:
 
     const QTextDocument& document() const { return *document_; }
     qreal scale() const;          // about 0.845 at the view's height of 474 pixels
-    QRectF documentRect() const;  // where the scaled content lies, in view coordinates
+    QRectF document_rect() const;  // where the scaled content lies, in view coordinates
 
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
-    qreal contentHeight() const;
+    qreal content_height() const;
     std::unique_ptr<QTextDocument> document_;
 };
 

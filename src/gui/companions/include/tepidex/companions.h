@@ -9,10 +9,10 @@ namespace tepidex::companions {
 // Each creates its window if it does not exist (top-level, no owner, destroyed by its
 // title-bar close), shows it without blocking, brings it to the front and returns it.
 // Screen readers announce the help and author windows as windows; once per process.
-void installAccessibility();
+void install_accessibility();
 
-QWidget* showHelp();    // HelpWindow, maximised when created
-QWidget* showAuthor();  // AuthorWindow
-QWidget* showAbout();   // AboutWindow
+QWidget* show_help();    // HelpWindow, maximised when created
+QWidget* show_author();  // AuthorWindow
+QWidget* show_about();   // AboutWindow
 
 }  // namespace tepidex::companions

@@ -30,6 +30,9 @@ public:
     void load();
     // Shows the model's current state in every scroll bar and caption.
     void show_state();
+    // Sets the six inputs from outside (a case file) as the model's set_inputs does, and
+    // shows the result; false, with nothing changed, when the model refuses them.
+    bool set_inputs(const MainWindowModel::Inputs& in);
 
     // The controls in the order Tab visits them.
     std::array<QWidget*, 12> focus_order() const;
@@ -61,7 +64,7 @@ private:
 
     QString shown(const std::string& caption) const;
 
-    QString separator_;
+    std::string separator_;  // the user's decimal separator, as UTF-8
     MainWindowModel form_;
     std::array<ScaleBar*, 9> bars_{};
     QPushButton* Command1 = nullptr;

@@ -10,9 +10,12 @@
 
 class QCheckBox;
 class QComboBox;
+class QDateTime;
 class QDateTimeEdit;
 class QDoubleSpinBox;
 class QFormLayout;
+class QGroupBox;
+class QVBoxLayout;
 class QLabel;
 class QPushButton;
 class QTextBrowser;
@@ -62,6 +65,12 @@ private:
     RangeRow range_row(QFormLayout* form, const QString& label, const char* name, double low,
                        double high, int decimals, double value, const QString& unit);
     void build();
+    QGroupBox* build_case_group(const QDateTime& start);
+    void build_factor_rows(QFormLayout* form);
+    QGroupBox* build_optional_group(const QDateTime& start);
+    QGroupBox* build_checklist_group();
+    void build_commands(QVBoxLayout* column);
+    QGroupBox* build_result_group();
     void show_result();
     void update_factor_advice();
 
@@ -106,9 +115,9 @@ private:
 
 // The one nomogram window of the program: created on the first call (top-level, no owner),
 // then shown, raised and activated. Closing it hides it and keeps the case entered.
-NomogramWindow* showNomogram(MainReadingsSource main_readings);
+NomogramWindow* show_nomogram(MainReadingsSource main_readings);
 
 // The window's help text (HTML), in Portuguese.
-QString helpHtml();
+QString help_html();
 
 }  // namespace tepidex::nomogram

@@ -12,7 +12,7 @@ namespace tepidex::resources {
 // Installs Qt's own Brazilian Portuguese texts (scroll-bar menus, standard buttons), which
 // the program carries; once per process, after the application object exists. False if
 // they could not be loaded.
-bool loadQtTranslations();
+bool load_qt_translations();
 
 // The help document's text column and whole content, in pixels at 96 dpi
 // (5835 and 8417 twips).
@@ -22,14 +22,14 @@ inline constexpr qreal kHelpContentHeight = 8417.0 / 15.0;
 // The one-page instructions document: 18 justified Arial paragraphs, laid out
 // at the text width kHelpTextWidth with no margin; its height stays within
 // kHelpContentHeight.
-std::unique_ptr<QTextDocument> helpDocument();
+std::unique_ptr<QTextDocument> help_document();
 
 // The author window's background, 609 x 460: a grey-green panel in a sunken
 // border, the embossed citation along the top and five raised frames.
-QImage authorBackground();
+QImage author_background();
 
 // The institute's wordmark for the about window, 109 x 41, transparent
 // background.
-QImage aboutLogo();
+QImage about_logo();
 
 }  // namespace tepidex::resources

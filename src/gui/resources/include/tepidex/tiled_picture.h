@@ -27,11 +27,11 @@ struct TiledPicture {
 
     int columns() const { return tile > 0 ? (size.width() + tile - 1) / tile : 0; }
     int rows() const { return tile > 0 ? (size.height() + tile - 1) / tile : 0; }
-    int distinctTiles() const { return tile > 0 ? atlas.height() / tile : 0; }
+    int distinct_tiles() const { return tile > 0 ? atlas.height() / tile : 0; }
     // Every part present and in agreement with the others.
     bool isValid() const;
     // Fills `solid` from the atlas.
-    void findSolidTiles();
+    void find_solid_tiles();
 
     // Draws the tiles that meet `exposed` (logical pixels) with the picture's top-left
     // corner at the painter's origin, each tile unscaled on the device.
@@ -43,6 +43,6 @@ struct TiledPicture {
 // Cuts `picture` into tiles of `tile` device pixels (its device pixel ratio is the scale).
 // Tiles on the right and bottom edges are cut short; in the atlas their missing part
 // repeats their last column and row.
-TiledPicture cutIntoTiles(const QImage& picture, int tile);
+TiledPicture cut_into_tiles(const QImage& picture, int tile);
 
 }  // namespace tepidex::resources
