@@ -116,6 +116,12 @@ const Case kCases[] = {
      Status::Ok, std::nullopt, End{at(13, 2), finding(0)},
      {{std::nullopt, at(13, 2)}}, std::nullopt},
 
+    {"a finding equal to last seen alive leaves it to the moment, which came first",
+     {{{"rigor_beginning", "negative", at(13, 4)}},        // <= 7 h: from 12/03 21:00
+      {}, at(12, 21), {}},
+     Status::Ok, End{at(12, 21), kAlive}, std::nullopt,
+     {{at(12, 21), std::nullopt}}, std::nullopt},
+
     {"nothing given",
      {{}, {}, {}, {}},
      Status::NoBound, std::nullopt, std::nullopt, {{std::nullopt, std::nullopt}}, std::nullopt},
@@ -139,12 +145,12 @@ void expect_case(const Case& c) {
 
 }  // namespace
 
-TEST(CompoundCombine, HandComputedCases) {
+TEST(compoundCombine, HandComputedCases) {
     for (const Case& c : kCases) expect_case(c);
 }
 
 // Each finding's own bound, whether or not it sets an end.
-TEST(CompoundCombine, EveryFindingGetsItsBound) {
+TEST(compoundCombine, EveryFindingGetsItsBound) {
     const Inputs in{{{"rigor_beginning", "positive", at(13, 4)},
                      {"lividity_maximum", "negative", at(13, 6)},
                      {"electrical_eyebrow", "grade_iii", at(13, 5)}},
@@ -162,7 +168,7 @@ TEST(CompoundCombine, EveryFindingGetsItsBound) {
 
 // The eyebrow's grades as the 2004 table gives them (95 % limits), examined at 13/03 12:00;
 // grade II with the table's 26 h.
-TEST(CompoundCombine, EyebrowGrades) {
+TEST(compoundCombine, EyebrowGrades) {
     struct Row {
         const char* grade;
         int from_hours, to_hours;  // hours post mortem, in half hours
@@ -181,7 +187,7 @@ TEST(CompoundCombine, EyebrowGrades) {
 
 // At one examination the strongest grade seen counts and the weaker ones are set aside, in
 // whatever order they were recorded; at another examination a grade counts on its own.
-TEST(CompoundCombine, StrongestGradeOfAnExaminationWins) {
+TEST(compoundCombine, StrongestGradeOfAnExaminationWins) {
     const Moment exam = at(13, 4);
     const Inputs in{{{"electrical_eyebrow", "grade_ii", exam},
                      {"electrical_eyebrow", "none", exam},
@@ -211,7 +217,7 @@ TEST(CompoundCombine, StrongestGradeOfAnExaminationWins) {
 // A result not known for its criterion, an unknown criterion, two results of one
 // examination, a moment with no room for its bound, a nomogram period ending before it
 // begins: each named, no interval.
-TEST(CompoundCombine, InvalidInputsAreNamed) {
+TEST(compoundCombine, InvalidInputsAreNamed) {
     struct Row {
         const char* name;
         Inputs in;

@@ -67,7 +67,7 @@ struct Generator {
             case 2: {
                 const Moment a = around(-14 * 60, 0);
                 const Moment b = a + minutes(uniform(0, 6 * 60));
-                const Moment c = b + minutes(uniform(1, 4 * 60));
+                const Moment c = b + minutes(uniform(1, 8 * 60));
                 return {{a, b}, {c, c + minutes(uniform(0, 8 * 60))}};
             }
             default:
@@ -89,6 +89,29 @@ struct Generator {
 // Every bound lies within this window of the true moment (hours up to 46 before an
 // examination at most 30 h after death; the nomogram and the moments within 16 h).
 constexpr int kWindowBefore = 50 * 60, kWindowAfter = 36 * 60;
+
+// Every set here is a union of closed periods whose ends are the inputs' own moments, so
+// whether a minute is possible changes only at an end or the minute after it: checking each
+// end, the minutes beside it and the window's edges checks every minute.
+std::vector<Moment> moments_to_check(const Inputs& in, Moment death) {
+    std::vector<Moment> ends{death - minutes(kWindowBefore), death + minutes(kWindowAfter)};
+    for (const Finding& f : in.findings) {
+        const Outcome& o = *find_outcome(*find_criterion(f.criterion), f.outcome);
+        if (o.at_least) ends.push_back(f.examined - *o.at_least);
+        if (o.not_later_than) ends.push_back(f.examined - *o.not_later_than);
+    }
+    for (const Period& p : in.nomogram) {
+        if (p.earliest) ends.push_back(*p.earliest);
+        if (p.latest) ends.push_back(*p.latest);
+    }
+    if (in.last_seen_alive) ends.push_back(*in.last_seen_alive);
+    if (in.found_dead) ends.push_back(*in.found_dead);
+    std::vector<Moment> out;
+    for (const Moment e : ends) {
+        for (const Moment t : {e - minutes(1), e, e + minutes(1)}) out.push_back(t);
+    }
+    return out;
+}
 
 // The inputs read one minute at a time, straight from the table.
 bool possible(const Inputs& in, Moment t) {
@@ -136,11 +159,19 @@ bool source_gives(const Inputs& in, const Result& r, const End& end, bool lower)
 void expect_within_every_bound(const Inputs& in, const Result& r) {
     for (const Period& p : r.periods) {
         for (const FindingBound& b : r.bounds) {
-            if (b.earliest) ASSERT_TRUE(p.earliest && *p.earliest >= *b.earliest);
-            if (b.latest) ASSERT_TRUE(p.latest && *p.latest <= *b.latest);
+            if (b.earliest) {
+                ASSERT_TRUE(p.earliest && *p.earliest >= *b.earliest);
+            }
+            if (b.latest) {
+                ASSERT_TRUE(p.latest && *p.latest <= *b.latest);
+            }
         }
-        if (in.last_seen_alive) ASSERT_TRUE(p.earliest && *p.earliest >= *in.last_seen_alive);
-        if (in.found_dead) ASSERT_TRUE(p.latest && *p.latest <= *in.found_dead);
+        if (in.last_seen_alive) {
+            ASSERT_TRUE(p.earliest && *p.earliest >= *in.last_seen_alive);
+        }
+        if (in.found_dead) {
+            ASSERT_TRUE(p.latest && *p.latest <= *in.found_dead);
+        }
         if (in.nomogram.empty()) continue;
         ASSERT_TRUE(std::any_of(in.nomogram.begin(), in.nomogram.end(), [&](const Period& n) {
             return (!n.earliest || (p.earliest && *p.earliest >= *n.earliest)) &&
@@ -155,9 +186,9 @@ void expect_within_every_bound(const Inputs& in, const Result& r) {
 // lies inside every bound, names for each end an input that gives that very moment, and
 // names for a contradiction two inputs whose bounds cross or meet only between the
 // nomogram's periods.
-TEST(CompoundProperty, ResultIsTheIntersection) {
+TEST(compoundProperty, ResultIsTheIntersection) {
     int ok = 0, contradictions = 0, gaps = 0;
-    for (std::uint64_t seed = 1; seed <= 400; ++seed) {
+    for (std::uint64_t seed = 1; seed <= 2000; ++seed) {
         Generator g(seed);
         for (int k = 0; k < 8; ++k) {
             std::set<std::pair<std::string, Moment>> taken;
@@ -166,8 +197,7 @@ TEST(CompoundProperty, ResultIsTheIntersection) {
             ASSERT_TRUE(r.status == Status::Ok || r.status == Status::NoBound ||
                         r.status == Status::Contradiction)
                 << "seed " << seed;
-            for (Moment t = g.death - minutes(kWindowBefore); t <= g.death + minutes(kWindowAfter);
-                 t += minutes(1)) {
+            for (const Moment t : moments_to_check(in, g.death)) {
                 ASSERT_EQ(inside(r, t), possible(in, t))
                     << "seed " << seed << " case " << k << " at " << moment_text(t);
             }
@@ -187,26 +217,34 @@ TEST(CompoundProperty, ResultIsTheIntersection) {
                 continue;
             }
             ++ok;
-            expect_within_every_bound(in, r);
-            if (r.earliest) ASSERT_TRUE(source_gives(in, r, *r.earliest, true)) << "seed " << seed;
-            if (r.latest) ASSERT_TRUE(source_gives(in, r, *r.latest, false)) << "seed " << seed;
+            ASSERT_NO_FATAL_FAILURE(expect_within_every_bound(in, r)) << "seed " << seed;
+            if (r.earliest) {
+                ASSERT_TRUE(source_gives(in, r, *r.earliest, true)) << "seed " << seed;
+            }
+            if (r.latest) {
+                ASSERT_TRUE(source_gives(in, r, *r.latest, false)) << "seed " << seed;
+            }
             ASSERT_EQ(r.earliest.has_value(), r.periods.front().earliest.has_value());
             ASSERT_EQ(r.latest.has_value(), r.periods.back().latest.has_value());
-            if (r.earliest) ASSERT_EQ(r.earliest->at, *r.periods.front().earliest);
-            if (r.latest) ASSERT_EQ(r.latest->at, *r.periods.back().latest);
+            if (r.earliest) {
+                ASSERT_EQ(r.earliest->at, *r.periods.front().earliest);
+            }
+            if (r.latest) {
+                ASSERT_EQ(r.latest->at, *r.periods.back().latest);
+            }
         }
     }
     // The sample reaches every kind of outcome.
-    EXPECT_GT(ok, 1000);
-    EXPECT_GT(contradictions, 100);
-    EXPECT_GT(gaps, 5);
+    EXPECT_GT(ok, 6000);
+    EXPECT_GT(contradictions, 1000);
+    EXPECT_GT(gaps, 20);
 }
 
 // One more finding (of an examination not yet recorded) never widens the interval: every
 // moment possible after it was possible before, and a contradiction stays one.
-TEST(CompoundProperty, AFindingNeverWidens) {
+TEST(compoundProperty, AFindingNeverWidens) {
     int narrowed = 0;
-    for (std::uint64_t seed = 1; seed <= 400; ++seed) {
+    for (std::uint64_t seed = 1; seed <= 2000; ++seed) {
         Generator g(seed ^ 0x5eedULL);
         for (int k = 0; k < 8; ++k) {
             std::set<std::pair<std::string, Moment>> taken;
@@ -220,8 +258,7 @@ TEST(CompoundProperty, AFindingNeverWidens) {
                 continue;
             }
             bool smaller = false;
-            for (Moment t = g.death - minutes(kWindowBefore); t <= g.death + minutes(kWindowAfter);
-                 t += minutes(1)) {
+            for (const Moment t : moments_to_check(in, g.death)) {
                 const bool was = inside(before, t), is = inside(after, t);
                 ASSERT_TRUE(was || !is) << "seed " << seed << " at " << moment_text(t);
                 smaller = smaller || (was && !is);
@@ -229,5 +266,5 @@ TEST(CompoundProperty, AFindingNeverWidens) {
             narrowed += smaller;
         }
     }
-    EXPECT_GT(narrowed, 500);  // the added finding often does narrow
+    EXPECT_GT(narrowed, 1500);  // the added finding often does narrow
 }

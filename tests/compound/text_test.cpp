@@ -16,13 +16,13 @@ constexpr std::string_view kSep = "⁒";
 
 }  // namespace
 
-TEST(CompoundText, Moments) {
+TEST(compoundText, Moments) {
     EXPECT_EQ(moment_text(at(5, 7, 3)), "05/03/2025 07:03");
     EXPECT_EQ(moment_text(at(13, 0)), "13/03/2025 00:00");
     EXPECT_EQ(moment_text(at(13, 0) - 1min), "12/03/2025 23:59");
 }
 
-TEST(CompoundText, Hours) {
+TEST(compoundText, Hours) {
     const std::pair<Minutes, std::string> rows[] = {
         {0min, "0"},      {30min, "0⁒5"},   {150min, "2⁒5"},  {26h, "26"},
         {12min, "0⁒2"},   {20min, "0⁒33"},  {45min, "0⁒75"},  {61min, "1⁒02"},
@@ -32,7 +32,7 @@ TEST(CompoundText, Hours) {
 }
 
 // One of each kind of bound a finding gives, with the table's half hours.
-TEST(CompoundText, FindingBounds) {
+TEST(compoundText, FindingBounds) {
     const Inputs in{{{"rigor_beginning", "positive", at(13, 4)},
                      {"mechanical_tendon_reaction", "positive", at(13, 4)},
                      {"electrical_eyebrow", "grade_iii", at(13, 4)},
@@ -55,7 +55,7 @@ TEST(CompoundText, FindingBounds) {
 
 // The result line for each kind of result: the sources sit beside the first start and the
 // last end; an open side is said; a contradiction and an invalid input are named.
-TEST(CompoundText, IntervalLines) {
+TEST(compoundText, IntervalLines) {
     struct Row {
         const char* name;
         Inputs in;
@@ -65,18 +65,23 @@ TEST(CompoundText, IntervalLines) {
         {"closed, nomogram and a finding",
          {{{"rigor_maximum", "positive", at(13, 4)}, {"lividity_confluence", "negative", at(13, 4)}},
           {{at(12, 20, 15), at(13, 1, 51)}}, {}, {}},
-         "Morte entre 13/03/2025 00:00 (Confluência dos livores: não confluentes (no máximo 4 h "
-         "antes do exame de 13/03/2025 04:00)) e 13/03/2025 01:51 (intervalo de 95 % do "
+         "Morte entre 13/03/2025 00:00 (Confluência dos livores: não confluentes, no máximo 4 h "
+         "antes do exame de 13/03/2025 04:00) e 13/03/2025 01:51 (intervalo de 95 % do "
          "nomograma)."},
         {"two periods, half an hour",
          {{{"mechanical_tendon_reaction", "positive", at(12, 20, 30)}},
-          {{at(12, 14), at(12, 18, 30)}, {at(12, 20), at(13, 2)}}, at(12, 15), {}},
-         "Morte entre 12/03/2025 15:00 (visto com vida pela última vez) e 12/03/2025 18:30 ou "
-         "entre 12/03/2025 20:00 e 13/03/2025 02:00 (intervalo de 95 % do nomograma)."},
+          {{at(12, 14), at(12, 18, 30)}, {at(12, 20), at(13, 2)}}, {}, {}},
+         "Morte entre 12/03/2025 18:00 (Reação tendínea (fenômeno de Zsakó): presente, no "
+         "máximo 2⁒5 h antes do exame de 12/03/2025 20:30) e 12/03/2025 18:30 ou entre "
+         "12/03/2025 20:00 e 13/03/2025 02:00 (intervalo de 95 % do nomograma)."},
+        {"last seen alive",
+         {{}, {{at(12, 14), at(12, 18, 30)}}, at(12, 15), {}},
+         "Morte entre 12/03/2025 15:00 (visto com vida pela última vez) e 12/03/2025 18:30 "
+         "(intervalo de 95 % do nomograma)."},
         {"open start",
          {{{"rigor_beginning", "positive", at(13, 4)}}, {}, {}, {}},
-         "Morte até 13/03/2025 03:30 (Início da rigidez: presente (pelo menos 0⁒5 h antes do "
-         "exame de 13/03/2025 04:00)); nada limita o início."},
+         "Morte até 13/03/2025 03:30 (Início da rigidez: presente, pelo menos 0⁒5 h antes do "
+         "exame de 13/03/2025 04:00); nada limita o início."},
         {"open end",
          {{}, {}, at(12, 15), {}},
          "Morte a partir de 12/03/2025 15:00 (visto com vida pela última vez); nada limita o "
@@ -88,19 +93,21 @@ TEST(CompoundText, IntervalLines) {
          {{{"rigor_reestablishment", "positive", at(13, 4)},
            {"lividity_maximum", "positive", at(12, 22)}},
           {}, {}, {}},
-         "Contradição: Restabelecimento da rigidez após rompida: restabelece-se (no máximo 8 h "
-         "antes do exame de 13/03/2025 04:00) põe a morte a partir de 12/03/2025 20:00, mas "
-         "Intensidade máxima dos livores: máximos (pelo menos 3 h antes do exame de 12/03/2025 "
-         "22:00) a põe até 12/03/2025 19:00; não há intervalo."},
+         "Contradição: Restabelecimento da rigidez após rompida: restabelece-se, no máximo 8 h "
+         "antes do exame de 13/03/2025 04:00, põe a morte a partir de 12/03/2025 20:00, mas "
+         "Intensidade máxima dos livores: máximos, pelo menos 3 h antes do exame de 12/03/2025 "
+         "22:00, a põe até 12/03/2025 19:00; não há intervalo."},
         {"contradiction with the nomogram's end",
          {{}, {{at(12, 20, 15), at(13, 1, 51)}}, {}, at(12, 19)},
-         "Contradição: intervalo de 95 % do nomograma põe a morte a partir de 12/03/2025 20:15, "
-         "mas encontrado morto a põe até 12/03/2025 19:00; não há intervalo."},
+         "Contradição: o intervalo de 95 % do nomograma põe a morte a partir de 12/03/2025 "
+         "20:15, mas o horário em que foi encontrado morto a põe até 12/03/2025 19:00; não há "
+         "intervalo."},
         {"contradiction in a gap",
          {{}, {{at(12, 14), at(12, 18)}, {at(12, 20), at(13, 2)}}, at(12, 18, 30), at(12, 19)},
-         "Contradição com o nomograma: visto com vida pela última vez põe a morte a partir de "
-         "12/03/2025 18:30 e encontrado morto a põe até 12/03/2025 19:00, horários que caem "
-         "entre dois trechos do intervalo de 95 % do nomograma; não há intervalo."},
+         "Contradição com o nomograma: o horário em que foi visto com vida pela última vez põe "
+         "a morte a partir de 12/03/2025 18:30 e o horário em que foi encontrado morto a põe "
+         "até 12/03/2025 19:00, e esse tempo cai entre dois trechos do intervalo de 95 % do "
+         "nomograma; não há intervalo."},
         {"unknown criterion",
          {{{"rigor_maximum", "positive", at(13, 4)}, {"rigor_total", "positive", at(13, 4)}},
           {}, {}, {}},

@@ -35,8 +35,8 @@ std::string finding_text(const Result& r, std::span<const Finding> findings, std
     } else {
         hours = "exame de ";
     }
-    return std::string(c->label) + ": " + std::string(o->label) + " (" + hours +
-           moment_text(f.examined) + ")";
+    return std::string(c->label) + ": " + std::string(o->label) + ", " + hours +
+           moment_text(f.examined);
 }
 
 std::string source_text(const Result& r, std::span<const Finding> findings, const End& end,
@@ -50,6 +50,23 @@ std::string source_text(const Result& r, std::span<const Finding> findings, cons
             return "encontrado morto";
         case SourceKind::Finding:
             return finding_text(r, findings, end.source.finding, side, sep);
+    }
+    return "";
+}
+
+// The same source as the subject of a sentence: "o intervalo de 95 % do nomograma põe …",
+// a finding set off by commas.
+std::string subject_text(const Result& r, std::span<const Finding> findings, const End& end,
+                         Side side, std::string_view sep) {
+    switch (end.source.kind) {
+        case SourceKind::Nomogram:
+            return "o intervalo de 95 % do nomograma";
+        case SourceKind::LastSeenAlive:
+            return "o horário em que foi visto com vida pela última vez";
+        case SourceKind::FoundDead:
+            return "o horário em que foi encontrado morto";
+        case SourceKind::Finding:
+            return finding_text(r, findings, end.source.finding, side, sep) + ",";
     }
     return "";
 }
@@ -193,13 +210,13 @@ std::string contradiction_text(const Result& r, std::span<const Finding> finding
                                std::string_view sep) {
     if (r.status != Status::Contradiction || !r.contradiction) return "";
     const Contradiction& c = *r.contradiction;
-    const std::string lower = source_text(r, findings, c.lower, Side::Lower, sep);
-    const std::string upper = source_text(r, findings, c.upper, Side::Upper, sep);
+    const std::string lower = subject_text(r, findings, c.lower, Side::Lower, sep);
+    const std::string upper = subject_text(r, findings, c.upper, Side::Upper, sep);
     if (c.in_nomogram_gap) {
         return "Contradição com o nomograma: " + lower + " põe a morte a partir de " +
                moment_text(c.lower.at) + " e " + upper + " a põe até " + moment_text(c.upper.at) +
-               ", horários que caem entre dois trechos do intervalo de 95 % do nomograma; não "
-               "há intervalo.";
+               ", e esse tempo cai entre dois trechos do intervalo de 95 % do nomograma; não há "
+               "intervalo.";
     }
     return "Contradição: " + lower + " põe a morte a partir de " + moment_text(c.lower.at) +
            ", mas " + upper + " a põe até " + moment_text(c.upper.at) + "; não há intervalo.";
