@@ -113,20 +113,33 @@ std::vector<Moment> moments_to_check(const Inputs& in, Moment death) {
     return out;
 }
 
-// The inputs read one minute at a time, straight from the table.
-bool possible(const Inputs& in, Moment t) {
-    for (const Finding& f : in.findings) {
-        const Outcome& o = *find_outcome(*find_criterion(f.criterion), f.outcome);
-        if (o.at_least && t > f.examined - *o.at_least) return false;
-        if (o.not_later_than && t < f.examined - *o.not_later_than) return false;
+// The inputs read one minute at a time, straight from the table: each input as the closed
+// period of death moments it allows.
+struct Possible {
+    std::vector<Period> every;     // each must hold
+    std::vector<Period> nomogram;  // one must hold, when there are any
+
+    explicit Possible(const Inputs& in) : nomogram(in.nomogram) {
+        for (const Finding& f : in.findings) {
+            const Outcome& o = *find_outcome(*find_criterion(f.criterion), f.outcome);
+            Period p;
+            if (o.not_later_than) p.earliest = f.examined - *o.not_later_than;
+            if (o.at_least) p.latest = f.examined - *o.at_least;
+            every.push_back(p);
+        }
+        every.push_back({in.last_seen_alive, in.found_dead});
     }
-    if (in.last_seen_alive && t < *in.last_seen_alive) return false;
-    if (in.found_dead && t > *in.found_dead) return false;
-    if (in.nomogram.empty()) return true;
-    return std::any_of(in.nomogram.begin(), in.nomogram.end(), [&](const Period& p) {
+    static bool holds(const Period& p, Moment t) {
         return (!p.earliest || *p.earliest <= t) && (!p.latest || t <= *p.latest);
-    });
-}
+    }
+    bool operator()(Moment t) const {
+        for (const Period& p : every) {
+            if (!holds(p, t)) return false;
+        }
+        return nomogram.empty() || std::any_of(nomogram.begin(), nomogram.end(),
+                                               [&](const Period& p) { return holds(p, t); });
+    }
+};
 
 bool inside(const Result& r, Moment t) {
     if (r.status != Status::Ok && r.status != Status::NoBound) return false;
@@ -197,8 +210,9 @@ TEST(compoundProperty, ResultIsTheIntersection) {
             ASSERT_TRUE(r.status == Status::Ok || r.status == Status::NoBound ||
                         r.status == Status::Contradiction)
                 << "seed " << seed;
+            const Possible possible(in);
             for (const Moment t : moments_to_check(in, g.death)) {
-                ASSERT_EQ(inside(r, t), possible(in, t))
+                ASSERT_EQ(inside(r, t), possible(t))
                     << "seed " << seed << " case " << k << " at " << moment_text(t);
             }
             if (r.status == Status::Contradiction) {
