@@ -33,12 +33,15 @@ constexpr std::string_view kRigorNote =
 
 // The iris: K. Koehler, S. Sehner, M. Riemer, A. Gehl, T. Raupach, S. Anders, "Post-mortem
 // chemical excitability of the iris should not be used for forensic death time diagnosis",
-// Int. J. Legal Med. 132 (2018), no. 6, doi:10.1007/s00414-018-1846-0: positive, negative and
-// paradoxical reactions at every time examined, in treated and untreated eyes alike.
+// Int. J. Legal Med. 132 (2018), no. 6, doi:10.1007/s00414-018-1846-0: with acetylcholine and
+// tropicamide, positive, negative and paradoxical reactions at every time examined, in treated
+// and untreated eyes alike. Atropine was not among their drugs; it is hidden with the others
+// because the doubt is about the pupil's post-mortem behaviour, not one drug.
 constexpr std::string_view kIrisNote =
-    "Pouco confiável: Koehler et al. (Int. J. Legal Med., 2018) viram reações positivas, "
-    "negativas e paradoxais em todos os tempos examinados, também no olho não tratado, e "
-    "desaconselham o critério. Oculto, salvo se o usuário o mostrar.";
+    "Pouco confiável: Koehler et al. (Int. J. Legal Med., 2018), com acetilcolina e "
+    "tropicamida, viram reações positivas, negativas e paradoxais em todos os tempos "
+    "examinados, também no olho não tratado, e desaconselham a excitabilidade química da "
+    "íris na estimativa. Oculto, salvo se o usuário o mostrar.";
 
 // Grade II: the 2004 table prints 5–26 h; other reprints of the same data give 5–16 h. The
 // program keeps 26, the wider value: it can only widen the interval, never narrow it wrongly.
