@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+
+#include "tepidex/compound.h"
+
+// Moments and sources as the tests write them: at(13, 4, 30) is 13/03/2025 04:30.
+namespace compound_test {
+
+using namespace tepidex::compound;
+
+inline Moment at(int day, int hour, int minute = 0) {
+    using namespace std::chrono;
+    return local_days{year{2025} / March / day} + hours(hour) + minutes(minute);
+}
+
+inline constexpr Source kNomogram{SourceKind::Nomogram, 0};
+inline constexpr Source kAlive{SourceKind::LastSeenAlive, 0};
+inline constexpr Source kFound{SourceKind::FoundDead, 0};
+inline constexpr Source finding(std::size_t i) {
+    return {SourceKind::Finding, i};
+}
+
+}  // namespace compound_test
