@@ -145,12 +145,12 @@ void expect_case(const Case& c) {
 
 }  // namespace
 
-TEST(compoundCombine, HandComputedCases) {
+TEST(CompoundCombine, HandComputedCases) {
     for (const Case& c : kCases) expect_case(c);
 }
 
 // Each finding's own bound, whether or not it sets an end.
-TEST(compoundCombine, EveryFindingGetsItsBound) {
+TEST(CompoundCombine, EveryFindingGetsItsBound) {
     const Inputs in{{{"rigor_beginning", "positive", at(13, 4)},
                      {"lividity_maximum", "negative", at(13, 6)},
                      {"electrical_eyebrow", "grade_iii", at(13, 5)}},
@@ -168,7 +168,7 @@ TEST(compoundCombine, EveryFindingGetsItsBound) {
 
 // The eyebrow's grades as the 2004 table gives them (95 % limits), examined at 13/03 12:00;
 // grade II with the table's 26 h.
-TEST(compoundCombine, EyebrowGrades) {
+TEST(CompoundCombine, EyebrowGrades) {
     struct Row {
         const char* grade;
         int from_hours, to_hours;  // hours post mortem, in half hours
@@ -187,7 +187,7 @@ TEST(compoundCombine, EyebrowGrades) {
 
 // At one examination the strongest grade seen counts and the weaker ones are set aside, in
 // whatever order they were recorded; at another examination a grade counts on its own.
-TEST(compoundCombine, StrongestGradeOfAnExaminationWins) {
+TEST(CompoundCombine, StrongestGradeOfAnExaminationWins) {
     const Moment exam = at(13, 4);
     const Inputs in{{{"electrical_eyebrow", "grade_ii", exam},
                      {"electrical_eyebrow", "none", exam},
@@ -217,7 +217,7 @@ TEST(compoundCombine, StrongestGradeOfAnExaminationWins) {
 // A result not known for its criterion, an unknown criterion, two results of one
 // examination, a moment with no room for its bound, a nomogram period ending before it
 // begins: each named, no interval.
-TEST(compoundCombine, InvalidInputsAreNamed) {
+TEST(CompoundCombine, InvalidInputsAreNamed) {
     struct Row {
         const char* name;
         Inputs in;

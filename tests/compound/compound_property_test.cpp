@@ -199,7 +199,7 @@ void expect_within_every_bound(const Inputs& in, const Result& r) {
 // lies inside every bound, names for each end an input that gives that very moment, and
 // names for a contradiction two inputs whose bounds cross or meet only between the
 // nomogram's periods.
-TEST(compoundProperty, ResultIsTheIntersection) {
+TEST(CompoundProperty, ResultIsTheIntersection) {
     int ok = 0, contradictions = 0, gaps = 0;
     for (std::uint64_t seed = 1; seed <= 2000; ++seed) {
         Generator g(seed);
@@ -256,7 +256,7 @@ TEST(compoundProperty, ResultIsTheIntersection) {
 
 // One more finding (of an examination not yet recorded) never widens the interval: every
 // moment possible after it was possible before, and a contradiction stays one.
-TEST(compoundProperty, AFindingNeverWidens) {
+TEST(CompoundProperty, AFindingNeverWidens) {
     int narrowed = 0;
     for (std::uint64_t seed = 1; seed <= 2000; ++seed) {
         Generator g(seed ^ 0x5eedULL);

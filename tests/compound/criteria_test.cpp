@@ -22,7 +22,7 @@ bool snake_case(std::string_view id) {
 
 // Case files keep these ids: each unique, snake_case, found again by its id, and every
 // criterion and result labelled.
-TEST(compoundCriteria, IdsAreStableKeys) {
+TEST(CompoundCriteria, IdsAreStableKeys) {
     std::set<std::string_view> ids;
     for (const Criterion& c : criteria()) {
         EXPECT_TRUE(snake_case(c.id)) << c.id;
@@ -46,7 +46,7 @@ TEST(compoundCriteria, IdsAreStableKeys) {
 // The shape of the table: a two-result criterion's first result gives only "at least", its
 // second only "not later than", and the first is the shorter time. Grades run from the
 // strongest (earliest) on, each with both limits, and "no reaction" gives no bound.
-TEST(compoundCriteria, ResultsBoundTheRightSide) {
+TEST(CompoundCriteria, ResultsBoundTheRightSide) {
     for (const Criterion& c : criteria()) {
         SCOPED_TRACE(std::string(c.id));
         if (!c.graded) {
@@ -74,7 +74,7 @@ TEST(compoundCriteria, ResultsBoundTheRightSide) {
 }
 
 // The hours that are not whole in the paper are kept to the minute.
-TEST(compoundCriteria, HalfHoursAreExact) {
+TEST(CompoundCriteria, HalfHoursAreExact) {
     struct Row {
         const char* criterion;
         const char* outcome;
@@ -97,7 +97,7 @@ TEST(compoundCriteria, HalfHoursAreExact) {
 // What the help and the report must show: the contested rigor bound, the iris criteria
 // hidden and doubted, the eyebrow's grade II at 26 h with the other reprints' 16 h named,
 // and the statistics that are not an observed range.
-TEST(compoundCriteria, DisputesAndChoicesAreCarried) {
+TEST(CompoundCriteria, DisputesAndChoicesAreCarried) {
     std::set<std::string_view> hidden;
     for (const Criterion& c : criteria()) {
         if (c.hidden_by_default) {

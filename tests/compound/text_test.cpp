@@ -16,13 +16,13 @@ constexpr std::string_view kSep = "⁒";
 
 }  // namespace
 
-TEST(compoundText, Moments) {
+TEST(CompoundText, Moments) {
     EXPECT_EQ(moment_text(at(5, 7, 3)), "05/03/2025 07:03");
     EXPECT_EQ(moment_text(at(13, 0)), "13/03/2025 00:00");
     EXPECT_EQ(moment_text(at(13, 0) - 1min), "12/03/2025 23:59");
 }
 
-TEST(compoundText, Hours) {
+TEST(CompoundText, Hours) {
     const std::pair<Minutes, std::string> rows[] = {
         {0min, "0"},      {30min, "0⁒5"},   {150min, "2⁒5"},  {26h, "26"},
         {12min, "0⁒2"},   {20min, "0⁒33"},  {45min, "0⁒75"},  {61min, "1⁒02"},
@@ -32,7 +32,7 @@ TEST(compoundText, Hours) {
 }
 
 // One of each kind of bound a finding gives, with the table's half hours.
-TEST(compoundText, FindingBounds) {
+TEST(CompoundText, FindingBounds) {
     const Inputs in{{{"rigor_beginning", "positive", at(13, 4)},
                      {"mechanical_tendon_reaction", "positive", at(13, 4)},
                      {"electrical_eyebrow", "grade_iii", at(13, 4)},
@@ -55,7 +55,7 @@ TEST(compoundText, FindingBounds) {
 
 // The result line for each kind of result: the sources sit beside the first start and the
 // last end; an open side is said; a contradiction and an invalid input are named.
-TEST(compoundText, IntervalLines) {
+TEST(CompoundText, IntervalLines) {
     struct Row {
         const char* name;
         Inputs in;
