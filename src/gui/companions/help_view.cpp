@@ -17,7 +17,8 @@ HelpDocumentView::HelpDocumentView(QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(QStringLiteral("Procedimento"));
     setAccessibleDescription(document_->toPlainText());
-    // No background of its own: the window's white and the frame Shape1 show through.
+    // No background of its own: the window's white and the frame drawn around the view
+    // show through.
 }
 
 HelpDocumentView::~HelpDocumentView() = default;

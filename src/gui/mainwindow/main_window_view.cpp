@@ -58,7 +58,8 @@ protected:
             picture_.draw(p, area);
         }
         p.setClipping(false);  // the painter still keeps to the area being repainted
-        // Shape6: filled dark grey, thin outline in the default line colour.
+        // The dark band the three death bars lie on: filled dark grey, with a thin outline
+        // in the text colour so that it keeps its edge against the picture.
         p.setPen(QPen(palette().color(QPalette::WindowText), 1));
         p.setBrush(QColor(64, 64, 64));
         p.drawRect(twips(2235, 6525, 6990, 735).adjusted(0, 0, -1, -1));

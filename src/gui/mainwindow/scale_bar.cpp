@@ -154,10 +154,6 @@ void ScaleBar::on_released() {
     show_value();
 }
 
-// QScrollBar's own keys depend on its orientation (Left/Right do nothing on a vertical
-// bar, Up/Down nothing on a horizontal one) and would move the widget's value behind the
-// scale's back; every scale takes the same keys whatever its orientation, toward its Min
-// end (top or left) or its Max end.
 // A held thumb whose release never comes (the window is minimised or loses the mouse to
 // another window while the button is down) would keep every other scale locked. The drag
 // ends where it last stood, through the same path as a real release.
@@ -182,6 +178,10 @@ void ScaleBar::end_drag() {
     if (scale_.dragging()) on_released();     // the press came through a jump, not Qt
 }
 
+// QScrollBar's own keys depend on its orientation (Left/Right do nothing on a vertical
+// bar, Up/Down nothing on a horizontal one) and would move the widget's value behind the
+// scale's back; every scale takes the same keys whatever its orientation, toward its Min
+// end (top or left) or its Max end.
 void ScaleBar::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
         case Qt::Key_Up:

@@ -51,8 +51,9 @@ QImage author_background() {
     p.drawLine(0, 459, 608, 459);
     p.drawLine(608, 0, 608, 459);
 
-    // The embossed citation in two lines along the top: Label2 writes the same text over
-    // it in the same face and place, so the lettering stands out below and right of it.
+    // The embossed citation in two lines along the top: the window's citation label writes
+    // the same text over it in the same face and place, so the lettering stands out below
+    // and right of it.
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setFamilies({QStringLiteral("Microsoft Sans Serif"), QStringLiteral("MS Sans Serif"),
                       QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});

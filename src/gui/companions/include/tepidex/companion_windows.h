@@ -38,7 +38,7 @@ private:
     QPointer<QWidget> owner_;
 };
 
-// OLE1: a read-only view of the help document, drawn whole and scaled uniformly so that
+// The help window's document view: read-only, drawn whole and scaled uniformly so that
 // its content height fills the view's height, against the view's top-left corner.
 class HelpDocumentView : public QWidget {
     Q_OBJECT
