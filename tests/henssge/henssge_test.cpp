@@ -124,22 +124,31 @@ TEST(Henssge, LimitsTableThroughTheMethod) {
     }
 }
 
+// Q <= 0.2: the estimate at Q = 0.2 (a point value) and the lower 95 % bound, that value
+// less the limit of the band just above 0.2 (4.5 h at cf = 1, 7 h otherwise).
 TEST(Henssge, NotApplicableGivesTheMinimumTime) {
     struct Case {
-        double rectal, ambient, t0;
+        double rectal, ambient, t0, weight, cf;
         double minimum;  // t at which the model reaches Q = 0.2 (Python, bisection)
+        double limit;    // of the band 0.2 < Q <= 0.3
     };
+    // cf·W is 70 in each case, so the cool cases share one minimum time.
     const Case cases[] = {
-        {22, 20, kDefaultT0, 29.718584059587975},  // cool model, Q 0.116
-        {24, 20, 40, 29.718584059587975},          // Q = 4 / 20, exactly 0.2: not applicable
-        {26, 25, kDefaultT0, 27.79428549213394},   // warm model
+        {22, 20, kDefaultT0, 70, 1, 29.718584059587975, 4.5},  // cool model, Q 0.116
+        {24, 20, 40, 70, 1, 29.718584059587975, 4.5},  // Q = 4 / 20, exactly 0.2: not applicable
+        {26, 25, kDefaultT0, 70, 1, 27.79428549213394, 4.5},   // warm model
+        {22, 20, kDefaultT0, 56, 1.25, 29.718584059587975, 7.0},
+        {24, 20, 40, 87.5, 0.8, 29.718584059587975, 7.0},
+        {26, 25, kDefaultT0, 35, 2, 27.79428549213394, 7.0},
     };
     for (const auto& c : cases) {
-        const Result r = henssge_rectal(c.rectal, c.ambient, 70, 1, c.t0);
+        const Result r = henssge_rectal(c.rectal, c.ambient, c.weight, c.cf, c.t0);
         ASSERT_EQ(r.status, Status::NotApplicable) << c.rectal;
         EXPECT_TRUE(computable(r.status));
         ASSERT_TRUE(r.minimum_hours.has_value());
         EXPECT_NEAR(*r.minimum_hours, c.minimum, 1e-7);
+        ASSERT_TRUE(r.minimum_hours_95.has_value());
+        EXPECT_NEAR(*r.minimum_hours_95, c.minimum - c.limit, 1e-7) << c.rectal << " cf " << c.cf;
         EXPECT_EQ(r.hours, *r.minimum_hours);
         EXPECT_FALSE(r.permissible.has_value());
         EXPECT_NEAR(model_q(*r.minimum_hours, r.b, c.ambient), kLowestQ, 1e-12);
@@ -181,6 +190,7 @@ TEST(Henssge, NotComputable) {
         EXPECT_FALSE(computable(r.status)) << c.name;
         EXPECT_FALSE(r.permissible.has_value()) << c.name;
         EXPECT_FALSE(r.minimum_hours.has_value()) << c.name;
+        EXPECT_FALSE(r.minimum_hours_95.has_value()) << c.name;
     }
 }
 
