@@ -2,13 +2,12 @@
 #pragma once
 
 #include <optional>
-#include <span>
-#include <string_view>
 #include <vector>
 
 // Henssge's nomogram method for the time since death from one rectal temperature:
-// the Marshall–Hoare double exponential with Henssge's cooling constant, the corrective
-// factor for clothing and surroundings, and Henssge's 95 % permissible variation.
+// the Marshall–Hoare double exponential with Henssge's cooling constant, which takes the
+// corrective factor for clothing and surroundings as given (tepidex/factor.h builds it from
+// Henssge's tables), and Henssge's 95 % permissible variation.
 // Temperatures in °C, weights in kg, times in hours. No Qt, no locale: callers format.
 namespace tepidex::henssge {
 
@@ -115,19 +114,6 @@ struct RangeResult {
 // or on a step are taken with their own curve and limits.
 RangeResult henssge_rectal_range(double rectal, Range ambient, Range weight, Range cf,
                                  double t0 = kDefaultT0);
-
-// Henssge's table of corrective factors for a 70 kg body on thermally indifferent ground.
-struct FactorCondition {
-    std::string_view id;     // stable, for case files
-    std::string_view label;  // Brazilian Portuguese, as shown
-    double factor;
-};
-std::span<const FactorCondition> corrective_factor_table();
-// The factor adjusted to body weight (offered when cf >= 1.4):
-// cf_W = [-1.2815 / ((W^-0.625 - 0.0284)·(-3.24596·e^(-0.89959·cf)) - 0.0354)]^1.6 / W.
-// Inputs outside the method's domain (non-finite, W or cf out of range) give cf back.
-double weight_adjusted_factor(double cf, double weight);
-inline constexpr double kWeightAdjustmentFrom = 1.4;
 
 // Points of the model's temperature curve from death (hours 0) to `until` hours, for
 // plots: evenly spaced, first at 0, last at `until`.
