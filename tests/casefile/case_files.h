@@ -12,6 +12,7 @@
 #endif
 
 #include "tepidex/case_file.h"
+#include "tepidex/factor.h"
 
 namespace tepidex::casefile::samples {
 
@@ -40,7 +41,7 @@ inline Case random_case(std::mt19937_64& rng) {
     in.ambient = range(-30, 50, 1);
     in.weight = range(1, 250, 1);
     in.factor = range(0.3, 12, 2);
-    const auto table = henssge::corrective_factor_table();
+    const auto table = factor::conditions();
     const long row = whole(-1, long(table.size()) - 1);
     if (row >= 0) in.condition = std::string(table[std::size_t(row)].id);
     in.t0 = value(30, 45, 1);

@@ -80,7 +80,9 @@ TEST(HenssgeProperty, RangeUnionHoldsEveryPoint) {
     int not_applicable = 0, across_switch = 0;
     for (int box = 0; box < 2000; ++box) {
         const double rectal = s.uniform(12, 37);
-        const double ambient_lo = s.uniform(rectal - 25, rectal - 0.5);
+        // Every seventh box starts exactly at 23 °C, where the curve switches.
+        const double ambient_lo = (box % 7 == 0 && rectal > 23.5) ? kAmbientSwitch
+                                                                  : s.uniform(rectal - 25, rectal - 0.5);
         const Range ambient{ambient_lo, std::min(rectal - 0.1, ambient_lo + s.uniform(0, 6))};
         const double w = s.log_uniform(5, 150);
         const Range weight{w, std::min(kMaxWeight, w * s.uniform(1, 1.4))};
@@ -95,7 +97,10 @@ TEST(HenssgeProperty, RangeUnionHoldsEveryPoint) {
         not_applicable += r.status == Status::NotApplicable;
         across_switch += ambient.lo <= kAmbientSwitch && kAmbientSwitch < ambient.hi;
         for (int point = 0; point < 50; ++point) {
-            const double ta = s.uniform(ambient.lo, ambient.hi);
+            // The box's own ends too: they have their own curve and limits.
+            const double ta = point == 1   ? ambient.lo
+                              : point == 2 ? ambient.hi
+                                           : s.uniform(ambient.lo, ambient.hi);
             const double pw = s.uniform(weight.lo, weight.hi);
             const double pf =
                 (point % 10 == 0 && cf.lo <= 1 && 1 <= cf.hi) ? 1.0 : s.uniform(cf.lo, cf.hi);
@@ -112,6 +117,7 @@ TEST(HenssgeProperty, RangeUnionHoldsEveryPoint) {
             } else {
                 ASSERT_EQ(r.status, Status::NotApplicable) << box;
                 ASSERT_LE(*r.minimum_hours, *p.minimum_hours + 1e-9) << box;
+                ASSERT_LE(*r.minimum_hours_95, *p.minimum_hours_95 + 1e-9) << box;
             }
         }
     }

@@ -3,8 +3,6 @@
 
 #include <cmath>
 #include <limits>
-#include <set>
-#include <string>
 
 #include "tepidex/henssge.h"
 
@@ -124,22 +122,31 @@ TEST(Henssge, LimitsTableThroughTheMethod) {
     }
 }
 
+// Q <= 0.2: the estimate at Q = 0.2 (a point value) and the lower 95 % bound, that value
+// less the limit of the band just above 0.2 (4.5 h at cf = 1, 7 h otherwise).
 TEST(Henssge, NotApplicableGivesTheMinimumTime) {
     struct Case {
-        double rectal, ambient, t0;
+        double rectal, ambient, t0, weight, cf;
         double minimum;  // t at which the model reaches Q = 0.2 (Python, bisection)
+        double limit;    // of the band 0.2 < Q <= 0.3
     };
+    // cf·W is 70 in each case, so the cool cases share one minimum time.
     const Case cases[] = {
-        {22, 20, kDefaultT0, 29.718584059587975},  // cool model, Q 0.116
-        {24, 20, 40, 29.718584059587975},          // Q = 4 / 20, exactly 0.2: not applicable
-        {26, 25, kDefaultT0, 27.79428549213394},   // warm model
+        {22, 20, kDefaultT0, 70, 1, 29.718584059587975, 4.5},  // cool model, Q 0.116
+        {24, 20, 40, 70, 1, 29.718584059587975, 4.5},  // Q = 4 / 20, exactly 0.2: not applicable
+        {26, 25, kDefaultT0, 70, 1, 27.79428549213394, 4.5},   // warm model
+        {22, 20, kDefaultT0, 56, 1.25, 29.718584059587975, 7.0},
+        {24, 20, 40, 87.5, 0.8, 29.718584059587975, 7.0},
+        {26, 25, kDefaultT0, 35, 2, 27.79428549213394, 7.0},
     };
     for (const auto& c : cases) {
-        const Result r = henssge_rectal(c.rectal, c.ambient, 70, 1, c.t0);
+        const Result r = henssge_rectal(c.rectal, c.ambient, c.weight, c.cf, c.t0);
         ASSERT_EQ(r.status, Status::NotApplicable) << c.rectal;
         EXPECT_TRUE(computable(r.status));
         ASSERT_TRUE(r.minimum_hours.has_value());
         EXPECT_NEAR(*r.minimum_hours, c.minimum, 1e-7);
+        ASSERT_TRUE(r.minimum_hours_95.has_value());
+        EXPECT_NEAR(*r.minimum_hours_95, c.minimum - c.limit, 1e-7) << c.rectal << " cf " << c.cf;
         EXPECT_EQ(r.hours, *r.minimum_hours);
         EXPECT_FALSE(r.permissible.has_value());
         EXPECT_NEAR(model_q(*r.minimum_hours, r.b, c.ambient), kLowestQ, 1e-12);
@@ -181,6 +188,7 @@ TEST(Henssge, NotComputable) {
         EXPECT_FALSE(computable(r.status)) << c.name;
         EXPECT_FALSE(r.permissible.has_value()) << c.name;
         EXPECT_FALSE(r.minimum_hours.has_value()) << c.name;
+        EXPECT_FALSE(r.minimum_hours_95.has_value()) << c.name;
     }
 }
 
@@ -212,55 +220,6 @@ TEST(Henssge, DomainEdgesAreComputable) {
     ASSERT_EQ(slow.status, Status::Ok);
     EXPECT_GT(slow.hours, 1000.0);
     EXPECT_TRUE(std::isfinite(slow.hours));
-}
-
-TEST(Henssge, CorrectiveFactorTable) {
-    const auto table = corrective_factor_table();
-    ASSERT_GE(table.size(), 15u);
-    std::set<std::string> ids, labels;
-    for (const auto& f : table) {
-        EXPECT_TRUE(ids.insert(std::string(f.id)).second) << f.id;
-        EXPECT_TRUE(labels.insert(std::string(f.label)).second) << f.label;
-        EXPECT_GE(f.factor, 0.35) << f.id;
-        EXPECT_LE(f.factor, 2.4) << f.id;
-        EXPECT_FALSE(f.label.empty());
-    }
-    auto factor = [&](std::string_view id) {
-        for (const auto& f : table)
-            if (f.id == id) return f.factor;
-        ADD_FAILURE() << "no " << id;
-        return 0.0;
-    };
-    EXPECT_EQ(factor("dry_naked_still_air"), 1.0);
-    EXPECT_EQ(factor("dry_naked_moving_air"), 0.75);
-    EXPECT_EQ(factor("wet_naked_still_water"), 0.5);
-    EXPECT_EQ(factor("wet_naked_flowing_water"), 0.35);
-    EXPECT_EQ(factor("dry_thin_1_2_still_air"), 1.1);
-    EXPECT_EQ(factor("dry_thick_blanket"), 1.8);
-    EXPECT_EQ(factor("dry_thick_blanket_clothing"), 2.4);
-    EXPECT_EQ(table.front().id, "dry_naked_still_air");
-}
-
-TEST(Henssge, WeightAdjustedFactorReproducesHenssgesTable) {
-    // Points of Henssge's printed table of weight-dependent factors, which is read to 0.1.
-    EXPECT_GE(weight_adjusted_factor(2.0, 40), 2.35);
-    EXPECT_LE(weight_adjusted_factor(2.0, 40), 2.5);
-    EXPECT_NEAR(weight_adjusted_factor(3.0, 150), 1.8, 0.05);
-    // At the table's own weight, 70 kg, the factor stays what it was (to the table's 0.1).
-    for (double cf : {1.4, 1.6, 1.8, 2.0, 2.2, 2.4, 2.6, 2.8, 3.0}) {
-        EXPECT_NEAR(weight_adjusted_factor(cf, 70), cf, 0.1) << cf;
-        // Lighter bodies need a larger factor, heavier ones a smaller one.
-        double previous = kInf;
-        for (double w = 4; w <= 150; w += 1) {
-            const double adjusted = weight_adjusted_factor(cf, w);
-            ASSERT_LT(adjusted, previous) << cf << " " << w;
-            previous = adjusted;
-        }
-    }
-    // Outside the domain the factor comes back unchanged.
-    EXPECT_EQ(weight_adjusted_factor(2.0, 0), 2.0);
-    EXPECT_EQ(weight_adjusted_factor(2.0, kNaN), 2.0);
-    EXPECT_TRUE(std::isnan(weight_adjusted_factor(kNaN, 70)));
 }
 
 TEST(Henssge, CoolingCurve) {

@@ -505,8 +505,10 @@ TEST(FactorAdvice, AdjustedToWeightFromOnePointFour) {
     EXPECT_EQ(low.text, "Tabela: 1,20");
     const FactorAdvice high = factor_advice(2.4, 90.0, ",");
     ASSERT_TRUE(high.adjusted);
-    EXPECT_DOUBLE_EQ(*high.adjusted, henssge::weight_adjusted_factor(2.4, 90.0));
-    EXPECT_EQ(high.text, "Tabela: 2,40; ajustado a 90,0 kg: " + fixed_text(*high.adjusted, 2, ","));
+    EXPECT_EQ(*high.adjusted, 2.2);  // Henssge's table 3: 2.4 at 90 kg
+    EXPECT_EQ(high.text, "Tabela: 2,40; ajustado a 90,0 kg: 2,20");
+    // Table 3 stops at 150 kg: no adjustment past it.
+    EXPECT_FALSE(factor_advice(2.4, 151.0, ",").adjusted);
 }
 
 TEST(BringMainReadings, RectalReadingsComeOverAxillaryOnesDoNot) {

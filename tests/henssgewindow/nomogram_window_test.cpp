@@ -18,6 +18,7 @@
 #include "tepidex/nomogram_plot.h"
 #include "tepidex/main_window_model.h"
 #include "tepidex/main_window_view.h"
+#include "tepidex/factor.h"
 #include "tepidex/henssge.h"
 #include "tepidex/main_readings.h"
 #include "tepidex/nomogram_window.h"
@@ -282,7 +283,7 @@ private slots:
         const double table = combo->itemData(heavy).toDouble();
         combo->setCurrentIndex(heavy);
         QCOMPARE(child<QDoubleSpinBox>("factor_lo")->value(), table);
-        const double adjusted = tepidex::henssge::weight_adjusted_factor(table, 90.0);
+        const double adjusted = *tepidex::factor::weight_table(table, 90.0);
         QCOMPARE(text("factor_advice"),
                  QStringLiteral("Tabela: %1; ajustado a 90,0 kg: %2")
                      .arg(kBrazil.toString(table, 'f', 2), kBrazil.toString(adjusted, 'f', 2)));

@@ -61,10 +61,15 @@ double rate(double cf_times_weight) {
 }
 
 std::optional<double> permissible_for(double q, bool cf_is_not_one) {
-    if (q > 0.5) return 2.8;
-    if (q > 0.3) return cf_is_not_one ? 4.5 : 3.2;
-    if (q > kLowestQ) return cf_is_not_one ? 7.0 : 4.5;
+    if (q > kLimitSteps[0]) return 2.8;
+    if (q > kLimitSteps[1]) return cf_is_not_one ? 4.5 : 3.2;
+    if (q > kLimitSteps[2]) return cf_is_not_one ? 7.0 : 4.5;
     return std::nullopt;  // Q <= 0.2, or NaN
+}
+
+double lowest_band_limit_for(bool cf_is_not_one) {
+    // Read from the limits table itself, at the first Q above its last step.
+    return *permissible_for(std::nextafter(kLowestQ, 1.0), cf_is_not_one);
 }
 
 }  // namespace detail
@@ -88,6 +93,10 @@ double model_temperature(double hours, double ambient, double weight, double cf,
 
 std::optional<double> permissible_variation(double q, double cf) {
     return detail::permissible_for(q, cf != 1.0);
+}
+
+double lowest_band_limit(double cf) {
+    return detail::lowest_band_limit_for(cf != 1.0);
 }
 
 Result henssge_rectal(double rectal, double ambient, double weight, double cf, double t0) {
@@ -142,6 +151,7 @@ Result henssge_rectal(double rectal, double ambient, double weight, double cf, d
     } else {
         r.status = Status::NotApplicable;
         r.minimum_hours = hours;
+        r.minimum_hours_95 = hours - lowest_band_limit(cf);
     }
     return r;
 }

@@ -3,6 +3,8 @@
 
 #include <optional>
 
+#include "tepidex/henssge.h"
+
 // The pieces of the model the implementation files share; not part of the public interface.
 namespace tepidex::henssge::detail {
 
@@ -25,7 +27,13 @@ double solve_x(Curve c, double q, double tolerance);
 // 1.2815·(cf·W)^-0.625 - 0.0284, that is -B; positive while the model cools.
 double rate(double cf_times_weight);
 
-// The permissible variation given whether cf differs from 1.
+// The permissible variation given whether cf differs from 1. Henssge's table: 2.8 h for
+// Q > 0.5; 3.2 h (cf = 1) or 4.5 h (cf != 1) for 0.3 < Q <= 0.5; 4.5 h or 7 h for
+// 0.2 < Q <= 0.3; none at Q <= 0.2. Each band is closed at its top.
 std::optional<double> permissible_for(double q, bool cf_is_not_one);
+// The limit of the band just above Q = 0.2, given whether cf differs from 1.
+double lowest_band_limit_for(bool cf_is_not_one);
+// The Q at which the limits table steps, highest first; the last is kLowestQ.
+inline constexpr double kLimitSteps[] = {0.5, 0.3, kLowestQ};
 
 }  // namespace tepidex::henssge::detail

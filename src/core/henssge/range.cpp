@@ -43,11 +43,18 @@ std::vector<Interval> merged(std::vector<Interval> parts) {
 // x falls as Q rises and Q falls as Ta rises (dQ/dTa = (Tr - T0) / (T0 - Ta)² < 0), so t rises
 // with Ta on each side of 23 °C; r falls as cf·W rises, so t rises with cf·W. The ambient
 // range is cut where the curve switches (23 °C) and where the limits table steps (Q = 0.5,
-// 0.3, 0.2, at Ta = (Tr - Q·T0) / (1 - Q)). On each piece the curve and the permissible
-// variation p are fixed, so the piece's points cover exactly
+// 0.3, 0.2, at Ta = (Tr - Q·T0) / (1 - Q)); its two ends are cuts too. The curve and the
+// limit p are fixed on each open piece between two neighbouring cuts and at each cut itself,
+// but a cut need not share them with either open piece beside it: 23 °C takes the cool curve
+// (Ta <= 23) while the piece above takes the warm one, and a Q exactly on a step takes the
+// band below it (each band is closed at its top) while the piece on its higher-Q side takes
+// the band above. So the pieces are every cut alone (start = end, taken with its own curve
+// and limit) and every open piece (classified at its middle). Each piece's points cover
 //     [x(Q(start)) / r(cf_lo·W_lo) - p, x(Q(end)) / r(cf_hi·W_hi) + p]
-// (its closure: a limit point where a step falls is included). p is the larger of the two
-// limits when the box holds any cf other than 1: such points reach both ends of cf·W.
+// (for an open piece the closure: a limit point at a cut is included). p is the larger of the
+// two limits when the box holds any cf other than 1: such points reach both ends of cf·W.
+// A cut computed from a step may land a rounding off the true one and be classified into the
+// band on either side; its interval then is an end of that band's open piece and adds nothing.
 RangeResult henssge_rectal_range(double rectal, Range ambient, Range weight, Range cf, double t0) {
     RangeResult out;
     if (!std::isfinite(rectal) || !std::isfinite(t0) || !finite(ambient) || !finite(weight) ||
@@ -80,7 +87,7 @@ RangeResult henssge_rectal_range(double rectal, Range ambient, Range weight, Ran
     auto q_at = [&](double ta) { return std::min(1.0, (rectal - ta) / (t0 - ta)); };
 
     std::vector<double> cuts{ambient.lo, ambient.hi};
-    for (const double step : {0.5, 0.3, kLowestQ}) {
+    for (const double step : detail::kLimitSteps) {
         const double ta = (rectal - step * t0) / (1.0 - step);
         if (ta > ambient.lo && ta < ambient.hi) cuts.push_back(ta);
     }
@@ -89,17 +96,18 @@ RangeResult henssge_rectal_range(double rectal, Range ambient, Range weight, Ran
     cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
 
     std::vector<std::pair<double, double>> pieces;
-    if (cuts.size() == 1) {
-        pieces.emplace_back(cuts[0], cuts[0]);  // one ambient temperature
-    } else {
-        for (std::size_t i = 0; i + 1 < cuts.size(); ++i) pieces.emplace_back(cuts[i], cuts[i + 1]);
+    for (std::size_t i = 0; i < cuts.size(); ++i) {
+        pieces.emplace_back(cuts[i], cuts[i]);
+        if (i + 1 < cuts.size()) pieces.emplace_back(cuts[i], cuts[i + 1]);
     }
+    const double least_limit = detail::lowest_band_limit_for(any_factor_not_one);
 
     std::vector<Interval> parts;
     out.least_hours = std::numeric_limits<double>::infinity();
     out.most_hours = -std::numeric_limits<double>::infinity();
     for (const auto& [start, end] : pieces) {
-        // Classified inside the piece, away from the cuts and their rounding.
+        // An open piece is classified inside, away from the cuts and their rounding; a cut
+        // alone is its own middle.
         const double middle = start + 0.5 * (end - start);
         const detail::Curve curve = detail::curve_for(middle);
         const auto permissible = detail::permissible_for(q_at(middle), any_factor_not_one);
@@ -114,6 +122,8 @@ RangeResult henssge_rectal_range(double rectal, Range ambient, Range weight, Ran
             const double x = detail::solve_x(curve, kLowestQ, tolerance);
             const double first = x / fastest;
             out.minimum_hours = std::min(out.minimum_hours.value_or(first), first);
+            out.minimum_hours_95 =
+                std::min(out.minimum_hours_95.value_or(first - least_limit), first - least_limit);
             out.least_hours = std::min(out.least_hours, first);
             out.most_hours = std::max(out.most_hours, x / slowest);
         }

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "tepidex/estimate.h"
+#include "tepidex/factor.h"
 #include "tepidex/main_scales.h"
 #include "tepidex/number_text.h"
 #include "case_detail.h"
@@ -288,10 +289,11 @@ std::vector<std::string> input_lines(const Inputs& in, std::string_view sep) {
         "Fator corretivo: " + range(in.factor, 2, ""),
         "T0, retal na morte: " + degrees_text(in.t0, sep),
     };
-    for (const henssge::FactorCondition& c : henssge::corrective_factor_table()) {
+    for (const factor::Condition& c : factor::conditions()) {
         if (c.id == in.condition) {
             out.insert(out.begin() + 4, "Condição da tabela: " + std::string(c.label) + " (" +
-                                            factor_advice(c.factor, in.weight.lo, sep).text + ")");
+                                            factor_advice(c.factor.lo, in.weight.lo, sep).text +
+                                            ")");
         }
     }
     if (in.second) out.push_back("2ª leitura retal: " + reading(*in.second));
@@ -387,13 +389,11 @@ FactorAdvice factor_advice(double table_factor, double weight, std::string_view 
     FactorAdvice a;
     a.table = table_factor;
     a.text = "Tabela: " + fixed_text(table_factor, 2, sep);
-    if (table_factor >= henssge::kWeightAdjustmentFrom) {
-        const double adjusted = henssge::weight_adjusted_factor(table_factor, weight);
-        if (std::isfinite(adjusted)) {
-            a.adjusted = adjusted;
-            a.text += "; ajustado a " + fixed_text(weight, 1, sep) +
-                      " kg: " + fixed_text(adjusted, 2, sep);
-        }
+    // Henssge's table 3: from a factor of 1.4 on, for 4 to 150 kg.
+    if (const std::optional<double> adjusted = factor::weight_table(table_factor, weight)) {
+        a.adjusted = *adjusted;
+        a.text +=
+            "; ajustado a " + fixed_text(weight, 1, sep) + " kg: " + fixed_text(*adjusted, 2, sep);
     }
     return a;
 }

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tepidex/factor.h"
 #include "tepidex/main_scales.h"
 #include "tepidex/moment_qt.h"
 
@@ -204,7 +205,7 @@ nomogram::Inputs henssge_inputs(const QJsonValue& v) {
     if (!condition.isNull()) {
         const QString field = Reader::join(path, "condition");
         if (!condition.isString()) refuse(field, QStringLiteral("deveria ser texto ou null"));
-        const auto table = henssge::corrective_factor_table();
+        const auto table = factor::conditions();
         const auto c = std::find_if(table.begin(), table.end(), [&](const auto& row) {
             return QString::fromUtf8(row.id.data(), qsizetype(row.id.size())) ==
                    condition.toString();

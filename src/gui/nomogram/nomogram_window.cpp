@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "tepidex/factor.h"
 #include "tepidex/moment_qt.h"
 #include "tepidex/nomogram_plot.h"
 
@@ -184,10 +185,12 @@ void NomogramWindow::build_factor_rows(QFormLayout* form) {
     condition_ = new QComboBox;
     condition_->setObjectName(QStringLiteral("factor_condition"));
     condition_->addItem(QStringLiteral("— escolha uma condição da tabela —"), QVariant());
-    for (const henssge::FactorCondition& c : henssge::corrective_factor_table()) {
-        condition_->addItem(qs(c.label) + QStringLiteral(" (") +
-                                locale_.toString(c.factor, 'f', 2) + QStringLiteral(")"),
-                            c.factor);
+    for (const factor::Condition& c : factor::conditions()) {
+        QString value = locale_.toString(c.factor.lo, 'f', 2);
+        if (c.factor.hi != c.factor.lo)
+            value += QStringLiteral("–") + locale_.toString(c.factor.hi, 'f', 2);
+        condition_->addItem(qs(c.label) + QStringLiteral(" (") + value + QStringLiteral(")"),
+                            c.factor.lo);
     }
     auto* conditionLabel = new QLabel(QStringLiteral("Condição da &tabela:"));
     conditionLabel->setBuddy(condition_);
@@ -200,11 +203,13 @@ void NomogramWindow::build_factor_rows(QFormLayout* form) {
     adviceRow->addWidget(factor_advice_, 1);
     adviceRow->addWidget(use_adjusted_);
     form->addRow(QString(), adviceRow);
-    connect(condition_, &QComboBox::currentIndexChanged, this, [this] {
-        const QVariant f = condition_->currentData();
-        if (f.isValid()) {
-            factor_.is_range->setChecked(false);
-            factor_.lo->setValue(f.toDouble());
+    connect(condition_, &QComboBox::currentIndexChanged, this, [this](int row) {
+        if (row > 0) {
+            // A condition whose factor is a range puts the range in the field.
+            const henssge::Range f = factor::conditions()[std::size_t(row - 1)].factor;
+            factor_.is_range->setChecked(f.lo != f.hi);
+            factor_.lo->setValue(f.lo);
+            factor_.hi->setValue(f.hi);
         }
         update_factor_advice();
     });
@@ -343,7 +348,7 @@ Inputs NomogramWindow::inputs() const {
     in.weight = range(weight_);
     in.factor = range(factor_);
     if (const int row = condition_->currentIndex(); row > 0) {
-        in.condition = henssge::corrective_factor_table()[std::size_t(row - 1)].id;
+        in.condition = factor::conditions()[std::size_t(row - 1)].id;
     }
     in.t0 = t0_->value();
     if (second_on_->isChecked()) {
@@ -362,7 +367,7 @@ void NomogramWindow::set_inputs(const Inputs& in) {
     first_when_->setDateTime(to_qdatetime(in.first.when));
     first_rectal_->setValue(in.first.rectal);
     // Before the factor: choosing a condition puts the table's factor in the field.
-    const auto table = henssge::corrective_factor_table();
+    const auto table = factor::conditions();
     const auto chosen = std::find_if(table.begin(), table.end(),
                                      [&](const auto& c) { return c.id == in.condition; });
     condition_->setCurrentIndex(chosen == table.end() ? 0 : int(chosen - table.begin()) + 1);

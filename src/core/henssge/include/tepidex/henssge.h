@@ -2,13 +2,12 @@
 #pragma once
 
 #include <optional>
-#include <span>
-#include <string_view>
 #include <vector>
 
 // Henssge's nomogram method for the time since death from one rectal temperature:
-// the Marshall–Hoare double exponential with Henssge's cooling constant, the corrective
-// factor for clothing and surroundings, and Henssge's 95 % permissible variation.
+// the Marshall–Hoare double exponential with Henssge's cooling constant, which takes the
+// corrective factor for clothing and surroundings as given (tepidex/factor.h builds it from
+// Henssge's tables), and Henssge's 95 % permissible variation.
 // Temperatures in °C, weights in kg, times in hours. No Qt, no locale: callers format.
 namespace tepidex::henssge {
 
@@ -42,7 +41,13 @@ struct Result {
     double b = 0.0;      // the cooling constant, per hour (negative)
     double hours = 0.0;  // Ok: the estimate; NotApplicable: equals minimum_hours
     std::optional<double> permissible;    // ± hours, Ok only
-    std::optional<double> minimum_hours;  // NotApplicable only: t at which Q reaches 0.2
+    // NotApplicable only. The point value: the estimate at Q = 0.2, the t at which the model
+    // reaches 0.2. It is not a bound: half of the bodies with these inputs died later.
+    std::optional<double> minimum_hours;
+    // NotApplicable only. The bound: the lower 95 % limit at Q = 0.2, that is minimum_hours
+    // less the limit of the band just above Q = 0.2 (4.5 h when cf = 1, 7 h otherwise).
+    // Not clipped at 0: a light body can give a negative value, as the other limits can.
+    std::optional<double> minimum_hours_95;
 };
 
 // B = -1.2815 (cf·W)^-0.625 + 0.0284.
@@ -54,6 +59,9 @@ double model_temperature(double hours, double ambient, double weight, double cf,
                          double t0 = kDefaultT0);
 // Henssge's 95 % permissible variation for Q and cf; none when Q <= 0.2.
 std::optional<double> permissible_variation(double q, double cf);
+// The limit of the lowest band, just above Q = 0.2 (4.5 h when cf = 1, 7 h otherwise): what
+// is taken off the estimate at Q = 0.2 for the lower 95 % bound when Q <= 0.2.
+double lowest_band_limit(double cf);
 
 // The method for one rectal reading. Never throws; never returns NaN in a field that the
 // status says is meaningful.
@@ -88,7 +96,7 @@ struct Range {
 };
 struct RangeResult {
     // Ok when every point of the box is Ok; NotApplicable when some point has Q <= 0.2
-    // (then `minimum_hours` is the least minimum time over those points); otherwise the
+    // (then `minimum_hours` and `minimum_hours_95` are over those points); otherwise the
     // first error found at a corner of the box.
     Status status = Status::NotFinite;
     std::vector<Interval> union_95;  // sorted, disjoint: the union of every point's 95 %
@@ -96,25 +104,16 @@ struct RangeResult {
     // (Result::hours of each point, so a minimum time where Q <= 0.2; infimum and supremum:
     // an end that only a limit reaches, as just above 23 °C, counts as reached. So does
     // union_95, which is the closure of the union.) A range with lo > hi is read as hi..lo.
+    // The least Result::minimum_hours (a point value) over the points with Q <= 0.2.
     std::optional<double> minimum_hours;
+    // The least Result::minimum_hours_95 (the bound) over the points with Q <= 0.2.
+    std::optional<double> minimum_hours_95;
 };
 // Exact, from the model's monotonicity in each input (with the switch at 23 °C and the
-// steps of the limits table), not by sampling.
+// steps of the limits table), not by sampling. Ends of the box that fall exactly on 23 °C
+// or on a step are taken with their own curve and limits.
 RangeResult henssge_rectal_range(double rectal, Range ambient, Range weight, Range cf,
                                  double t0 = kDefaultT0);
-
-// Henssge's table of corrective factors for a 70 kg body on thermally indifferent ground.
-struct FactorCondition {
-    std::string_view id;     // stable, for case files
-    std::string_view label;  // Brazilian Portuguese, as shown
-    double factor;
-};
-std::span<const FactorCondition> corrective_factor_table();
-// The factor adjusted to body weight (offered when cf >= 1.4):
-// cf_W = [-1.2815 / ((W^-0.625 - 0.0284)·(-3.24596·e^(-0.89959·cf)) - 0.0354)]^1.6 / W.
-// Inputs outside the method's domain (non-finite, W or cf out of range) give cf back.
-double weight_adjusted_factor(double cf, double weight);
-inline constexpr double kWeightAdjustmentFrom = 1.4;
 
 // Points of the model's temperature curve from death (hours 0) to `until` hours, for
 // plots: evenly spaced, first at 0, last at `until`.

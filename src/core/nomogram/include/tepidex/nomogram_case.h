@@ -54,7 +54,7 @@ struct Inputs {
     henssge::Range ambient{20.0, 20.0};  // °C; lo == hi for one value
     henssge::Range weight{70.0, 70.0};   // kg
     henssge::Range factor{1.0, 1.0};     // corrective factor, as used
-    // The condition chosen from Henssge's table (its FactorCondition::id), empty for none.
+    // The condition chosen from Henssge's table (its factor::Condition::id), empty for none.
     std::string condition;
     double t0 = henssge::kDefaultT0;
     std::optional<Reading> second;
@@ -142,7 +142,7 @@ struct Result {
 Result build_result(const Inputs& inputs, std::string_view decimal_separator);
 
 // The factor the table gives for a condition, and, from 1.4 on, the same adjusted to the
-// body weight, with the line that shows both ("Tabela: 2,40; ajustado a 90 kg: 2,21").
+// body weight, with the line that shows both ("Tabela: 2,40; ajustado a 90,0 kg: 2,20").
 struct FactorAdvice {
     double table = 0.0;
     std::optional<double> adjusted;
