@@ -499,16 +499,39 @@ TEST(BuildResult, TimeAxisTicks) {
     }
 }
 
-TEST(FactorAdvice, AdjustedToWeightFromOnePointFour) {
-    const FactorAdvice low = factor_advice(1.2, 90.0, ",");
-    EXPECT_FALSE(low.adjusted);
-    EXPECT_EQ(low.text, "Tabela: 1,20");
-    const FactorAdvice high = factor_advice(2.4, 90.0, ",");
-    ASSERT_TRUE(high.adjusted);
-    EXPECT_EQ(*high.adjusted, 2.2);  // Henssge's table 3: 2.4 at 90 kg
-    EXPECT_EQ(high.text, "Tabela: 2,40; ajustado a 90,0 kg: 2,20");
-    // Table 3 stops at 150 kg: no adjustment past it.
-    EXPECT_FALSE(factor_advice(2.4, 151.0, ",").adjusted);
+// Where the factor comes from, as the window and the report write it.
+TEST(FactorText, SaysWhetherTheTablesGaveTheFactorOrItWasTyped) {
+    Inputs in;
+    in.weight = {100.0, 100.0};
+    in.factor = {1.25, 1.25};
+    EXPECT_EQ(factor_text(in, "#"), "fator informado: 1#25");
+    in.condition = "dry_thick_blanket";
+    in.adjust_to_weight = true;
+    ASSERT_TRUE(tables_factor(in));
+    EXPECT_EQ(*tables_factor(in), (henssge::Range{1.5, 1.5}));  // table 3: 1.8 at 100 kg
+    EXPECT_FALSE(factor_follows_tables(in));
+    const std::string tables = factor::derivation_text(factor_derivation(in), "#");
+    EXPECT_EQ(factor_text(in, "#"), "fator digitado: 1#25 (pelas tabelas: " + tables + ")");
+    in.factor = *tables_factor(in);
+    EXPECT_TRUE(factor_follows_tables(in));
+    EXPECT_EQ(factor_text(in, "#"), tables);
+    EXPECT_EQ(build_result(in, "#").factor_text, tables);
+}
+
+// Table 3 interpolates to more digits than the field keeps: a range is rounded outward, so
+// that the factor used still covers every weight of the range.
+TEST(FactorText, TablesFactorRoundsARangeOutward) {
+    Inputs in;
+    in.condition = "dry_thick_blanket";
+    in.adjust_to_weight = true;
+    in.weight = {83.0, 85.0};
+    const std::optional<henssge::Range> exact = factor_derivation(in).factor;
+    const std::optional<henssge::Range> used = tables_factor(in);
+    ASSERT_TRUE(exact && used);
+    EXPECT_LE(used->lo, exact->lo);
+    EXPECT_GE(used->hi, exact->hi);
+    EXPECT_LT(exact->lo - used->lo, 0.01);
+    EXPECT_LT(used->hi - exact->hi, 0.01);
 }
 
 TEST(BringMainReadings, RectalReadingsComeOverAxillaryOnesDoNot) {

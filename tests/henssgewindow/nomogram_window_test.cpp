@@ -269,41 +269,52 @@ private slots:
         QCOMPARE(window->result().conditional.size(), std::size_t(1));
     }
 
-    void tableFactorAndWeightAdjustment() {
-        type("weight_lo", "90");
-        auto* combo = child<QComboBox>("factor_condition");
-        int heavy = -1;
-        for (int i = 1; i < combo->count(); ++i) {
-            if (combo->itemData(i).toDouble() >= 2.0) {
-                heavy = i;
-                break;
-            }
-        }
-        QVERIFY(heavy > 0);
-        const double table = combo->itemData(heavy).toDouble();
-        combo->setCurrentIndex(heavy);
-        QCOMPARE(child<QDoubleSpinBox>("factor_lo")->value(), table);
-        const double adjusted = *tepidex::factor::weight_table(table, 90.0);
-        QCOMPARE(text("factor_advice"),
-                 QStringLiteral("Tabela: %1; ajustado a 90,0 kg: %2")
-                     .arg(kBrazil.toString(table, 'f', 2), kBrazil.toString(adjusted, 'f', 2)));
-        auto* use = child<QPushButton>("use_adjusted");
-        QVERIFY(use->isEnabled());
-        QTest::mouseClick(use, Qt::LeftButton);
-        QCOMPARE(child<QDoubleSpinBox>("factor_lo")->value(), std::round(adjusted * 100) / 100);
-        QCOMPARE(window->inputs().factor.lo, std::round(adjusted * 100) / 100);
-        // The examiner may still type another factor.
+    // The factor adjusted to the weight is a state: it follows the weight, the condition and
+    // the ground on every change, and a factor typed by hand ends it, visibly.
+    void factorFollowsTheTablesAndTheWeight() {
+        type("weight_lo", "80");
+        auto* condition = child<QComboBox>("factor_condition");
+        condition->setCurrentIndex(condition->findData(QStringLiteral("dry_thick_blanket")));
+        QCOMPARE(window->inputs().factor, (tepidex::henssge::Range{1.8, 1.8}));
+        auto* adjust = child<QCheckBox>("factor_adjust");
+        adjust->setChecked(true);
+        // Table 3, row 1.8: 1.8 at 70 kg, 1.5 at 100 kg; 80 kg lies a third of the way.
+        QCOMPARE(window->inputs().factor, (tepidex::henssge::Range{1.7, 1.7}));
+        type("weight_lo", "100");
+        QCOMPARE(window->inputs().factor, (tepidex::henssge::Range{1.5, 1.5}));
+        QVERIFY2(text("factor_derivation").endsWith(QStringLiteral("ajustado a 100 kg (tabela 3): 1,5")),
+                 qPrintable(text("factor_derivation")));
+        // The ground moves it too: a mattress under the clothed body adds 0.1 before table 3.
+        auto* ground = child<QComboBox>("factor_ground");
+        ground->setCurrentIndex(ground->findData(QStringLiteral("mattress_clothed")));
+        // 1.9 lies halfway between rows 1.8 and 2.0, which print 1.5 and 1.8 at 100 kg.
+        QCOMPARE(window->inputs().factor.lo, 1.65);
+        // A factor of the user's own ends the adjustment, and the window says so.
         type("factor_lo", "1,3");
         QCOMPARE(window->inputs().factor.lo, 1.3);
-        // Below 1.4 there is nothing to adjust.
-        for (int i = 1; i < combo->count(); ++i) {
-            if (combo->itemData(i).toDouble() < 1.4) {
-                combo->setCurrentIndex(i);
-                break;
-            }
-        }
-        QVERIFY(!use->isEnabled());
-        QVERIFY(!text("factor_advice").contains(QStringLiteral("ajustado")));
+        QVERIFY(!adjust->isChecked());
+        QVERIFY2(text("factor_derivation").startsWith(QStringLiteral("fator digitado: 1,30")),
+                 qPrintable(text("factor_derivation")));
+        type("weight_lo", "50");
+        QCOMPARE(window->inputs().factor.lo, 1.3);
+        // Choosing from the tables again puts their factor back: at 50 kg rows 1.8 and 2.0
+        // print 2.0 and 2.3.
+        adjust->setChecked(true);
+        QCOMPARE(window->inputs().factor.lo, 2.15);
+    }
+
+    // A condition whose table value is a span gives a range; the weight adjusts each end.
+    void factorRangeFromTheTable() {
+        type("weight_lo", "70");
+        auto* condition = child<QComboBox>("factor_condition");
+        condition->setCurrentIndex(condition->findData(QStringLiteral("dry_more_layers")));
+        QVERIFY(child<QCheckBox>("factor_is_range")->isChecked());
+        QCOMPARE(window->inputs().factor, (tepidex::henssge::Range{1.4, 1.8}));
+        child<QCheckBox>("factor_adjust")->setChecked(true);
+        type("weight_lo", "120");
+        QCOMPARE(window->inputs().factor,
+                 (tepidex::henssge::Range{*tepidex::factor::weight_table(1.4, 120.0),
+                                          *tepidex::factor::weight_table(1.8, 120.0)}));
     }
 
     void bridgeBringsRectalReadings() {
@@ -365,6 +376,8 @@ private slots:
         QTest::newRow("P") << QChar('p') << "weight_lo";
         QTest::newRow("F") << QChar('f') << "factor_lo";
         QTest::newRow("T") << QChar('t') << "factor_condition";
+        QTest::newRow("O") << QChar('o') << "factor_ground";
+        QTest::newRow("J") << QChar('j') << "factor_adjust";
         QTest::newRow("0") << QChar('0') << "t0";
     }
     void accessKeysReachTheirFields() {
@@ -378,8 +391,9 @@ private slots:
         // (Inside a date and time, Tab first walks its sections.)
         child<QDoubleSpinBox>("first_rectal")->setFocus();
         const QStringList expected{
-            "ambient_lo",      "ambient_is_range", "weight_lo", "weight_is_range", "factor_lo",
-            "factor_is_range", "factor_condition", "t0",        "second_on"};
+            "ambient_lo",       "ambient_is_range", "weight_lo",     "weight_is_range",
+            "factor_lo",        "factor_is_range",  "factor_condition", "factor_ground",
+            "factor_adjust",    "t0",               "second_on"};
         for (const QString& name : expected) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget()->objectName(), name);

@@ -190,7 +190,7 @@ private slots:
         QVERIFY2(window.findChild<QLabel*>("verdict")->text().contains(says) ||
                      QString::fromStdString(r.agreement_text + r.conditional_text + r.newton_text)
                          .contains(says) ||
-                     window.findChild<QLabel*>("factor_advice")->text().contains(says),
+                     window.findChild<QLabel*>("factor_derivation")->text().contains(says),
                  "the case does not show what it is in the table for");
         expected << says;
         for (const std::string& line : r.input_lines) {
@@ -199,7 +199,7 @@ private slots:
             expected << l.left(colon) << l.mid(colon + 2);
         }
         for (const char* name : {"verdict", "first_hours", "first_interval", "second_hours",
-                                 "second_interval", "agreement", "conditional", "factor_advice"}) {
+                                 "second_interval", "agreement", "conditional", "factor_derivation"}) {
             auto* label = window.findChild<QLabel*>(QLatin1String(name));
             if (!label->isHidden() && !label->text().isEmpty()) expected << label->text();
         }

@@ -289,12 +289,8 @@ std::vector<std::string> input_lines(const Inputs& in, std::string_view sep) {
         "Fator corretivo: " + range(in.factor, 2, ""),
         "T0, retal na morte: " + degrees_text(in.t0, sep),
     };
-    for (const factor::Condition& c : factor::conditions()) {
-        if (c.id == in.condition) {
-            out.insert(out.begin() + 4, "Condição da tabela: " + std::string(c.label) + " (" +
-                                            factor_advice(c.factor.lo, in.weight.lo, sep).text +
-                                            ")");
-        }
+    if (!in.condition.empty()) {
+        out.insert(out.begin() + 4, "Origem do fator: " + factor_text(in, sep));
     }
     if (in.second) out.push_back("2ª leitura retal: " + reading(*in.second));
     if (in.last_seen_alive) {
@@ -378,6 +374,7 @@ Result build_result(const Inputs& in, std::string_view sep) {
         res.verdict = "Tempo desde a morte na 1ª leitura: " + res.first.hours_text + ".";
     }
 
+    res.factor_text = factor_text(in, sep);
     add_conditional(res, in, sep);
     add_agreement(res);
     add_newton(res, in, sep);
@@ -385,17 +382,43 @@ Result build_result(const Inputs& in, std::string_view sep) {
     return res;
 }
 
-FactorAdvice factor_advice(double table_factor, double weight, std::string_view sep) {
-    FactorAdvice a;
-    a.table = table_factor;
-    a.text = "Tabela: " + fixed_text(table_factor, 2, sep);
-    // Henssge's table 3: from a factor of 1.4 on, for 4 to 150 kg.
-    if (const std::optional<double> adjusted = factor::weight_table(table_factor, weight)) {
-        a.adjusted = *adjusted;
-        a.text +=
-            "; ajustado a " + fixed_text(weight, 1, sep) + " kg: " + fixed_text(*adjusted, 2, sep);
+factor::Derivation factor_derivation(const Inputs& in) {
+    return factor::derive({in.condition, in.ground, in.adjust_to_weight, in.weight});
+}
+
+std::optional<henssge::Range> tables_factor(const Inputs& in) {
+    const std::optional<henssge::Range> f = factor_derivation(in).factor;
+    if (!f) return std::nullopt;
+    // Table 3's interpolation gives more digits than the field keeps. One value is rounded to
+    // the nearest hundredth; a range outward, so that it still covers every combination (the
+    // slack of 1e-9 keeps a printed value such as 1.7, 1.7000000000000002 after
+    // interpolation, where it is).
+    if (f->lo == f->hi) {
+        const double v = std::round(f->lo * 100.0) / 100.0;
+        return henssge::Range{v, v};
     }
-    return a;
+    return henssge::Range{std::floor(f->lo * 100.0 + 1e-9) / 100.0,
+                          std::ceil(f->hi * 100.0 - 1e-9) / 100.0};
+}
+
+bool factor_follows_tables(const Inputs& in) {
+    const std::optional<henssge::Range> f = tables_factor(in);
+    const auto hundredths = [](double v) { return std::llround(v * 100.0); };
+    return f && hundredths(f->lo) == hundredths(std::min(in.factor.lo, in.factor.hi)) &&
+           hundredths(f->hi) == hundredths(std::max(in.factor.lo, in.factor.hi));
+}
+
+std::string factor_text(const Inputs& in, std::string_view sep) {
+    const auto value = [&](henssge::Range r) {
+        std::string t = fixed_text(std::min(r.lo, r.hi), 2, sep);
+        if (r.lo != r.hi) t += "–" + fixed_text(std::max(r.lo, r.hi), 2, sep);
+        return t;
+    };
+    if (in.condition.empty()) return "fator informado: " + value(in.factor);
+    const factor::Derivation d = factor_derivation(in);
+    const std::string derivation = factor::derivation_text(d, sep);
+    if (factor_follows_tables(in)) return derivation;
+    return "fator digitado: " + value(in.factor) + " (pelas tabelas: " + derivation + ")";
 }
 
 std::optional<std::string> bring_main_readings(const MainReadings& main,

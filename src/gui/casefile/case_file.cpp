@@ -280,23 +280,6 @@ MainWindowModel::Inputs main_inputs(const QJsonValue& v) {
 
 }  // namespace
 
-bool operator==(const Case& a, const Case& b) {
-    const auto same_range = [](henssge::Range x, henssge::Range y) {
-        return x.lo == y.lo && x.hi == y.hi;
-    };
-    const auto same_reading = [](const std::optional<nomogram::Reading>& x,
-                                 const std::optional<nomogram::Reading>& y) {
-        return x.has_value() == y.has_value() &&
-               (!x || (x->when == y->when && x->rectal == y->rectal));
-    };
-    const nomogram::Inputs &x = a.henssge, &y = b.henssge;
-    return same_reading(x.first, y.first) && same_range(x.ambient, y.ambient) &&
-           same_range(x.weight, y.weight) && same_range(x.factor, y.factor) &&
-           x.condition == y.condition && x.t0 == y.t0 && same_reading(x.second, y.second) &&
-           x.last_seen_alive == y.last_seen_alive && x.found_dead == y.found_dead &&
-           x.ticked == y.ticked && a.main == b.main;
-}
-
 QString Problem::message() const {
     if (field.isEmpty()) return QStringLiteral("O caso não foi aberto: %1.").arg(reason);
     return QStringLiteral("O caso não foi aberto: campo \"%1\": %2.").arg(field, reason);

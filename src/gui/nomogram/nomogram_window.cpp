@@ -133,6 +133,16 @@ void NomogramWindow::build() {
     build_commands(column);
     column->addStretch(1);
     QGroupBox* resultBox = build_result_group();
+    // After the fields exist: the weight moves a factor adjusted to it, and a factor typed
+    // into the field is the user's own.
+    for (QDoubleSpinBox* w : {weight_.lo, weight_.hi}) {
+        connect(w, &QDoubleSpinBox::valueChanged, this, &NomogramWindow::follow_weight);
+    }
+    connect(weight_.is_range, &QCheckBox::toggled, this, &NomogramWindow::follow_weight);
+    for (QDoubleSpinBox* f : {factor_.lo, factor_.hi}) {
+        connect(f, &QDoubleSpinBox::valueChanged, this, &NomogramWindow::factor_typed);
+    }
+    connect(factor_.is_range, &QCheckBox::toggled, this, &NomogramWindow::factor_typed);
 
     auto* scroll = new QScrollArea;
     scroll->setWidget(inputs);
@@ -180,46 +190,54 @@ QGroupBox* NomogramWindow::build_case_group(const QDateTime& start) {
     return caseBox;
 }
 
-// The corrective factor: Henssge's table of conditions and the factor adjusted to the weight.
+// The corrective factor built from Henssge's tables: the condition (table 1), the ground
+// (table 2) and, on request, the weight (table 3). While a condition is chosen the factor
+// field follows them and the weight; a factor typed into the field stops the weight
+// adjustment, and the line below the choices says the factor was typed.
 void NomogramWindow::build_factor_rows(QFormLayout* form) {
+    const auto value_text = [this](henssge::Range r) {
+        QString t = locale_.toString(r.lo, 'f', 2);
+        if (r.hi != r.lo) t += QStringLiteral("–") + locale_.toString(r.hi, 'f', 2);
+        return t;
+    };
     condition_ = new QComboBox;
     condition_->setObjectName(QStringLiteral("factor_condition"));
     condition_->addItem(QStringLiteral("— escolha uma condição da tabela —"), QVariant());
     for (const factor::Condition& c : factor::conditions()) {
-        QString value = locale_.toString(c.factor.lo, 'f', 2);
-        if (c.factor.hi != c.factor.lo)
-            value += QStringLiteral("–") + locale_.toString(c.factor.hi, 'f', 2);
-        condition_->addItem(qs(c.label) + QStringLiteral(" (") + value + QStringLiteral(")"),
-                            c.factor.lo);
+        condition_->addItem(qs(c.label) + QStringLiteral(" (") + value_text(c.factor) +
+                                QStringLiteral(")"),
+                            qs(c.id));
     }
     auto* conditionLabel = new QLabel(QStringLiteral("Condição da &tabela:"));
     conditionLabel->setBuddy(condition_);
     form->addRow(conditionLabel, condition_);
-    factor_advice_ = result_label("factor_advice", QStringLiteral("Fator da tabela"));
-    use_adjusted_ = new QPushButton(QStringLiteral("Usar fator a&justado ao peso"));
-    use_adjusted_->setObjectName(QStringLiteral("use_adjusted"));
-    use_adjusted_->setEnabled(false);
-    auto* adviceRow = new QHBoxLayout;
-    adviceRow->addWidget(factor_advice_, 1);
-    adviceRow->addWidget(use_adjusted_);
-    form->addRow(QString(), adviceRow);
-    connect(condition_, &QComboBox::currentIndexChanged, this, [this](int row) {
-        if (row > 0) {
-            // A condition whose factor is a range puts the range in the field.
-            const henssge::Range f = factor::conditions()[std::size_t(row - 1)].factor;
-            factor_.is_range->setChecked(f.lo != f.hi);
-            factor_.lo->setValue(f.lo);
-            factor_.hi->setValue(f.hi);
-        }
-        update_factor_advice();
-    });
-    connect(weight_.lo, &QDoubleSpinBox::valueChanged, this, &NomogramWindow::update_factor_advice);
-    connect(use_adjusted_, &QPushButton::clicked, this, [this] {
-        if (advice_ && advice_->adjusted) {
-            factor_.is_range->setChecked(false);
-            factor_.lo->setValue(*advice_->adjusted);
-        }
-    });
+
+    ground_ = new QComboBox;
+    ground_->setObjectName(QStringLiteral("factor_ground"));
+    for (const factor::GroundRule& g : factor::ground_rules()) {
+        QString change = g.kind == factor::GroundKind::Factor
+                             ? value_text(g.value)
+                             : (g.value.lo < 0 ? QStringLiteral("−") : QStringLiteral("+")) +
+                                   locale_.toString(std::abs(g.value.lo), 'f', 1);
+        ground_->addItem(g.value.lo == 0.0 && g.kind == factor::GroundKind::Addition
+                             ? qs(g.label)
+                             : qs(g.label) + QStringLiteral(" (") + change + QStringLiteral(")"),
+                         qs(g.id));
+    }
+    auto* groundLabel = new QLabel(QStringLiteral("Superfície sob o c&orpo:"));
+    groundLabel->setBuddy(ground_);
+    form->addRow(groundLabel, ground_);
+
+    adjust_ = new QCheckBox(QStringLiteral("A&justar o fator ao peso (tabela 3)"));
+    adjust_->setObjectName(QStringLiteral("factor_adjust"));
+    form->addRow(QString(), adjust_);
+    factor_derivation_ = result_label("factor_derivation", QStringLiteral("Origem do fator"));
+    form->addRow(QString(), factor_derivation_);
+
+    for (QComboBox* box : {condition_, ground_}) {
+        connect(box, &QComboBox::currentIndexChanged, this, &NomogramWindow::follow_factor_tables);
+    }
+    connect(adjust_, &QCheckBox::toggled, this, &NomogramWindow::follow_factor_tables);
 }
 
 // Optional readings and moments, each enabled by its check box.
@@ -350,6 +368,8 @@ Inputs NomogramWindow::inputs() const {
     if (const int row = condition_->currentIndex(); row > 0) {
         in.condition = factor::conditions()[std::size_t(row - 1)].id;
     }
+    in.ground = ground_->currentData().toString().toStdString();
+    in.adjust_to_weight = adjust_->isChecked();
     in.t0 = t0_->value();
     if (second_on_->isChecked()) {
         in.second = Reading{to_moment(second_when_->dateTime()), second_rectal_->value()};
@@ -371,6 +391,10 @@ void NomogramWindow::set_inputs(const Inputs& in) {
     const auto chosen = std::find_if(table.begin(), table.end(),
                                      [&](const auto& c) { return c.id == in.condition; });
     condition_->setCurrentIndex(chosen == table.end() ? 0 : int(chosen - table.begin()) + 1);
+    const int ground = ground_->findData(qs(in.ground.empty() ? factor::kIndifferentGround
+                                                                : std::string_view(in.ground)));
+    ground_->setCurrentIndex(std::max(ground, 0));
+    adjust_->setChecked(in.adjust_to_weight);
     for (auto [row, r] : {std::pair{&ambient_, in.ambient}, std::pair{&weight_, in.weight},
                           std::pair{&factor_, in.factor}}) {
         row->is_range->setChecked(r.lo != r.hi);
@@ -427,20 +451,39 @@ void NomogramWindow::show_result() {
     conditional_->setText(qs(r.conditional_text));
     conditional_->setVisible(!r.conditional_text.empty());
     newton_->setText(qs(r.newton_text));
+    factor_derivation_->setText(qs(r.factor_text));
+    factor_derivation_->setVisible(!r.inputs.condition.empty());
     plot_->show_plot(r.plot, qs(r.plot_summary));
 }
 
-void NomogramWindow::update_factor_advice() {
-    const QVariant f = condition_->currentData();
-    if (!f.isValid()) {
-        advice_.reset();
-        factor_advice_->clear();
-        use_adjusted_->setEnabled(false);
-        return;
+void NomogramWindow::follow_factor_tables() {
+    if (filling_) return;
+    const std::optional<henssge::Range> f = tables_factor(inputs());
+    if (f) {
+        // The field takes the tables' factor as the user's own entry would, once.
+        filling_ = true;
+        factor_.is_range->setChecked(f->lo != f->hi);
+        factor_.lo->setValue(f->lo);
+        factor_.hi->setValue(f->hi);
+        filling_ = false;
     }
-    advice_ = factor_advice(f.toDouble(), weight_.lo->value(), separator_);
-    factor_advice_->setText(qs(advice_->text));
-    use_adjusted_->setEnabled(advice_->adjusted.has_value());
+    recompute();
+}
+
+void NomogramWindow::follow_weight() {
+    if (adjust_->isChecked() && condition_->currentIndex() > 0) follow_factor_tables();
+}
+
+void NomogramWindow::factor_typed() {
+    if (filling_) return;
+    // A factor of the user's own: the weight no longer moves it, and the window says so.
+    if (adjust_->isChecked() && !factor_follows_tables(inputs())) {
+        {
+            const QSignalBlocker quiet(adjust_);
+            adjust_->setChecked(false);
+        }
+        recompute();
+    }
 }
 
 void NomogramWindow::bring_main_readings() {

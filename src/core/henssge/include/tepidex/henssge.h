@@ -27,8 +27,9 @@ enum class Status {
     WeightOutOfRange,
     FactorOutOfRange,
     T0OutOfRange,
-    // Added with the implementation: cf·W so large (about 443.6 kg or more) that the
-    // cooling constant B is no longer negative, so the model never cools.
+    // cf·W so large (about 443.6 kg or more) that the cooling constant B is no longer
+    // negative: the model never cools. The published method does not reach it; the domain
+    // checks above stop short of it except for extreme factors and weights together.
     FactorTimesWeightTooLarge,
 };
 
@@ -84,15 +85,16 @@ std::optional<Interval> intersect(Interval a, Interval b);
 std::optional<Interval> conditional_interval(double hours, double permissible,
                                              std::optional<double> at_least,
                                              std::optional<double> at_most);
-// Added with the implementation: "worth speaking of" above means at least this share of the
-// estimate's normal lies inside the bounds (the bounds then lie within about 4.9 SD of it).
-// Below it the bounds contradict the estimate, and no interval is given.
+// "Worth speaking of" above: at least this share of the estimate's normal lies inside the
+// bounds (the bounds then lie within about 4.9 SD of it). The published method sets no such
+// threshold; below it the bounds contradict the estimate, and no interval is given.
 inline constexpr double kMinConditionalMass = 1e-6;
 
 // Inputs given as ranges (lo == hi for an exact value).
 struct Range {
     double lo = 0.0;
     double hi = 0.0;
+    bool operator==(const Range&) const = default;
 };
 struct RangeResult {
     // Ok when every point of the box is Ok; NotApplicable when some point has Q <= 0.2

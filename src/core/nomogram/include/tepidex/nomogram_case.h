@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tepidex/factor.h"
 #include "tepidex/henssge.h"
 #include "tepidex/moment.h"
 
@@ -47,6 +48,7 @@ std::span<const ContraindicationText, kContraindicationCount> contraindications(
 struct Reading {
     Moment when{};
     double rectal = 0.0;  // °C
+    bool operator==(const Reading&) const = default;
 };
 
 struct Inputs {
@@ -54,13 +56,19 @@ struct Inputs {
     henssge::Range ambient{20.0, 20.0};  // °C; lo == hi for one value
     henssge::Range weight{70.0, 70.0};   // kg
     henssge::Range factor{1.0, 1.0};     // corrective factor, as used
-    // The condition chosen from Henssge's table (its factor::Condition::id), empty for none.
+    // How the factor was built from Henssge's tables: the condition of table 1 (its
+    // factor::Condition::id, empty for none), the ground of table 2 (its GroundRule::id, empty
+    // for indifferent ground) and whether table 3 adjusts it to the weight. The factor above
+    // is what the method uses; when it differs from what these choices give, it was typed.
     std::string condition;
+    std::string ground;
+    bool adjust_to_weight = false;
     double t0 = henssge::kDefaultT0;
     std::optional<Reading> second;
     std::optional<Moment> last_seen_alive;
     std::optional<Moment> found_dead;
     std::array<bool, kContraindicationCount> ticked{};  // in the order of contraindications()
+    bool operator==(const Inputs&) const = default;
 };
 
 // A span of possible moments of death, earliest first.
@@ -115,6 +123,7 @@ struct Plot {
 struct Result {
     Inputs inputs;                         // the case as entered
     std::vector<std::string> input_lines;  // the same as text: "Peso do corpo: 70,0 kg"
+    std::string factor_text;               // where the factor comes from (factor_text())
 
     bool applicable = false;           // method usable and first reading computable
     std::string verdict;               // one line: the result, or why there is none
@@ -141,14 +150,17 @@ struct Result {
 
 Result build_result(const Inputs& inputs, std::string_view decimal_separator);
 
-// The factor the table gives for a condition, and, from 1.4 on, the same adjusted to the
-// body weight, with the line that shows both ("Tabela: 2,40; ajustado a 90,0 kg: 2,20").
-struct FactorAdvice {
-    double table = 0.0;
-    std::optional<double> adjusted;
-    std::string text;
-};
-FactorAdvice factor_advice(double table_factor, double weight, std::string_view decimal_separator);
+// What the examiner's choices of the tables give for this case's weight: each step, and the
+// factor when every step could be taken (none without a condition).
+factor::Derivation factor_derivation(const Inputs& in);
+// The factor those choices give, to the hundredths the factor field holds, rounded outward so
+// that a range still covers every combination (none when the derivation gives none).
+std::optional<henssge::Range> tables_factor(const Inputs& in);
+// Whether the factor in use is tables_factor().
+bool factor_follows_tables(const Inputs& in);
+// One line on where the factor comes from: the derivation when the factor in use is the one
+// it gives, or that it was typed (and what the tables would give) when not.
+std::string factor_text(const Inputs& in, std::string_view decimal_separator);
 
 // The main window's readings: temperatures in tenths of a degree, times in reading-scale
 // minutes (minute 0 = 00:00 of the first day), site 377 rectal or 367 axillary.

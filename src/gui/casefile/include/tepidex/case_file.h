@@ -27,8 +27,8 @@ inline constexpr qint64 kMaxBytes = 64 * 1024;
 struct Case {
     nomogram::Inputs henssge;
     MainWindowModel::Inputs main;
+    bool operator==(const Case&) const = default;
 };
-bool operator==(const Case& a, const Case& b);
 
 // What is wrong with a file: the field (as a path in the document, "henssge.weight_kg.from";
 // empty for the file as a whole) and why.

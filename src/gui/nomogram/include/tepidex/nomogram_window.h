@@ -72,7 +72,10 @@ private:
     void build_commands(QVBoxLayout* column);
     QGroupBox* build_result_group();
     void show_result();
-    void update_factor_advice();
+    // The factor field takes what the tables give (a table's choice changed).
+    void follow_factor_tables();
+    void follow_weight();  // the same when the weight moved and the factor is adjusted to it
+    void factor_typed();   // the user's own factor: the weight no longer moves it
 
     MainReadingsSource main_readings_;
     QLocale locale_;
@@ -83,8 +86,9 @@ private:
     QDoubleSpinBox* first_rectal_ = nullptr;
     RangeRow ambient_{}, weight_{}, factor_{};
     QComboBox* condition_ = nullptr;
-    QLabel* factor_advice_ = nullptr;
-    QPushButton* use_adjusted_ = nullptr;
+    QComboBox* ground_ = nullptr;
+    QCheckBox* adjust_ = nullptr;
+    QLabel* factor_derivation_ = nullptr;
     QDoubleSpinBox* t0_ = nullptr;
     QCheckBox* second_on_ = nullptr;
     QDateTimeEdit* second_when_ = nullptr;
@@ -109,7 +113,6 @@ private:
     NomogramPlot* plot_ = nullptr;
     QWidget* help_window_ = nullptr;
 
-    std::optional<FactorAdvice> advice_;
     Result result_;
 };
 
