@@ -128,7 +128,7 @@ private slots:
         range.condition = "dry_thick_blanket_clothing";
         range.factor = {2.4, 2.4};
         QTest::newRow("ranges_and_table_condition")
-            << range << false << "Tabela: 2,40; ajustado a 65,0 kg:";
+            << range << false << "2,4 (Seco, cobertor grosso sobre o corpo vestido)";
         Inputs conditional = exact_case();
         conditional.last_seen_alive = at(12, 19);
         conditional.found_dead = at(13, 5, 30);

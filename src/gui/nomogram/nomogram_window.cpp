@@ -368,7 +368,11 @@ Inputs NomogramWindow::inputs() const {
     if (const int row = condition_->currentIndex(); row > 0) {
         in.condition = factor::conditions()[std::size_t(row - 1)].id;
     }
-    in.ground = ground_->currentData().toString().toStdString();
+    // Indifferent ground changes nothing: the case keeps it as no ground chosen.
+    if (const std::string g = ground_->currentData().toString().toStdString();
+        g != factor::kIndifferentGround) {
+        in.ground = g;
+    }
     in.adjust_to_weight = adjust_->isChecked();
     in.t0 = t0_->value();
     if (second_on_->isChecked()) {
