@@ -1,36 +1,47 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the Henssge window recomputes after every change of an input: the estimate with its
-// limits, the interval conditioned on other findings, the union over the input ranges and
-// the 200 points of the cooling curve; then each of those alone, so a profile can be read
-// against them.
+// What the Henssge window recomputes after every change of an input: the corrective factor
+// built from Henssge's tables with its derivation line, the estimate with its limits, the
+// interval conditioned on other findings, the union over the input ranges and the 200 points
+// of the cooling curve; then each of those alone, so a profile can be read against them.
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "tepidex/factor.h"
 #include "tepidex/henssge.h"
 
 namespace {
 
 using namespace tepidex::henssge;
+namespace factor = tepidex::factor;
 
 struct Inputs {
     const char* label;
     double rectal;
     Range ambient, weight, cf;
     std::optional<double> at_least, at_most;
+    factor::Choice choice;  // the weight is the case's
 };
 
 // A plain case, one whose ranges cross 23 °C, a step of the limits table and cf = 1, and one
 // partly below Q = 0.2.
+// Their factors: a condition alone; one on a ground, the factor below table 3; a range of
+// factors across 1.4 adjusted over a weight range (the most table-3 reading there is).
 constexpr std::array<Inputs, 3> kCases{{
-    {"ranges inside one band", 31.41, {19, 21}, {65, 75}, {1, 1.1}, 2.0, 9.0},
-    {"ranges across 23 °C, Q 0.5 and cf 1", 30, {21, 25}, {60, 90}, {0.9, 1.2}, std::nullopt, 12.0},
-    {"partly not applicable", 24, {18, 22}, {70, 70}, {1, 1.2}, 10.0, std::nullopt},
+    {"ranges inside one band", 31.41, {19, 21}, {65, 75}, {1, 1.1}, 2.0, 9.0,
+     {"dry_thin_1_2_still_air", "", true, {}}},
+    {"ranges across 23 °C, Q 0.5 and cf 1", 30, {21, 25}, {60, 90}, {0.9, 1.2}, std::nullopt, 12.0,
+     {"dry_thin_2_3", "mattress_clothed", true, {}}},
+    {"partly not applicable", 24, {18, 22}, {70, 70}, {1, 1.2}, 10.0, std::nullopt,
+     {"dry_more_layers", "conducting_thick", true, {}}},
 }};
 
 struct Recomputation {
+    factor::Derivation factor;
+    std::string factor_text;
     Result point;
     std::optional<Interval> conditional;
     RangeResult range;
@@ -41,8 +52,16 @@ double middle(Range r) {
     return 0.5 * (r.lo + r.hi);
 }
 
+factor::Choice choice_of(const Inputs& in) {
+    factor::Choice c = in.choice;
+    c.weight = in.weight;
+    return c;
+}
+
 Recomputation recompute(const Inputs& in) {
     Recomputation r;
+    r.factor = factor::derive(choice_of(in));
+    r.factor_text = factor::derivation_text(r.factor, ",");
     const double ambient = middle(in.ambient), weight = middle(in.weight), cf = middle(in.cf);
     r.point = henssge_rectal(in.rectal, ambient, weight, cf);
     if (r.point.permissible) {
@@ -95,6 +114,18 @@ void BM_Piece_Range(benchmark::State& state) {
     state.SetLabel(in.label);
 }
 BENCHMARK(BM_Piece_Range)->DenseRange(0, kCases.size() - 1);
+
+void BM_Piece_FactorDerivation(benchmark::State& state) {
+    const factor::Choice choice = choice_of(kCases[static_cast<std::size_t>(state.range(0))]);
+    for (auto _ : state) {
+        auto d = factor::derive(choice);
+        auto text = factor::derivation_text(d, ",");
+        benchmark::DoNotOptimize(d);
+        benchmark::DoNotOptimize(text);
+    }
+    state.SetLabel(std::string(choice.condition));
+}
+BENCHMARK(BM_Piece_FactorDerivation)->DenseRange(0, kCases.size() - 1);
 
 void BM_Piece_Curve200(benchmark::State& state) {
     double ambient = 20;

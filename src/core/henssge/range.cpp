@@ -102,6 +102,20 @@ RangeResult henssge_rectal_range(double rectal, Range ambient, Range weight, Ran
     }
     const double least_limit = detail::lowest_band_limit_for(any_factor_not_one);
 
+    // A cut's root serves the cut alone and the open pieces on either side that share its
+    // curve: each (curve, Q) is solved once.
+    struct Root {
+        double k, q, x;
+    };
+    std::vector<Root> roots;
+    auto x_of = [&](detail::Curve c, double q) {
+        for (const Root& r : roots) {
+            if (r.k == c.k && r.q == q) return r.x;
+        }
+        roots.push_back({c.k, q, detail::solve_x(c, q, tolerance)});
+        return roots.back().x;
+    };
+
     std::vector<Interval> parts;
     out.least_hours = std::numeric_limits<double>::infinity();
     out.most_hours = -std::numeric_limits<double>::infinity();
@@ -112,14 +126,14 @@ RangeResult henssge_rectal_range(double rectal, Range ambient, Range weight, Ran
         const detail::Curve curve = detail::curve_for(middle);
         const auto permissible = detail::permissible_for(q_at(middle), any_factor_not_one);
         if (permissible) {
-            const double first = detail::solve_x(curve, q_at(start), tolerance) / fastest;
-            const double last = detail::solve_x(curve, q_at(end), tolerance) / slowest;
+            const double first = x_of(curve, q_at(start)) / fastest;
+            const double last = x_of(curve, q_at(end)) / slowest;
             parts.push_back({first - *permissible, last + *permissible});
             out.least_hours = std::min(out.least_hours, first);
             out.most_hours = std::max(out.most_hours, last);
         } else {
             // Q <= 0.2: each point's hours are its minimum time, x(0.2) / r(cf·W).
-            const double x = detail::solve_x(curve, kLowestQ, tolerance);
+            const double x = x_of(curve, kLowestQ);
             const double first = x / fastest;
             out.minimum_hours = std::min(out.minimum_hours.value_or(first), first);
             out.minimum_hours_95 =
