@@ -168,7 +168,12 @@ SignsChart signs_chart(const compound::Inputs& in, const compound::Result& r,
     for (const Period& p : c.band) widen(p.earliest), widen(p.latest);
     if (c.conflict) widen(c.conflict->earliest), widen(c.conflict->latest);
 
-    summary << QStringLiteral("Resultado: ") + qs(compound::interval_text(r, in.findings, sep));
+    const QString result = qs(compound::interval_text(r, in.findings, sep));
+    if (r.status != compound::Status::Ok && r.status != compound::Status::NoBound &&
+        r.status != compound::Status::Contradiction) {
+        c.notice = result;
+    }
+    summary << QStringLiteral("Resultado: ") + result;
     c.summary = summary.join(QLatin1Char('\n'));
     return c;
 }
@@ -357,9 +362,11 @@ void paint_signs_chart(QPainter& painter, const QRectF& area, const SignsChart& 
     painter.fillRect(area, Qt::white);
 
     if (chart.bars.empty() && chart.band.empty()) {
-        painter.setPen(kText);
+        painter.setPen(chart.notice.isEmpty() ? kText : kContradictionText);
         painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap,
-                         QStringLiteral("Nenhum achado limita o momento da morte."));
+                         chart.notice.isEmpty()
+                             ? QStringLiteral("Nenhum achado limita o momento da morte.")
+                             : chart.notice);
         painter.restore();
         return;
     }
@@ -404,22 +411,26 @@ void paint_signs_chart(QPainter& painter, const QRectF& area, const SignsChart& 
     for (std::size_t i = 0; i < chart.bars.size(); ++i) {
         const ChartBar& b = chart.bars[i];
         const QRectF row = f.rows[i];
-        const qreal text_height = (label_lines + 1) * m.line;
-        const qreal y = row.top() + (row.height() - text_height) / 2;
         const bool strong = b.sets_earliest || b.sets_latest || b.contradicts;
+        const QFontMetricsF& lm = strong ? m.bold_metrics : m.metrics;
+        // The name takes the lines it needs, up to the column's; what still does not fit is
+        // elided (the summary has it whole). Name and result are centred together in the row.
+        const QRectF column(f.labels.left(), 0, f.labels.width(), label_lines * m.line);
+        QString label = b.label;
+        int lines = lm.horizontalAdvance(label) > f.labels.width() ? label_lines : 1;
+        if (lines == 1 ||
+            lm.boundingRect(column, Qt::TextWordWrap, label).height() > column.height() + 0.5) {
+            label = lm.elidedText(label, Qt::ElideRight, f.labels.width());
+            lines = 1;
+        }
+        const qreal y = row.top() + (row.height() - (lines + 1) * m.line) / 2;
         painter.setFont(strong ? m.bold : m.font);
         painter.setPen(b.contradicts ? kContradictionText : kText);
-        const QFontMetricsF& lm = strong ? m.bold_metrics : m.metrics;
-        const QRectF label_rect(f.labels.left(), y, f.labels.width(), label_lines * m.line);
-        QString label = b.label;
-        if (label_lines == 1 || lm.boundingRect(label_rect, Qt::TextWordWrap, label).height() >
-                                    label_lines * m.line + 0.5) {
-            label = lm.elidedText(label, Qt::ElideRight, f.labels.width() * label_lines);
-        }
-        painter.drawText(label_rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, label);
+        painter.drawText(QRectF(f.labels.left(), y, f.labels.width(), lines * m.line),
+                         Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, label);
         painter.setFont(m.font);
         painter.setPen(kDetail);
-        painter.drawText(QRectF(f.labels.left(), y + label_lines * m.line, f.labels.width(), m.line),
+        painter.drawText(QRectF(f.labels.left(), y + lines * m.line, f.labels.width(), m.line),
                          Qt::AlignLeft | Qt::AlignVCenter,
                          m.metrics.elidedText(b.detail, Qt::ElideRight, f.labels.width()));
     }
@@ -460,6 +471,12 @@ void paint_signs_chart(QPainter& painter, const QRectF& area, const SignsChart& 
     };
     if (!chart.band.empty()) entry(kBand, kBandEdge, QStringLiteral("Intervalo resultante"));
     if (chart.conflict) entry(kConflict, kContradiction, QStringLiteral("Contradição: sem intervalo"));
+    if (!chart.notice.isEmpty()) {
+        painter.setPen(kContradictionText);
+        painter.drawText(QRectF(area.left() + m.pad, ly, area.width() - 2 * m.pad, m.line),
+                         Qt::AlignLeft | Qt::AlignVCenter,
+                         m.metrics.elidedText(chart.notice, Qt::ElideRight, area.width() - 2 * m.pad));
+    }
     painter.restore();
 }
 

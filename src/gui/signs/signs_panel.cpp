@@ -123,18 +123,9 @@ void SignsPanel::build() {
 
     for (QWidget* w : hidden_widgets_) w->setVisible(false);
 
-    // The keyboard goes down the rows: each result, then its moment.
-    QWidget* previous = nullptr;
-    for (Row& r : rows_) {
-        if (show_hidden_ && r.criterion->hidden_by_default && previous != show_hidden_) {
-            setTabOrder(previous, show_hidden_);
-            previous = show_hidden_;
-        }
-        for (QWidget* w : {static_cast<QWidget*>(r.result), static_cast<QWidget*>(r.when)}) {
-            if (previous) setTabOrder(previous, w);
-            previous = w;
-        }
-    }
+    // The keyboard goes down the rows, each result then its moment, the iris' check box
+    // before its rows: the order the widgets were put in the grid, which Qt's focus chain
+    // keeps.
 
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("signs_scroll"));

@@ -51,6 +51,9 @@ struct SignsChart {
     // The first and last finite moment drawn; the axis covers them with room to spare.
     // Absent when no bar and no band has a finite end.
     std::optional<Moment> first, last;
+    // Why no interval is given when an input is invalid (two results of one examination,
+    // an unknown criterion): shown above the bars. Empty otherwise.
+    QString notice;
     QString summary;  // the figures as text, for screen readers and the report
 };
 
