@@ -177,11 +177,20 @@ private slots:
         QTest::addColumn<int>("bars");
         QTest::newRow("findings and the nomogram") << 0 << 4;
         QTest::newRow("moments and a split nomogram") << 1 << 4;
+        QTest::newRow("nomogram with a latest moment only") << 2 << 3;
     }
     void barsFallWhereTheirBoundsPut() {
         QFETCH(int, which);
         QFETCH(int, bars);
-        const Picture p = draw(which == 0 ? worked_case() : split_case());
+        Inputs in = which == 0 ? worked_case() : split_case();
+        if (which == 2) {
+            // Q ≤ 0.2: the nomogram gives only a minimum time since death.
+            in = {};
+            in.nomogram = {{std::nullopt, at(12, 22)}};
+            in.findings = {{"lividity_beginning", "negative", at(12, 21)},
+                           {"mechanical_tendon_reaction", "negative", at(13, 1)}};
+        }
+        const Picture p = draw(in);
         QCOMPARE(int(p.chart.bars.size()), bars);
         const ChartFrame& f = p.frame;
         const auto near = [](double a, double b) { return std::abs(a - b) <= 2.5; };

@@ -110,6 +110,23 @@ private slots:
         QVERIFY(bound("rigor_maximum")->text().isEmpty());
     }
 
+    // The hours in a row's bound take the separator of the locale the window gives the panel.
+    void boundTakesTheSeparator_data() {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Brazil") << QLocale(QLocale::Portuguese, QLocale::Brazil)
+                                << "pelo menos 0,5 h antes do exame → morte até 13/03/2025 05:30";
+        QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedStates)
+                                 << "pelo menos 0.5 h antes do exame → morte até 13/03/2025 05:30";
+    }
+    void boundTakesTheSeparator() {
+        QFETCH(QLocale, locale);
+        QFETCH(QString, text);
+        result("rigor_beginning")->setCurrentIndex(1);
+        panel->setLocale(locale);
+        QCOMPARE(bound("rigor_beginning")->text(), text);
+    }
+
     // Down the rows by Tab: a result, then its moment only where it was examined; the iris
     // rows come after their check box, and only when shown.
     void tabGoesDownTheRows_data() {

@@ -151,8 +151,8 @@ void SignsPanel::build_row(QGridLayout* grid, int& line, const compound::Criteri
     r.name->setObjectName(object_name(c, "_label"));
     r.name->setWordWrap(true);
     // Long names wrap rather than push the fields off the panel.
-    r.name->setMaximumWidth(fontMetrics().averageCharWidth() * 32);
-    r.name->setMinimumWidth(fontMetrics().averageCharWidth() * 22);
+    r.name->setMaximumWidth(fontMetrics().averageCharWidth() * 40);
+    r.name->setMinimumWidth(fontMetrics().averageCharWidth() * 30);
 
     r.result = new QComboBox;
     r.result->setObjectName(object_name(c));
