@@ -13,6 +13,7 @@
 
 #include <memory>
 
+#include "label_contrast.h"
 #include "tepidex/compound.h"
 #include "tepidex/moment_qt.h"
 #include "tepidex/signs_panel.h"
@@ -321,6 +322,28 @@ private slots:
         result("mechanical_idiomuscular")->setCurrentIndex(1);
         QVERIFY(!b->text().endsWith(says));
         QVERIFY(!b->font().bold());
+    }
+
+    // Marked rows stay readable on a light and on a dark desktop theme, the red included.
+    void marksReadOnEitherTheme_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void marksReadOnEitherTheme() {
+        QFETCH(bool, dark);
+        if (dark) panel->setPalette(tepidex::testing::dark_desktop_palette());
+        // Every row in view: the check reads each label's background from the panel's picture.
+        panel->resize(900, 1400);
+        panel->set_findings({{"rigor_beginning", "negative", at(13, 6)},
+                             {"rigor_maximum", "positive", at(12, 22)},
+                             {"electrical_mouth", "positive", at(13, 6)}});
+        panel->set_result(tepidex::compound::combine({panel->findings(), {}, {}, {}}));
+        QVERIFY(bound("rigor_maximum")->text().endsWith(QStringLiteral("em contradição")));
+        int checked = 0;
+        const QStringList low = tepidex::testing::lowContrastLabels(panel.get(), checked);
+        QVERIFY2(low.isEmpty(), qPrintable(low.join(QStringLiteral(", "))));
+        QVERIFY(checked > 10);
     }
 
     // The panel as the user sees it, kept in the build folder: no two of its visible labels

@@ -389,7 +389,8 @@ void SignsPanel::set_result(const compound::Result& result) {
 }
 
 void SignsPanel::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::LocaleChange) {
+    // The hours follow the locale, the warning red the theme's background.
+    if (event->type() == QEvent::LocaleChange || event->type() == QEvent::PaletteChange) {
         for (Row& r : rows_) update_bound(r);
     }
     QWidget::changeEvent(event);

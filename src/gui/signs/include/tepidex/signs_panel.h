@@ -49,7 +49,8 @@ signals:
     void findingsChanged();
 
 protected:
-    // The bounds' hours take the decimal separator of the locale the window gives the panel.
+    // The bounds' hours take the decimal separator of the locale the window gives the panel;
+    // the marks' red is chosen for the palette's background.
     void changeEvent(QEvent* event) override;
 
 private:
