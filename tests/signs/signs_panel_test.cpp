@@ -324,6 +324,26 @@ private slots:
         QVERIFY(!b->font().bold());
     }
 
+    // Scrolling past a field with the wheel moves the panel, not the field's value; a field
+    // the user has entered takes the wheel as usual.
+    void wheelScrollsPastFields() {
+        auto* bar = child<QScrollArea>(QStringLiteral("signs_scroll"))->verticalScrollBar();
+        QComboBox* combo = result("rigor_maximum");
+        const auto wheel = [](QWidget* w) {
+            const QPointF inside(w->width() / 2.0, w->height() / 2.0);
+            QWheelEvent e(inside, w->mapToGlobal(inside), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(w, &e);
+        };
+        QCOMPARE(bar->value(), 0);
+        wheel(combo);
+        QCOMPARE(combo->currentIndex(), 0);
+        QVERIFY(bar->value() > 0);
+        combo->setFocus();
+        wheel(combo);
+        QCOMPARE(combo->currentIndex(), 1);
+    }
+
     // Marked rows stay readable on a light and on a dark desktop theme, the red included.
     void marksReadOnEitherTheme_data() {
         QTest::addColumn<bool>("dark");

@@ -2,6 +2,7 @@
 #include "tepidex/signs_panel.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QEvent>
@@ -127,7 +128,7 @@ void SignsPanel::build() {
     // before its rows: the order the widgets were put in the grid, which Qt's focus chain
     // keeps.
 
-    auto* scroll = new QScrollArea;
+    auto* scroll = scroll_ = new QScrollArea;
     scroll->setObjectName(QStringLiteral("signs_scroll"));
     scroll->setWidget(content);
     scroll->setWidgetResizable(true);
@@ -160,6 +161,8 @@ void SignsPanel::build_row(QGridLayout* grid, int& line, const compound::Criteri
     r.result->addItem(QStringLiteral("não examinado"), QString());
     for (const compound::Outcome& o : c.outcomes) r.result->addItem(qs(o.label), qs(o.id));
     r.name->setBuddy(r.result);
+    r.result->setFocusPolicy(Qt::StrongFocus);
+    r.result->installEventFilter(this);
 
     r.when = new QDateTimeEdit;
     r.when->setObjectName(object_name(c, "_when"));
@@ -168,6 +171,8 @@ void SignsPanel::build_row(QGridLayout* grid, int& line, const compound::Criteri
     r.when->setAccessibleName(label + QStringLiteral(": data e hora do exame"));
     r.when->setDateTime(to_qdatetime(default_moment_));
     r.when->setEnabled(false);
+    r.when->setFocusPolicy(Qt::StrongFocus);
+    r.when->installEventFilter(this);
 
     r.bound = new QLabel;
     r.bound->setObjectName(object_name(c, "_bound"));
@@ -386,6 +391,15 @@ void SignsPanel::set_result(const compound::Result& result) {
         if (std::find(counted.begin(), counted.end(), &r) == counted.end()) r.part = Part::None;
         update_bound(r);
     }
+}
+
+bool SignsPanel::eventFilter(QObject* watched, QEvent* event) {
+    auto* field = qobject_cast<QWidget*>(watched);
+    if (event->type() == QEvent::Wheel && field && !field->hasFocus() && scroll_) {
+        QCoreApplication::sendEvent(scroll_->verticalScrollBar(), event);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void SignsPanel::changeEvent(QEvent* event) {
