@@ -534,6 +534,29 @@ TEST(FactorText, TablesFactorRoundsARangeOutward) {
     EXPECT_LT(used->hi - exact->hi, 0.01);
 }
 
+// The nomogram's interval enters the compound method only when the method applies; the
+// signs and the moments then make the interval alone.
+TEST(Signs, TheNomogramEntersOnlyWhenTheMethodApplies) {
+    Inputs in;
+    in.first = {Moment{std::chrono::local_days{std::chrono::year(2025) / 3 / 13} +
+                       std::chrono::hours(6)},
+                31.41};
+    in.ambient = {20.0, 20.0};
+    in.signs = {{"rigor_maximum", "negative", in.first.when}};  // not later than 20 h
+    const Result applies = build_result(in, ",");
+    ASSERT_TRUE(applies.applicable && applies.signs);
+    ASSERT_EQ(applies.signs_inputs->nomogram.size(), applies.first.death_95.size());
+    EXPECT_EQ(applies.signs->earliest->source.kind, compound::SourceKind::Nomogram);
+    in.ticked[0] = true;  // place of death uncertain
+    const Result excluded = build_result(in, ",");
+    ASSERT_TRUE(excluded.signs);
+    EXPECT_TRUE(excluded.signs_inputs->nomogram.empty());
+    EXPECT_EQ(excluded.signs->earliest->at, in.first.when - std::chrono::hours(20));
+    EXPECT_FALSE(excluded.signs->latest);  // nothing bounds it from above
+    in.signs.clear();
+    EXPECT_FALSE(build_result(in, ",").signs);
+}
+
 TEST(BringMainReadings, RectalReadingsComeOverAxillaryOnesDoNot) {
     const MainReadings rectal{
         .site = 377, .ambient = 22, .first = 300, .second = 240, .minute1 = 1260, .minute2 = 1560};

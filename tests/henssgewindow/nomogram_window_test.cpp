@@ -317,6 +317,39 @@ private slots:
                                           *tepidex::factor::weight_table(1.8, 120.0)}));
     }
 
+    // The signs at the scene narrow the nomogram's interval (12/03 17:12 to 22:49 for this
+    // reading): no electrical excitability at the mouth at 01:00 puts death 3 h before it at
+    // the latest, re-established rigor at 02:00 not more than 8 h before it.
+    void signsNarrowTheNomogramsInterval() {
+        type("first_rectal", "31,41");
+        type("ambient_lo", "20");
+        type("weight_lo", "70");
+        type("factor_lo", "1");
+        tepidex::nomogram::Inputs in = window->inputs();
+        const auto at = [](int day, int hour) {
+            return tepidex::Moment{std::chrono::local_days{std::chrono::year(2025) / 3 / day} +
+                                   std::chrono::hours(hour)};
+        };
+        in.signs = {{"electrical_mouth", "negative", at(13, 1)},
+                    {"rigor_reestablishment", "positive", at(13, 2)}};
+        window->set_inputs(in);
+        QCOMPARE(window->inputs().signs, in.signs);
+        const auto& r = window->result();
+        QVERIFY(r.signs.has_value());
+        QCOMPARE(r.signs->status, tepidex::compound::Status::Ok);
+        QVERIFY(r.signs->earliest && r.signs->latest);
+        QVERIFY(r.signs->earliest->at == at(12, 18));
+        QVERIFY(r.signs->latest->at == at(12, 22));
+        QVERIFY(child<QLabel>("signs_result")->isVisibleTo(window.get()));
+        QVERIFY2(text("signs_result").contains(QStringLiteral("12/03/2025 18:00")) &&
+                     text("signs_result").contains(QStringLiteral("12/03/2025 22:00")),
+                 qPrintable(text("signs_result")));
+        // Without signs there is nothing to show.
+        in.signs.clear();
+        window->set_inputs(in);
+        QVERIFY(!child<QLabel>("signs_result")->isVisibleTo(window.get()));
+    }
+
     void bridgeBringsRectalReadings() {
         main->t_corporal_scroll.set_value(377);
         QCOMPARE(main->t_corporal, std::string("377"));

@@ -62,5 +62,7 @@ inline std::string spans_text(const std::vector<DeathSpan>& spans) {
 
 // The plot's data: curves, readings, shaded spans, axis and its text for screen readers.
 void add_plot(Result& res, const Inputs& in, std::string_view sep);
+// The compound method over the signs at the scene, the nomogram's interval and the moments.
+void add_signs(Result& res, const Inputs& in, std::string_view sep);
 
 }  // namespace tepidex::nomogram::detail

@@ -377,6 +377,7 @@ Result build_result(const Inputs& in, std::string_view sep) {
     res.factor_text = factor_text(in, sep);
     add_conditional(res, in, sep);
     add_agreement(res);
+    add_signs(res, in, sep);
     add_newton(res, in, sep);
     add_plot(res, in, sep);
     return res;

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QTabWidget>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -25,6 +26,8 @@
 #include "tepidex/factor.h"
 #include "tepidex/moment_qt.h"
 #include "tepidex/nomogram_plot.h"
+#include "tepidex/signs_chart.h"
+#include "tepidex/signs_panel.h"
 
 namespace tepidex::nomogram {
 namespace {
@@ -149,8 +152,22 @@ void NomogramWindow::build() {
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setFocusPolicy(Qt::NoFocus);
+    // The signs at the scene have a tab of their own beside the reading and its conditions:
+    // most cases have none, and the panel is as tall as the table of criteria.
+    auto* tabs = new QTabWidget;
+    tabs->setObjectName(QStringLiteral("input_tabs"));
+    tabs->addTab(scroll, QStringLiteral("Leitura e condições"));
+    signs_ = new signs::SignsPanel;
+    signs_->setLocale(locale_);
+    tabs->addTab(signs_, QStringLiteral("Si&nais no local"));
+    connect(signs_, &signs::SignsPanel::findingsChanged, this, &NomogramWindow::recompute);
+    // An examination is taken at the rectal reading unless the examiner says otherwise.
+    signs_->set_default_moment(to_moment(first_when_->dateTime()));
+    connect(first_when_, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime& when) {
+        signs_->set_default_moment(to_moment(when));
+    });
     auto* top = new QHBoxLayout(this);
-    top->addWidget(scroll, 0);
+    top->addWidget(tabs, 0);
     top->addWidget(resultBox, 1);
     inputs->setMinimumWidth(inputs->sizeHint().width());
     scroll->setMinimumWidth(inputs->sizeHint().width() + 20);
@@ -352,6 +369,10 @@ QGroupBox* NomogramWindow::build_result_group() {
     }
     plot_ = new NomogramPlot;
     results->addWidget(plot_, 1);
+    signs_result_ = result_label("signs_result", QStringLiteral("Sinais no local"));
+    results->addWidget(signs_result_);
+    signs_chart_ = new signs::SignsChartView;
+    results->addWidget(signs_chart_);
     return resultBox;
 }
 
@@ -383,6 +404,7 @@ Inputs NomogramWindow::inputs() const {
     for (std::size_t i = 0; i < kContraindicationCount; ++i) {
         in.ticked[i] = checklist_[i]->isChecked();
     }
+    in.signs = signs_->findings();
     return in;
 }
 
@@ -418,6 +440,7 @@ void NomogramWindow::set_inputs(const Inputs& in) {
     for (std::size_t i = 0; i < kContraindicationCount; ++i) {
         checklist_[i]->setChecked(in.ticked[i]);
     }
+    signs_->set_findings(in.signs);
     filling_ = false;
     recompute();
 }
@@ -456,6 +479,13 @@ void NomogramWindow::show_result() {
     conditional_->setVisible(!r.conditional_text.empty());
     newton_->setText(qs(r.newton_text));
     factor_derivation_->setText(qs(r.factor_text));
+    signs_result_->setVisible(r.signs.has_value());
+    signs_chart_->setVisible(r.signs.has_value());
+    if (r.signs) {
+        signs_result_->setText(QStringLiteral("Sinais no local: ") + qs(r.signs_text));
+        signs_->set_result(*r.signs);
+        signs_chart_->show_chart(signs::signs_chart(*r.signs_inputs, *r.signs, locale_.decimalPoint()));
+    }
     factor_derivation_->setVisible(!r.inputs.condition.empty());
     plot_->show_plot(r.plot, qs(r.plot_summary));
 }

@@ -76,6 +76,7 @@ struct Finding {
     std::string criterion;  // a Criterion::id
     std::string outcome;    // an Outcome::id of that criterion
     Moment examined{};
+    bool operator==(const Finding&) const = default;
 };
 
 // A period of possible death moments, ends included; an absent end is open.

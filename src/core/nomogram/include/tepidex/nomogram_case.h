@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tepidex/compound.h"
 #include "tepidex/factor.h"
 #include "tepidex/henssge.h"
 #include "tepidex/moment.h"
@@ -68,6 +69,8 @@ struct Inputs {
     std::optional<Moment> last_seen_alive;
     std::optional<Moment> found_dead;
     std::array<bool, kContraindicationCount> ticked{};  // in the order of contraindications()
+    // Signs at the scene (Henssge and Madea's compound method), each with its moment.
+    std::vector<compound::Finding> signs;
     bool operator==(const Inputs&) const = default;
 };
 
@@ -140,6 +143,13 @@ struct Result {
     // intervals only cut to the moments (there is no one estimate to condition).
     std::vector<DeathSpan> conditional;
     std::string conditional_text;  // empty when no moment was given
+
+    // The compound method: the signs at the scene with the nomogram's interval (when the
+    // method applies) and the moments; absent without signs. `signs_text` is its interval, or
+    // the contradiction, in one line.
+    std::optional<compound::Inputs> signs_inputs;
+    std::optional<compound::Result> signs;
+    std::string signs_text;
 
     std::optional<NewtonComparison> newton;
     std::string newton_text;  // the estimate, or why there is none

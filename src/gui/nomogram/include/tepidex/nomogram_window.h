@@ -20,6 +20,11 @@ class QLabel;
 class QPushButton;
 class QTextBrowser;
 
+namespace tepidex::signs {
+class SignsChartView;
+class SignsPanel;
+}  // namespace tepidex::signs
+
 namespace tepidex::nomogram {
 
 class NomogramPlot;
@@ -111,6 +116,9 @@ private:
     QLabel* conditional_ = nullptr;
     QLabel* newton_ = nullptr;
     NomogramPlot* plot_ = nullptr;
+    signs::SignsPanel* signs_ = nullptr;
+    QLabel* signs_result_ = nullptr;
+    signs::SignsChartView* signs_chart_ = nullptr;
     QWidget* help_window_ = nullptr;
 
     Result result_;
