@@ -330,8 +330,9 @@ private slots:
             return tepidex::Moment{std::chrono::local_days{std::chrono::year(2025) / 3 / day} +
                                    std::chrono::hours(hour)};
         };
-        in.signs = {{"electrical_mouth", "negative", at(13, 1)},
-                    {"rigor_reestablishment", "positive", at(13, 2)}};
+        // In the order of the table of criteria, as the panel gives them back.
+        in.signs = {{"rigor_reestablishment", "positive", at(13, 2)},
+                    {"electrical_mouth", "negative", at(13, 1)}};
         window->set_inputs(in);
         QCOMPARE(window->inputs().signs, in.signs);
         const auto& r = window->result();
