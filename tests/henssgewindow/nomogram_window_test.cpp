@@ -441,8 +441,12 @@ private slots:
         auto* browser = help->findChild<QTextBrowser*>("help_text");
         QVERIFY(browser->isReadOnly());
         const QString text = browser->toPlainText();
-        for (const char* source : {"Henssge C. Death time estimation", "Henssge C, Madea B.",
-                                   "Marshall TK, Hoare FE."}) {
+        // The sources of the factor's three tables, of the compound method's criteria, and
+        // the disputes over two of them.
+        for (const char* source :
+             {"Henssge C. Death time estimation", "Henssge C, Madea B.", "Marshall TK, Hoare FE.",
+              "Forensic Science International 1992; 54: 51–66", "(tabelas 1 e 2)",
+              "Crostack et al.", "Koehler et al.", "5 a 16 h"}) {
             QVERIFY2(text.contains(QString::fromUtf8(source)), source);
         }
         QVERIFY(text.contains(QStringLiteral("Q ≤ 0,2")));

@@ -1,7 +1,31 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tepidex/nomogram_window.h"
 
+#include "tepidex/compound.h"
+#include "tepidex/factor.h"
+
 namespace tepidex::nomogram {
+namespace {
+
+QString qs(std::string_view s) {
+    return QString::fromUtf8(s.data(), qsizetype(s.size())).toHtmlEscaped();
+}
+
+// Where each table of the corrective factor comes from, and every criterion's dispute or
+// choice of value, from the libraries that hold them.
+QString compound_notes() {
+    QString out = QStringLiteral("<ul>");
+    for (const compound::Criterion& c : compound::criteria()) {
+        if (c.note.empty()) continue;
+        out += QStringLiteral("<li><b>") + qs(c.label) + QStringLiteral(":</b> ") + qs(c.note) +
+               QStringLiteral("</li>");
+    }
+    out += QStringLiteral("<li><b>Fator corretivo:</b> ") + qs(factor::sources_line()) +
+           QStringLiteral(".</li></ul>");
+    return out;
+}
+
+}  // namespace
 
 QString help_html() {
     return QStringLiteral(
@@ -21,9 +45,17 @@ QString help_html() {
         "<li>Informe a data e a hora da leitura retal e as temperaturas. Temperatura ambiente, "
         "peso e fator corretivo aceitam uma faixa (\"faixa, até\") quando não se conhecem com "
         "exatidão; o resultado cobre então toda a faixa.</li>"
-        "<li>O fator corretivo pode vir da tabela de condições. A partir de 1,4 a janela "
-        "mostra também o fator ajustado ao peso; o fator usado é sempre o do campo, que pode "
-        "ser corrigido à mão.</li>"
+        "<li>O fator corretivo se monta em três passos, como nas tabelas de Henssge: a "
+        "condição de roupas, cobertas e meio (tabela 1; algumas linhas são uma faixa), a "
+        "superfície sob o corpo (tabela 2: soma-se ao fator do corpo vestido; para o corpo nu "
+        "a tabela dá o próprio fator) e, se pedido, o ajuste ao peso (tabela 3, para fatores a "
+        "partir de 1,4 e pesos de 4 a 150 kg). Enquanto há uma condição escolhida, o campo do "
+        "fator acompanha as escolhas e o peso; um fator digitado no campo desliga o ajuste ao "
+        "peso, e a linha abaixo das escolhas diz que o fator foi digitado. O fator usado é "
+        "sempre o do campo.</li>"
+        "<li>Na aba <b>Sinais no local</b> entram os achados do exame (livores, rigidez, "
+        "excitabilidade mecânica e elétrica), cada um com o horário em que foi examinado: é o "
+        "método composto de Henssge e Madea, que estreita o intervalo do nomograma.</li>"
         "<li>T0 é a temperatura retal no momento da morte: 37,2 °C salvo indicação em "
         "contrário.</li>"
         "<li>Os momentos em que a pessoa foi vista com vida pela última vez e em que foi "
@@ -48,6 +80,9 @@ QString help_html() {
         "45 °C de T0 não há resultado.</p>"
         "<p>O resultado é uma estimativa estatística: deve ser confrontado com os demais "
         "achados (livores, rigidez, reações supravitais) e com as circunstâncias.</p>"
+        "<h3>Sinais no local (método composto)</h3>"
+        "<p>") + qs(compound::method_note()) + QStringLiteral("</p>") + compound_notes() +
+           QStringLiteral(
         "<h3>Caso e relatório</h3>"
         "<p><b>Salvar caso…</b> grava num arquivo .tepidex.json todos os dados desta janela e "
         "as escalas da janela principal; <b>Abrir caso…</b> traz as duas janelas de volta a "
@@ -58,8 +93,15 @@ QString help_html() {
         "<ul>"
         "<li>Henssge C. Death time estimation in case work. I. The rectal temperature time of "
         "death nomogram. <i>Forensic Science International</i> 1988; 38: 209–236.</li>"
+        "<li>Henssge C. Rectal temperature time of death nomogram: dependence of corrective "
+        "factors on the body weight under stronger thermic insulation conditions. <i>Forensic "
+        "Science International</i> 1992; 54: 51–66 (tabela 3 do fator corretivo).</li>"
         "<li>Henssge C, Madea B. Estimation of the time since death in the early post-mortem "
-        "period. <i>Forensic Science International</i> 2004; 144: 167–175.</li>"
+        "period. <i>Forensic Science International</i> 2004; 144: 167–175 (tabela 1: os "
+        "critérios do método composto).</li>"
+        "<li>Henssge C, Althaus L, Bolt J, Freislederer A, Haffner HT, Henssge CA, Hoppe B, "
+        "Schneider V. Experiences with a compound method for estimating the time since death. "
+        "<i>International Journal of Legal Medicine</i> 2000; 113: 320–331.</li>"
         "<li>Marshall TK, Hoare FE. Estimating the time of death. The rectal cooling after "
         "death and its mathematical expression. <i>Journal of Forensic Sciences</i> 1962; 7: "
         "56–81.</li>"
