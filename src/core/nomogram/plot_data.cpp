@@ -49,9 +49,15 @@ void add_plot(Result& res, const Inputs& in, std::string_view sep) {
         from = std::min(from, r->when);
         to = std::max(to, r->when);
     }
-    for (const DeathSpan& s : res.first.death_95) p.shaded.push_back(s);
-    if (res.second) {
-        for (const DeathSpan& s : res.second->death_95) p.shaded.push_back(s);
+    // Where the method does not apply, or nothing could be computed, nothing is shaded: a
+    // shaded span reads as a result.
+    const Conclusion::Kind kind = res.conclusion.kind;
+    const bool results = kind == Conclusion::Kind::Interval || kind == Conclusion::Kind::Warning;
+    if (results) {
+        for (const DeathSpan& s : res.first.death_95) p.shaded.push_back(s);
+        if (res.second) {
+            for (const DeathSpan& s : res.second->death_95) p.shaded.push_back(s);
+        }
     }
     for (const DeathSpan& s : p.shaded) from = std::min(from, s.earliest);
     for (const DeathSpan& s : res.conditional) from = std::min(from, s.earliest);

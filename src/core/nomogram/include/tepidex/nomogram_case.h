@@ -112,12 +112,34 @@ struct Plot {
     std::vector<Tick> ticks;  // on whole hours, at most 7, a step of 1 to 48 hours
 };
 
+// The one conclusion the window heads its results with, and the report prints: the narrowest
+// span of death the inputs support (the nomogram's 95 % limits, cut by the moments given, met
+// with the second reading's), or why there is none. Complete text, so that what shows it
+// adds nothing.
+struct Conclusion {
+    enum class Kind {
+        Interval,       // everything agrees: `spans` is the answer
+        Warning,        // inputs conflict: no interval is concluded; `details` say what with what
+        NotApplicable,  // the method must not be used here
+        NoResult,       // an input is missing or invalid
+    };
+    Kind kind = Kind::NoResult;
+    std::string headline;              // "Conclusão: morte entre … e … (7,2 a 12,8 h antes da 1ª leitura)."
+    std::vector<std::string> details;  // what set each end, or each conflict, or each reason
+    std::vector<DeathSpan> spans;      // Interval only, earliest first
+};
+
 struct Result {
     Inputs inputs;                         // the case as entered
     std::vector<std::string> input_lines;  // the same as text: "Peso do corpo: 70,0 kg"
 
-    bool applicable = false;           // method usable and first reading computable
-    std::string verdict;               // one line: the result, or why there is none
+    Conclusion conclusion;
+
+    bool applicable = false;           // the conclusion is an interval: the method applies and
+                                       // every input agrees
+    std::string verdict;               // the conclusion's headline
+    // The inputs the window could not read (its fields' messages): no result is computed.
+    std::vector<std::string> field_errors;
     std::vector<std::string> reasons;  // every reason for "não aplicável" or invalid input
 
     ReadingResult first;
@@ -139,7 +161,11 @@ struct Result {
     std::string plot_summary;  // the plot's figures as text, for screen readers
 };
 
-Result build_result(const Inputs& inputs, std::string_view decimal_separator);
+// `field_errors`: the window's fields it could not read, each with its message; with any,
+// the result is "sem resultado" with them as the reasons, and the numbers in `inputs` for
+// those fields are not used.
+Result build_result(const Inputs& inputs, std::string_view decimal_separator,
+                    std::span<const std::string> field_errors = {});
 
 // The factor the table gives for a condition, and, from 1.4 on, the same adjusted to the
 // body weight, with the line that shows both ("Tabela: 2,40; ajustado a 90 kg: 2,21").
@@ -162,5 +188,11 @@ struct MainReadings {
 // changes nothing and returns why, in Portuguese.
 std::optional<std::string> bring_main_readings(const MainReadings& main,
                                                std::chrono::local_days first_day, Inputs& inputs);
+
+// What bring_main_readings changed, from `before` to `after`, in one paragraph: each value
+// brought, a range that was turned into one value, and a warning for every moment later than
+// `now` (the main window's scale starts on a day of its own).
+std::string brought_text(const Inputs& before, const Inputs& after, Moment now,
+                         std::string_view decimal_separator);
 
 }  // namespace tepidex::nomogram
