@@ -497,9 +497,9 @@ TEST(BuildResult, PlotCurvesPassThroughTheReadings) {
         EXPECT_LE(r.plot.from, s.earliest);
         EXPECT_GE(r.plot.to, s.latest);
     }
-    EXPECT_NE(r.plot_summary.find("1ª leitura: 31,4 °C em 13/03/2025 06:00"), std::string::npos);
+    EXPECT_NE(r.plot_summary.find("1ª leitura: 31,41 °C em 13/03/2025 06:00"), std::string::npos);
     EXPECT_NE(r.plot_summary.find("2ª leitura: 29,5 °C em 13/03/2025 09:00"), std::string::npos);
-    EXPECT_NE(r.plot_summary.find("temperatura ambiente 20,0 °C"), std::string::npos);
+    EXPECT_NE(r.plot_summary.find("temperatura ambiente 20 °C"), std::string::npos);
     EXPECT_NE(r.plot_summary.find(
                   "intervalo de 95 % sombreado: morte entre 12/03/2025 17:12 e 12/03/2025 22:49"),
               std::string::npos)

@@ -101,10 +101,22 @@ private slots:
                  QStringLiteral("Comparação com Newton indisponível: precisa de uma 2ª leitura."));
         // The plot's figures reach a screen reader as its description.
         QVERIFY(plot()->accessibleDescription().contains(
-            QStringLiteral("1ª leitura: 31,4 °C em 13/03/2025 06:00")));
+            QStringLiteral("1ª leitura: 31,41 °C em 13/03/2025 06:00")));
+        QVERIFY(plot()->accessibleDescription().contains(
+            QStringLiteral("temperatura ambiente 20 °C")));
+        // A range is written as entered, not as its middle.
+        child<QCheckBox>("ambient_is_range")->setChecked(true);
+        type("ambient_lo", "19");
+        type("ambient_hi", "21");
+        QVERIFY2(plot()->accessibleDescription().contains(
+                     QStringLiteral("temperatura ambiente de 19 a 21 °C")),
+                 qPrintable(plot()->accessibleDescription()));
+        child<QCheckBox>("ambient_is_range")->setChecked(false);
+        type("ambient_lo", "20");
         QVERIFY(plot()->accessibleDescription().contains(
             QStringLiteral("morte entre 12/03/2025 17:12 e 12/03/2025 22:49")));
-        QCOMPARE(plot()->legend(), (QStringList{"Morte 95 %", "Henssge 1ª", "Ambiente", "Leituras"}));
+        QCOMPARE(plot()->legend(), (QStringList{"Morte 95 %", "Conclusão", "Henssge 1ª", "Ambiente",
+                                                "Leituras"}));
     }
 
     // At pixel ratio 2 the plot is drawn at device pixels, not enlarged from a 1x picture:
@@ -198,7 +210,13 @@ private slots:
         const double up = (reading.y - (curve.top + 1)) / (ambient.y - (curve.top + 1));
         QVERIFY2(std::abs(up - (t0 - rectal) / (t0 - level)) < 0.03,
                  qPrintable(QString::number(up)));
-        QVERIFY(shade.top <= data.top() + 2 && shade.bottom >= data.bottom() - 2);
+        // The conclusion's strip runs along the bottom, under the shade it equals here.
+        const Spot strip = find([](QColor c) {
+            return c.red() < 60 && c.green() < 60 && c.blue() < 60;
+        });
+        QVERIFY(strip.n > 100);
+        QVERIFY(near(strip.left, shade.left) && near(strip.right, shade.right));
+        QVERIFY(shade.top <= data.top() + 2 && shade.bottom >= strip.top - 2);
     }
 
     void validationMessages_data() {
@@ -331,7 +349,7 @@ private slots:
         QVERIFY(window->result().newton.has_value());
         QVERIFY(
             text("newton").startsWith(QStringLiteral("Para comparação, a estimativa de Newton")));
-        QCOMPARE(plot()->legend(), (QStringList{"Morte 95 %", "Henssge 1ª", "Henssge 2ª", "Newton",
+        QCOMPARE(plot()->legend(), (QStringList{"Morte 95 %", "Conclusão", "Henssge 1ª", "Henssge 2ª", "Newton",
                                                 "Ambiente", "Leituras"}));
     }
 

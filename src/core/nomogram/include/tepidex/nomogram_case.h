@@ -102,8 +102,16 @@ struct Plot {
     std::vector<std::vector<PlotPoint>> model_curves;  // one per computable reading
     std::vector<PlotPoint> newton_curve;               // empty without the comparison
     std::vector<PlotPoint> readings;
-    double ambient = 0.0;           // the level drawn (mid of a range)
+    double ambient = 0.0;           // the level the curves are drawn at (mid of a range)
+    // The ambient as entered, drawn as a band when a range; NaN when it could not be read.
+    double ambient_low = 0.0, ambient_high = 0.0;
     std::vector<DeathSpan> shaded;  // the 95 % death interval(s)
+    std::vector<DeathSpan> concluded;  // the conclusion's span(s), when it is an interval
+    struct Mark {
+        Moment at;
+        std::string label;  // "Visto com vida", "Encontrado morto", "Estimativa"
+    };
+    std::vector<Mark> marks;
     Moment from{}, to{};            // the time axis
     struct Tick {
         Moment at;
