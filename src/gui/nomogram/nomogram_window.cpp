@@ -128,7 +128,9 @@ NomogramWindow::RangeRow NomogramWindow::range_row(QFormLayout* form, const QStr
     auto* row = new QHBoxLayout;
     row->addWidget(r.lo);
     row->addWidget(r.is_range);
-    row->addWidget(with_unit(r.hi, hi), 1);
+    // The "até" field beside the check box, the room left over after it.
+    row->addWidget(with_unit(r.hi, hi));
+    row->addStretch(1);
     auto* l = new QLabel(label);
     l->setBuddy(r.lo);
     form->addRow(l, row);
