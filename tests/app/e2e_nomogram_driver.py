@@ -17,7 +17,12 @@ HELP_TITLE = "Ajuda — Nomograma de Henssge"
 
 # Tr 31.41 °C, Ta 20 °C, 70 kg, cf 1, read at 06:00 on 13/03/2025: 9.997 h ± 2.8 h.
 VERDICT = (
-    "Tempo desde a morte na 1ª leitura: 10,0 h ± 2,8 h (limites de 95 %: 7,2 a 12,8 h)."
+    "Conclusão: morte entre 12/03/2025 17:12 e 12/03/2025 22:49 (7,2 a 12,8 h antes da 1ª "
+    "leitura)."
+)
+WEIGHT_ERROR = (
+    "Peso do corpo: 300 está fora do intervalo; digite um número de 1 a 250 kg, com até 1 casa "
+    "decimal."
 )
 INTERVAL = "Morte entre 12/03/2025 17:12 e 12/03/2025 22:49."
 CHECKLIST_FEVER = "Suspeita de hipotermia ou de febre no momento da morte"
@@ -72,16 +77,17 @@ class NomogramDriver(Driver):
         )
 
         # The case, typed: the date and time as digits (each full section moves on to the
-        # next), then Tab to each number.
+        # next), then Tab to each number; the rectal temperature with a point, which a pt_BR
+        # field reads as the decimal separator all the same.
         self.xdotool("type", "--delay", "40", "130320250600")
-        for keys in (["Tab"], ["31,41"], ["Tab"], ["20"], ["Tab", "Tab"], ["70"],
+        for keys in (["Tab"], ["31.41"], ["Tab"], ["20"], ["Tab", "Tab"], ["70"],
                      ["Tab", "Tab"], ["1"], ["Tab"]):
             if keys[0][0].isdigit():
                 self.xdotool("type", "--delay", "40", keys[0])
             else:
                 self.key(*keys)
         verdict = self.wait_for(
-            "the verdict", lambda: self.label_starting(nomogram, "Tempo desde a morte")
+            "the verdict", lambda: self.label_starting(nomogram, "Conclusão: ")
         )
         self.wait_for_name(verdict, VERDICT, "the verdict")
         self.wait_for(
@@ -93,18 +99,42 @@ class NomogramDriver(Driver):
             "the plot's description",
             lambda: [
                 n
-                for n in self.all_in(nomogram, lambda n: "1ª leitura: 31,4 °C" in (n.description or ""))
+                for n in self.all_in(nomogram, lambda n: "1ª leitura: 31,41 °C" in (n.description or ""))
             ],
         )[0]
-        for figure in ("em 13/03/2025 06:00", "temperatura ambiente 20,0 °C",
+        for figure in ("em 13/03/2025 06:00", "temperatura ambiente 20 °C",
                        "morte entre 12/03/2025 17:12 e 12/03/2025 22:49"):
             if figure not in plot.description:
                 raise Failure(f"the plot's description lacks {figure!r}: {plot.description!r}")
         self.screenshot("nomogram")
 
+        # A weight the method cannot take is an error on its field, and no result is shown
+        # until it is mended.
+        self.key("alt+p")
+        self.key("ctrl+a")
+        self.xdotool("type", "--delay", "40", "300")
+        self.key("Tab")
+        self.wait_for("the weight field's error", lambda: self.label_starting(nomogram, WEIGHT_ERROR))
+        self.wait_for(
+            "no result while the weight is wrong",
+            lambda: (verdict.name or "").startswith("Sem resultado: peso do corpo: 300"),
+        )
+        if self.label_starting(nomogram, INTERVAL) is not None:
+            raise Failure("the death interval is still shown with a wrong weight")
+        self.screenshot("nomogram-field-error")
+        self.key("alt+p")
+        self.key("ctrl+a")
+        self.xdotool("type", "--delay", "40", "70")
+        self.key("Tab")
+        self.wait_for_name(verdict, VERDICT, "the verdict with the weight mended")
+
         # A ticked condition of the checklist marks the result not applicable.
         self.click(self.one_in(nomogram, pyatspi.ROLE_CHECK_BOX, CHECKLIST_FEVER))
-        self.wait_for_name(verdict, "Não aplicável: " + CHECKLIST_FEVER, "the verdict")
+        self.wait_for_name(
+            verdict,
+            "O método não se aplica: " + CHECKLIST_FEVER[0].lower() + CHECKLIST_FEVER[1:] + ".",
+            "the verdict",
+        )
         self.key("space")
         self.wait_for_name(verdict, VERDICT, "the verdict after unticking")
 

@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <regex>
 
 #include "tepidex/estimate.h"
 #include "tepidex/nomogram_case.h"
+#include "tepidex/nomogram_fields.h"
 #include "tepidex/number_text.h"
 
 namespace tepidex::nomogram {
@@ -43,6 +45,7 @@ std::vector<std::string> texts(const Result& r) {
         t.push_back(r.second->hours_text);
         t.push_back(r.second->interval_text);
     }
+    t.insert(t.end(), r.conclusion.details.begin(), r.conclusion.details.end());
     return t;
 }
 
@@ -82,7 +85,15 @@ TEST_P(WorkedChecks, HoursLimitsAndDeathInterval) {
     EXPECT_EQ(moment_text(r.first.death_95[0].latest), c.latest);
     EXPECT_EQ(r.first.interval_text,
               std::string("Morte entre ") + c.earliest + " e " + c.latest + ".");
-    EXPECT_EQ(r.verdict, "Tempo desde a morte na 1ª leitura: " + r.first.hours_text + ".");
+    // With nothing else given, the conclusion is the nomogram's interval, set at both ends by it.
+    EXPECT_EQ(r.conclusion.kind, Conclusion::Kind::Interval);
+    EXPECT_EQ(r.conclusion.spans, r.first.death_95);
+    EXPECT_EQ(r.verdict.rfind(std::string("Conclusão: morte entre ") + c.earliest + " e " +
+                                  c.latest + " (",
+                              0),
+              0u)
+        << r.verdict;
+    EXPECT_EQ(r.verdict, r.conclusion.headline);
     EXPECT_TRUE(r.reasons.empty());
     EXPECT_TRUE(r.conditional_text.empty());
     EXPECT_TRUE(r.agreement_text.empty());
@@ -176,7 +187,8 @@ TEST(BuildResult, InvertedRangeIsRefusedNotSwapped) {
     EXPECT_FALSE(r.applicable);
     EXPECT_FALSE(r.first.ok);
     EXPECT_EQ(r.verdict,
-              "Sem resultado: Faixa de peso invertida: o valor \"de\" é maior que o valor \"a\".");
+              "Sem resultado: faixa de peso invertida, o valor \"de\" é maior que o valor "
+              "\"até\".");
 }
 
 struct MomentsCase {
@@ -208,6 +220,11 @@ TEST_P(Moments, ConditionalIntervalKeepsInsideTheMoments) {
     }
     EXPECT_LT(cond.latest - cond.earliest, all.latest - all.earliest);
     EXPECT_TRUE(r.applicable);
+    // The conclusion is the conditional interval, the moments naming the ends they set.
+    EXPECT_EQ(r.conclusion.spans, r.conditional);
+    if (c.alive && cond.earliest == *c.alive) {
+        EXPECT_NE(r.conclusion.details.at(0).find("visto com vida"), std::string::npos);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -218,11 +235,11 @@ INSTANTIATE_TEST_SUITE_P(
         MomentsCase{"found_at_19h", std::nullopt, at(-1, 19), "Intervalo condicional (95 %"},
         MomentsCase{"both", at(-1, 18), at(-1, 21), "Intervalo condicional (95 %"},
         MomentsCase{"alive_after_found", at(-1, 21), at(-1, 18),
-                    "Intervalo condicional indisponível: Visto com vida deve ser anterior"},
+                    "Intervalo condicional indisponível: visto com vida deve ser anterior"},
         MomentsCase{"alive_after_reading", at(0, 7), std::nullopt,
-                    "Intervalo condicional indisponível: O momento em que foi visto com vida"},
+                    "Intervalo condicional indisponível: o momento em que foi visto com vida"},
         MomentsCase{"found_after_reading", std::nullopt, at(0, 7),
-                    "Intervalo condicional indisponível: O momento em que foi encontrado morto"},
+                    "Intervalo condicional indisponível: o momento em que foi encontrado morto"},
         MomentsCase{"alive_after_the_limits", at(0, 5), std::nullopt,
                     "Intervalo condicional indisponível: os momentos informados não deixam"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -246,15 +263,17 @@ TEST(BuildResult, TwoReadingsAgreeOrDisagree) {
     ASSERT_TRUE(disagree.second && disagree.second->ok);
     EXPECT_TRUE(disagree.readings_disagree);
     EXPECT_TRUE(disagree.overlap.empty());
-    EXPECT_EQ(disagree.agreement_text.rfind("ATENÇÃO: os intervalos das duas leituras não se "
-                                            "sobrepõem",
+    EXPECT_EQ(disagree.agreement_text.rfind("Os intervalos das duas leituras não se sobrepõem",
                                             0),
               0u);
+    EXPECT_EQ(disagree.conclusion.kind, Conclusion::Kind::Warning);
+    EXPECT_FALSE(disagree.applicable);
 
     in.second = Reading{at(0, 6), 30.0};  // not after the first
     const Result same_time = build_result(in, ",");
     EXPECT_FALSE(same_time.second->ok);
-    EXPECT_EQ(same_time.second->hours_text, "A 2ª leitura deve ser posterior à 1ª.");
+    EXPECT_EQ(same_time.second->hours_text, "Sem cálculo, a 2ª leitura não é posterior à 1ª.");
+    EXPECT_EQ(same_time.conclusion.kind, Conclusion::Kind::Warning);
     EXPECT_EQ(same_time.agreement_text,
               "Sem comparação das duas leituras: falta a estimativa de uma delas.");
 }
@@ -267,9 +286,17 @@ TEST_P(Checklist, AnyTickedItemMakesItNotApplicableWithItsReason) {
     const Result r = build_result(in, ",");
     EXPECT_FALSE(r.applicable);
     const std::string label(contraindications()[GetParam()].label);
-    EXPECT_EQ(r.verdict, "Não aplicável: " + label);
+    std::string lowered = label;
+    lowered[0] = char(lowered[0] - 'A' + 'a');
+    EXPECT_EQ(r.verdict, "O método não se aplica: " + lowered + ".");
+    EXPECT_EQ(r.conclusion.kind, Conclusion::Kind::NotApplicable);
     EXPECT_EQ(r.reasons, std::vector<std::string>{label});
-    EXPECT_TRUE(r.first.ok);  // the numbers stay for the record, under the verdict
+    // The numbers stay for the record, said to be only that; no interval is presented.
+    EXPECT_TRUE(r.first.ok);
+    EXPECT_EQ(r.first.hours_text.rfind("só para referência, o método não se aplica: ", 0), 0u);
+    EXPECT_TRUE(r.first.interval_text.empty());
+    EXPECT_TRUE(r.conclusion.spans.empty());
+    EXPECT_TRUE(r.plot.shaded.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(BuildResult, Checklist, testing::Range<std::size_t>(0, 6));
@@ -278,8 +305,11 @@ TEST(BuildResult, TwoTickedItemsGiveBothReasons) {
     Inputs in = base();
     in.ticked[0] = in.ticked[3] = true;
     const Result r = build_result(in, ",");
-    EXPECT_EQ(r.verdict, "Não aplicável: " + std::string(contraindications()[0].label) + "; " +
-                             std::string(contraindications()[3].label));
+    EXPECT_EQ(r.conclusion.details,
+              (std::vector<std::string>{std::string(contraindications()[0].label),
+                                        std::string(contraindications()[3].label)}));
+    EXPECT_NE(r.verdict.find("; temperatura ambiente média desconhecida."), std::string::npos)
+        << r.verdict;
 }
 
 TEST(BuildResult, NearAmbientGivesOnlyAMinimumTime) {
@@ -289,9 +319,14 @@ TEST(BuildResult, NearAmbientGivesOnlyAMinimumTime) {
     EXPECT_FALSE(r.applicable);
     EXPECT_EQ(r.first.status, Status::NotApplicable);
     ASSERT_TRUE(r.first.minimum_hours);
-    EXPECT_EQ(r.verdict.rfind("Não aplicável: Q ≤ 0,2", 0), 0u) << r.verdict;
-    EXPECT_NE(r.verdict.find("Pelo menos " + fixed_text(*r.first.minimum_hours, 1, ",") + " h"),
+    EXPECT_EQ(r.verdict.rfind("O método não se aplica: Q ≤ 0,2", 0), 0u) << r.verdict;
+    EXPECT_NE(r.conclusion.details.at(0).find("pelo menos " +
+                                              fixed_text(*r.first.minimum_hours, 1, ",") + " h"),
               std::string::npos);
+    // In the user's separator throughout, the fixed Q ≤ 0.2 included.
+    const Result en = build_result(in, ".");
+    EXPECT_EQ(en.verdict.rfind("O método não se aplica: Q ≤ 0.2", 0), 0u) << en.verdict;
+    EXPECT_EQ(en.verdict.find(','), en.verdict.find(", o corpo")) << en.verdict;
     const Moment before = at(0, 6) - minutes(std::llround(*r.first.minimum_hours * 60));
     EXPECT_EQ(r.first.interval_text, "Morte antes de " + moment_text(before) + ".");
     EXPECT_TRUE(r.plot.shaded.empty());
@@ -325,15 +360,15 @@ INSTANTIATE_TEST_SUITE_P(
     BuildResult, NotComputable,
     testing::Values(
         Refusal{"warmer_than_t0", 37.5, 20, 70, 1, 37.2,
-                "A temperatura retal não está abaixo de T0: não há resfriamento a medir."},
+                "a temperatura retal não está abaixo de T0, não há resfriamento a medir."},
         Refusal{"not_above_ambient", 19.0, 20, 70, 1, 37.2,
-                "A temperatura retal não está acima da ambiente: o método não se aplica."},
-        Refusal{"weight", 31.0, 20, 300, 1, 37.2, "Peso fora do intervalo do método (1 a 250 kg)."},
+                "a temperatura retal não está acima da ambiente."},
+        Refusal{"weight", 31.0, 20, 300, 1, 37.2, "peso fora do intervalo do método (1 a 250 kg)."},
         Refusal{"factor", 31.0, 20, 70, 0.1, 37.2,
-                "Fator corretivo fora do intervalo do método (0,3 a 12)."},
+                "fator corretivo fora do intervalo do método (0,3 a 12)."},
         Refusal{"t0", 31.0, 20, 70, 1, 46.0, "T0 fora do intervalo do método (30 a 45 °C)."},
         Refusal{"not_a_number", std::nan(""), 20, 70, 1, 37.2,
-                "Falta um valor ou um valor não é um número."}),
+                "falta um valor ou um valor não é um número."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Across the inputs a window can take, no text ever shows a NaN or an infinity.
@@ -462,9 +497,9 @@ TEST(BuildResult, PlotCurvesPassThroughTheReadings) {
         EXPECT_LE(r.plot.from, s.earliest);
         EXPECT_GE(r.plot.to, s.latest);
     }
-    EXPECT_NE(r.plot_summary.find("1ª leitura: 31,4 °C em 13/03/2025 06:00"), std::string::npos);
+    EXPECT_NE(r.plot_summary.find("1ª leitura: 31,41 °C em 13/03/2025 06:00"), std::string::npos);
     EXPECT_NE(r.plot_summary.find("2ª leitura: 29,5 °C em 13/03/2025 09:00"), std::string::npos);
-    EXPECT_NE(r.plot_summary.find("temperatura ambiente 20,0 °C"), std::string::npos);
+    EXPECT_NE(r.plot_summary.find("temperatura ambiente 20 °C"), std::string::npos);
     EXPECT_NE(r.plot_summary.find(
                   "intervalo de 95 % sombreado: morte entre 12/03/2025 17:12 e 12/03/2025 22:49"),
               std::string::npos)
@@ -579,6 +614,204 @@ TEST(BringMainReadings, RectalReadingsComeOverAxillaryOnesDoNot) {
     EXPECT_EQ(why->rfind("A janela principal está com temperatura axilar", 0), 0u);
     EXPECT_EQ(untouched.first.rectal, 31.41);
     EXPECT_FALSE(untouched.second);
+}
+
+}  // namespace
+}  // namespace tepidex::nomogram
+
+namespace tepidex::nomogram {
+namespace {
+
+struct Typed {
+    Field field;
+    const char* text;
+    const char* sep;
+    std::optional<double> value;  // nullopt: refused
+    const char* error;            // the start of the message when refused
+};
+
+class TypedField : public testing::TestWithParam<Typed> {};
+
+// Both separators read alike, whatever the user's; nothing is rounded or clamped into the
+// range: a value the field cannot keep is refused with the field, its range and decimals.
+TEST_P(TypedField, IsReadAsTypedOrRefused) {
+    const Typed& t = GetParam();
+    const ParsedField p = parse_field(t.field, t.text, t.sep);
+    if (t.value) {
+        ASSERT_TRUE(p.value) << p.error;
+        EXPECT_EQ(*p.value, *t.value);
+        EXPECT_TRUE(p.error.empty());
+    } else {
+        EXPECT_FALSE(p.value) << *p.value;
+        EXPECT_EQ(p.error.rfind(t.error, 0), 0u) << p.error;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NomogramFields, TypedField,
+    testing::Values(
+        Typed{Field::FirstRectal, "31.41", ",", 31.41, ""},
+        Typed{Field::FirstRectal, " 31,41 ", ".", 31.41, ""},
+        Typed{Field::FirstRectal, "31,410", ",", 31.41, ""},  // zeros add no precision
+        Typed{Field::AmbientLo, "15.5", ",", 15.5, ""},
+        Typed{Field::AmbientLo, "-2,5", ",", -2.5, ""},
+        Typed{Field::AmbientLo, "\xE2\x88\x92" "2,5", ",", -2.5, ""},
+        Typed{Field::WeightLo, "300", ",", std::nullopt,
+              "Peso do corpo: 300 está fora do intervalo; digite um número de 1 a 250 kg"},
+        Typed{Field::WeightLo, "0", ",", std::nullopt, "Peso do corpo: 0 está fora"},
+        Typed{Field::FirstRectal, "60", ",", std::nullopt,
+              "Temperatura retal: 60 está fora do intervalo; digite um número de 0 a 50 °C, com "
+              "até 2 casas decimais."},
+        Typed{Field::FactorLo, "1,983", ",", 1.983, ""},
+        Typed{Field::FactorLo, "1,9835", ",", std::nullopt, "Fator corretivo: casas decimais demais"},
+        Typed{Field::FactorLo, "0.2", ".", std::nullopt,
+              "Fator corretivo: 0.2 está fora do intervalo; digite um número de 0.3 a 12, com"},
+        Typed{Field::WeightLo, "70,25", ",", std::nullopt, "Peso do corpo: casas decimais demais"},
+        Typed{Field::WeightLo, "1.070,5", ",", std::nullopt, "Peso do corpo: \"1.070,5\" não é"},
+        Typed{Field::WeightLo, "1e2", ",", std::nullopt, "Peso do corpo: \"1e2\" não é"},
+        Typed{Field::WeightLo, ",", ",", std::nullopt, "Peso do corpo: \",\" não é"},
+        Typed{Field::WeightLo, "nan", ",", std::nullopt, "Peso do corpo: \"nan\" não é"},
+        Typed{Field::T0, "", ",", std::nullopt, "T0, retal na morte: falta o valor"},
+        Typed{Field::T0, "37,2", ",", 37.2, ""}));
+
+// Each field shows its starting value as it would be typed, and reads it back unchanged.
+TEST(NomogramFields, StartingValuesReadBack) {
+    for (const FieldSpec& f : field_specs()) {
+        for (const char* sep : {",", "."}) {
+            const ParsedField p = parse_field(f.id, field_text(f.id, f.start, sep), sep);
+            ASSERT_TRUE(p.value) << f.name << ": " << p.error;
+            EXPECT_EQ(*p.value, f.start) << f.name;
+        }
+        EXPECT_EQ(field_spec(f.id).name, f.name);
+    }
+    EXPECT_EQ(field_text(Field::FactorLo, 1.983, ","), "1,983");
+    EXPECT_EQ(field_text(Field::WeightLo, 70.0, ","), "70");
+}
+
+// A field the window could not read leaves no result, whatever number stands for it.
+TEST(BuildResult, UnreadFieldsGiveNoResult) {
+    Inputs in = base();
+    in.weight = {std::nan(""), std::nan("")};
+    const std::vector<std::string> errors{"Peso do corpo: 300 está fora do intervalo; digite…"};
+    const Result r = build_result(in, ",", errors);
+    EXPECT_EQ(r.conclusion.kind, Conclusion::Kind::NoResult);
+    EXPECT_EQ(r.verdict, "Sem resultado: peso do corpo: 300 está fora do intervalo; digite….");
+    EXPECT_FALSE(r.first.ok);
+    EXPECT_TRUE(r.plot.shaded.empty());
+    EXPECT_TRUE(r.plot.model_curves.empty());
+    EXPECT_EQ(r.field_errors, errors);
+    // Even with every number sound the error stands: the window said the field is wrong.
+    EXPECT_EQ(build_result(base(), ",", errors).conclusion.kind, Conclusion::Kind::NoResult);
+}
+
+// The two readings and the moments narrow the conclusion; each end says what set it.
+TEST(BuildResult, ConclusionMeetsEveryBound) {
+    Inputs in = base();  // nomogram: 12/03 17:12 to 22:49
+    const double first_hours = build_result(in, ",").first.hours;
+    in.second = Reading{at(0, 8), henssge::model_temperature(first_hours + 2.0, 20.0, 70.0, 1.0)};
+    in.found_dead = at(-1, 21);
+    const Result r = build_result(in, ",");
+    ASSERT_EQ(r.conclusion.kind, Conclusion::Kind::Interval) << r.verdict;
+    ASSERT_EQ(r.conclusion.spans.size(), 1u);
+    EXPECT_EQ(r.conclusion.spans[0].latest, at(-1, 21));
+    EXPECT_EQ(r.conclusion.details.at(1), "Morte mais tarde, 12/03/2025 21:00: encontrado morto.");
+    EXPECT_TRUE(r.applicable);
+}
+
+// A later reading as warm as the first is no agreement: a body does not warm up.
+TEST(BuildResult, LaterReadingNotColderIsAConflict) {
+    Inputs in = base();
+    in.second = Reading{at(0, 7), 31.41};
+    const Result r = build_result(in, ",");
+    EXPECT_EQ(r.conclusion.kind, Conclusion::Kind::Warning);
+    EXPECT_TRUE(r.readings_disagree);
+    EXPECT_EQ(r.agreement_text.find("concordam"), std::string::npos);
+    EXPECT_NE(r.verdict.find("não é mais fria que a 1ª"), std::string::npos) << r.verdict;
+}
+
+// Across random cases, extremes, NaN and reversed ranges included: nothing crashes, no text
+// shows a non-number, and the conclusion is either a warning (or no result) without spans, or
+// spans inside every bound it was made from.
+TEST(BuildResult, RandomCasesKeepTheConclusionInsideItsBounds) {
+    std::mt19937 random(20261213);
+    const auto uniform = [&](double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(random);
+    };
+    const auto chance = [&](double p) { return uniform(0.0, 1.0) < p; };
+    const double odd[] = {std::nan(""), INFINITY, -INFINITY, 0.0, -0.0, 1e300, -1e300, 1e-300};
+    const auto value = [&](double lo, double hi) {
+        if (chance(0.02)) return odd[random() % std::size(odd)];
+        // Whole and half degrees now and then, so that ties and edges come up.
+        const double v = uniform(lo, hi);
+        return chance(0.2) ? std::round(v * 2.0) / 2.0 : v;
+    };
+    const auto range = [&](double lo, double hi) {
+        const double a = value(lo, hi);
+        return chance(0.5) ? henssge::Range{a, a} : henssge::Range{a, value(lo, hi)};
+    };
+    const auto moment = [&](int hours_before, int hours_after) {
+        return at(0, 6) + minutes(std::uniform_int_distribution<int>(-hours_before * 60,
+                                                                     hours_after * 60)(random));
+    };
+    const auto inside = [](const DeathSpan& s, const std::vector<DeathSpan>& bounds) {
+        return std::any_of(bounds.begin(), bounds.end(), [&](const DeathSpan& b) {
+            return b.earliest <= s.earliest && s.latest <= b.latest;
+        });
+    };
+    int intervals = 0, warnings = 0;
+    for (int i = 0; i < 100000; ++i) {
+        Inputs in;
+        in.first = {at(0, 6), value(-10.0, 60.0)};
+        in.ambient = range(-35.0, 40.0);
+        in.weight = range(0.0, 300.0);
+        in.factor = range(0.0, 14.0);
+        in.t0 = chance(0.8) ? henssge::kDefaultT0 : value(25.0, 50.0);
+        if (chance(0.4)) in.second = Reading{moment(6, 24), value(-10.0, 60.0)};
+        if (chance(0.3)) in.last_seen_alive = moment(72, 6);
+        if (chance(0.3)) in.found_dead = moment(48, 6);
+        for (bool& t : in.ticked) t = chance(0.03);
+        std::vector<std::string> errors;
+        if (chance(0.02)) errors.push_back("Peso do corpo: falta o valor");
+        const Result r = build_result(in, chance(0.5) ? "," : ".", errors);
+        const Conclusion& c = r.conclusion;
+        ASSERT_FALSE(c.headline.empty());
+        ASSERT_EQ(r.verdict, c.headline);
+        // (std::regex is slow: the texts of one case in twenty are enough to find a fault.)
+        if (i % 20 == 0) {
+            for (const std::string& t : texts(r)) ASSERT_FALSE(has_number_fault(t)) << t;
+        }
+        if (c.kind != Conclusion::Kind::Interval) {
+            ASSERT_TRUE(c.spans.empty()) << c.headline;
+            ASSERT_FALSE(r.applicable);
+            warnings += c.kind == Conclusion::Kind::Warning;
+            continue;
+        }
+        ++intervals;
+        ASSERT_TRUE(r.applicable);
+        ASSERT_TRUE(errors.empty());
+        ASSERT_FALSE(std::any_of(in.ticked.begin(), in.ticked.end(), [](bool t) { return t; }));
+        ASSERT_FALSE(c.spans.empty());
+        const bool conditioned = r.first.permissible && !r.conditional.empty();
+        for (const DeathSpan& s : c.spans) {
+            ASSERT_LE(s.earliest, s.latest);
+            ASSERT_LE(s.latest, in.first.when);
+            ASSERT_TRUE(inside(s, conditioned ? r.conditional : r.first.death_95)) << c.headline;
+            if (in.last_seen_alive) {
+                ASSERT_GE(s.earliest, *in.last_seen_alive) << c.headline;
+            }
+            if (in.found_dead) {
+                ASSERT_LE(s.latest, *in.found_dead) << c.headline;
+            }
+            if (in.second) {
+                ASSERT_TRUE(r.second && r.second->ok);
+                ASSERT_LT(in.second->rectal, in.first.rectal);
+                ASSERT_TRUE(inside(s, r.second->death_95)) << c.headline;
+            }
+        }
+    }
+    // The cases reach both sides, or the test proves little.
+    EXPECT_GT(intervals, 500);
+    EXPECT_GT(warnings, 500);
 }
 
 }  // namespace

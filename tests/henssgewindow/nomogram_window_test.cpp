@@ -4,9 +4,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
-#include <QDoubleSpinBox>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTextBrowser>
@@ -21,6 +21,7 @@
 #include "tepidex/factor.h"
 #include "tepidex/henssge.h"
 #include "tepidex/main_readings.h"
+#include "tepidex/moment_qt.h"
 #include "tepidex/nomogram_window.h"
 
 using tepidex::MainWindowModel;
@@ -54,9 +55,10 @@ class NomogramWindowTest : public QObject {
 
     // Types a number as the user does: select what is there, type, leave the field.
     void type(const char* box, const QString& keys) {
-        auto* s = child<QDoubleSpinBox>(box);
+        auto* s = child<QLineEdit>(box);
         s->setFocus();
         s->selectAll();
+        if (keys.isEmpty()) QTest::keyClick(s, Qt::Key_Delete);
         QTest::keyClicks(s, keys);
         QTest::keyClick(s, Qt::Key_Tab);
     }
@@ -87,9 +89,12 @@ private slots:
         type("ambient_lo", "20");
         type("weight_lo", "70");
         type("factor_lo", "1");
-        QCOMPARE(child<QDoubleSpinBox>("first_rectal")->text(), QStringLiteral("31,41 °C"));
-        QCOMPARE(text("verdict"), QStringLiteral("Tempo desde a morte na 1ª leitura: 10,0 h ± "
-                                                 "2,8 h (limites de 95 %: 7,2 a 12,8 h)."));
+        QCOMPARE(child<QLineEdit>("first_rectal")->text(), QStringLiteral("31,41"));
+        QCOMPARE(text("verdict"), QStringLiteral("Conclusão: morte entre 12/03/2025 17:12 e "
+                                                 "12/03/2025 22:49 (7,2 a 12,8 h antes da 1ª "
+                                                 "leitura)."));
+        QCOMPARE(text("first_hours"),
+                 QStringLiteral("1ª leitura: 10,0 h ± 2,8 h (limites de 95 %: 7,2 a 12,8 h)"));
         QCOMPARE(text("first_interval"),
                  QStringLiteral("Morte entre 12/03/2025 17:12 e 12/03/2025 22:49."));
         QVERIFY(child<QLabel>("second_hours")->isHidden());
@@ -97,10 +102,22 @@ private slots:
                  QStringLiteral("Comparação com Newton indisponível: precisa de uma 2ª leitura."));
         // The plot's figures reach a screen reader as its description.
         QVERIFY(plot()->accessibleDescription().contains(
-            QStringLiteral("1ª leitura: 31,4 °C em 13/03/2025 06:00")));
+            QStringLiteral("1ª leitura: 31,41 °C em 13/03/2025 06:00")));
+        QVERIFY(plot()->accessibleDescription().contains(
+            QStringLiteral("temperatura ambiente 20 °C")));
+        // A range is written as entered, not as its middle.
+        child<QCheckBox>("ambient_is_range")->setChecked(true);
+        type("ambient_lo", "19");
+        type("ambient_hi", "21");
+        QVERIFY2(plot()->accessibleDescription().contains(
+                     QStringLiteral("temperatura ambiente de 19 a 21 °C")),
+                 qPrintable(plot()->accessibleDescription()));
+        child<QCheckBox>("ambient_is_range")->setChecked(false);
+        type("ambient_lo", "20");
         QVERIFY(plot()->accessibleDescription().contains(
             QStringLiteral("morte entre 12/03/2025 17:12 e 12/03/2025 22:49")));
-        QCOMPARE(plot()->legend(), (QStringList{"Morte 95 %", "Henssge 1ª", "Ambiente", "Leituras"}));
+        QCOMPARE(plot()->legend(), (QStringList{"Morte 95 %", "Conclusão", "Henssge 1ª", "Ambiente",
+                                                "Leituras"}));
     }
 
     // At pixel ratio 2 the plot is drawn at device pixels, not enlarged from a 1x picture:
@@ -194,7 +211,13 @@ private slots:
         const double up = (reading.y - (curve.top + 1)) / (ambient.y - (curve.top + 1));
         QVERIFY2(std::abs(up - (t0 - rectal) / (t0 - level)) < 0.03,
                  qPrintable(QString::number(up)));
-        QVERIFY(shade.top <= data.top() + 2 && shade.bottom >= data.bottom() - 2);
+        // The conclusion's strip runs along the bottom, under the shade it equals here.
+        const Spot strip = find([](QColor c) {
+            return c.red() < 60 && c.green() < 60 && c.blue() < 60;
+        });
+        QVERIFY(strip.n > 100);
+        QVERIFY(near(strip.left, shade.left) && near(strip.right, shade.right));
+        QVERIFY(shade.top <= data.top() + 2 && shade.bottom >= strip.top - 2);
     }
 
     void validationMessages_data() {
@@ -203,19 +226,20 @@ private slots:
         QTest::addColumn<QString>("verdict");
         QTest::newRow("above T0") << "37,5"
                                   << ""
-                                  << "Sem resultado: A temperatura retal não está abaixo de T0: "
+                                  << "Sem resultado: a temperatura retal não está abaixo de T0, "
                                      "não há resfriamento a medir.";
         QTest::newRow("below ambient") << "19"
                                        << ""
-                                       << "Sem resultado: A temperatura retal não está acima da "
-                                          "ambiente: o método não se aplica.";
+                                       << "Sem resultado: a temperatura retal não está acima da "
+                                          "ambiente.";
         QTest::newRow("weight range inverted")
             << "31"
             << "60"
-            << "Sem resultado: Faixa de peso invertida: o valor \"de\" é maior que o valor \"a\".";
+            << "Sem resultado: faixa de peso invertida, o valor \"de\" é maior que o valor "
+               "\"até\".";
         QTest::newRow("near ambient") << "21"
                                       << ""
-                                      << "Não aplicável: Q ≤ 0,2";
+                                      << "O método não se aplica: Q ≤ 0,2, o corpo";
     }
     void validationMessages() {
         QFETCH(QString, rectal);
@@ -232,15 +256,15 @@ private slots:
 
     void checklistMarksNotApplicable() {
         type("first_rectal", "31,41");
-        QVERIFY(text("verdict").startsWith(QStringLiteral("Tempo desde a morte")));
+        QVERIFY(text("verdict").startsWith(QStringLiteral("Conclusão: morte entre")));
         auto* fever = child<QCheckBox>("contraindication_2");
         fever->setFocus();
         QTest::keyClick(fever, Qt::Key_Space);
-        QCOMPARE(text("verdict"), QStringLiteral("Não aplicável: Suspeita de hipotermia ou de "
-                                                 "febre no momento da morte"));
+        QCOMPARE(text("verdict"), QStringLiteral("O método não se aplica: suspeita de hipotermia "
+                                                 "ou de febre no momento da morte."));
         QVERIFY(!window->result().applicable);
         QTest::keyClick(fever, Qt::Key_Space);
-        QVERIFY(text("verdict").startsWith(QStringLiteral("Tempo desde a morte")));
+        QVERIFY(text("verdict").startsWith(QStringLiteral("Conclusão: morte entre")));
     }
 
     void secondReadingThatDisagreesIsFlagged() {
@@ -249,7 +273,8 @@ private slots:
         setWhen("second_when", QDateTime(QDate(2025, 3, 13), QTime(16, 0)));
         type("second_rectal", "31");
         QVERIFY(!child<QLabel>("agreement")->isHidden());
-        QVERIFY2(text("agreement").startsWith(QStringLiteral("ATENÇÃO: os intervalos das duas")),
+        QVERIFY2(text("agreement").startsWith(QStringLiteral("Os intervalos das duas leituras "
+                                                             "não se sobrepõem")),
                  qPrintable(text("agreement")));
         QVERIFY(text("second_interval").startsWith(QStringLiteral("Morte entre")));
         // Ranges of the ambient make the comparison with Newton impossible; it says why.
@@ -355,21 +380,21 @@ private slots:
         main->t_corporal_scroll.set_value(377);
         QCOMPARE(main->t_corporal, std::string("377"));
         QTest::mouseClick(child<QPushButton>("bring_main"), Qt::LeftButton);
-        QCOMPARE(child<QDoubleSpinBox>("first_rectal")->value(), 30.0);
-        QCOMPARE(child<QDoubleSpinBox>("ambient_lo")->value(), 2.2);
+        QCOMPARE(child<QLineEdit>("first_rectal")->text(), QStringLiteral("30"));
+        QCOMPARE(child<QLineEdit>("ambient_lo")->text(), QStringLiteral("2,2"));
         QVERIFY(!child<QCheckBox>("ambient_is_range")->isChecked());
         QCOMPARE(child<QDateTimeEdit>("first_when")->dateTime(),
                  QDateTime(QDate(2025, 3, 13), QTime(21, 0)));
         QVERIFY(child<QCheckBox>("second_on")->isChecked());
         QCOMPARE(child<QDateTimeEdit>("second_when")->dateTime(),
                  QDateTime(QDate(2025, 3, 14), QTime(2, 0)));
-        QCOMPARE(child<QDoubleSpinBox>("second_rectal")->value(), 24.0);
-        QVERIFY(text("bridge_message").startsWith(QStringLiteral("Leituras trazidas")));
+        QCOMPARE(child<QLineEdit>("second_rectal")->text(), QStringLiteral("24"));
+        QVERIFY(text("bridge_message").startsWith(QStringLiteral("Trazido da janela principal")));
         // Two readings in the main window's ranges: Newton's estimate for comparison.
         QVERIFY(window->result().newton.has_value());
         QVERIFY(
             text("newton").startsWith(QStringLiteral("Para comparação, a estimativa de Newton")));
-        QCOMPARE(plot()->legend(), (QStringList{"Morte 95 %", "Henssge 1ª", "Henssge 2ª", "Newton",
+        QCOMPARE(plot()->legend(), (QStringList{"Morte 95 %", "Conclusão", "Henssge 1ª", "Henssge 2ª", "Newton",
                                                 "Ambiente", "Leituras"}));
     }
 
@@ -380,24 +405,222 @@ private slots:
         QTest::mouseClick(child<QPushButton>("bring_main"), Qt::LeftButton);
         QVERIFY(text("bridge_message")
                     .startsWith(QStringLiteral("A janela principal está com temperatura axilar")));
-        QCOMPARE(child<QDoubleSpinBox>("first_rectal")->value(), 31.41);
+        QCOMPARE(child<QLineEdit>("first_rectal")->text(), QStringLiteral("31,41"));
         QVERIFY(!child<QCheckBox>("second_on")->isChecked());
         QCOMPARE(text("verdict"), before);
+    }
+
+    // Typed numbers are kept as typed, with "," or "." alike; a value the field cannot take
+    // is an error on that field, named with its range, and no result is shown until mended.
+    void typedNumbersAreKeptOrRefused_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("kept");     // NaN: refused
+        QTest::addColumn<QString>("message");  // the field's error, empty when kept
+        const double refused = std::nan("");
+        QTest::newRow("rectal with a point") << "first_rectal" << "31.41" << 31.41 << "";
+        QTest::newRow("ambient with a point") << "ambient_lo" << "15.5" << 15.5 << "";
+        QTest::newRow("factor to thousandths") << "factor_lo" << "1,983" << 1.983 << "";
+        QTest::newRow("weight beyond the method")
+            << "weight_lo" << "300" << refused
+            << "Peso do corpo: 300 está fora do intervalo; digite um número de 1 a 250 kg, com "
+               "até 1 casa decimal.";
+        QTest::newRow("no weight") << "weight_lo" << "0" << refused
+                                   << "Peso do corpo: 0 está fora do intervalo; digite um número "
+                                      "de 1 a 250 kg, com até 1 casa decimal.";
+        QTest::newRow("rectal beyond the scale")
+            << "first_rectal" << "60" << refused
+            << "Temperatura retal: 60 está fora do intervalo; digite um número de 0 a 50 °C, com "
+               "até 2 casas decimais.";
+        QTest::newRow("too many decimals")
+            << "first_rectal" << "31,415" << refused
+            << "Temperatura retal: casas decimais demais; digite um número de 0 a 50 °C, com até "
+               "2 casas decimais.";
+        QTest::newRow("not a number") << "t0" << "37,2x" << refused
+                                      << "T0, retal na morte: \"37,2x\" não é um número; digite "
+                                         "um número de 30 a 45 °C, com até 2 casas decimais.";
+        QTest::newRow("thousands separator") << "weight_lo" << "1.070,5" << refused
+                                             << "Peso do corpo: \"1.070,5\" não é um número; "
+                                                "digite um número de 1 a 250 kg, com até 1 casa "
+                                                "decimal.";
+        QTest::newRow("emptied") << "ambient_lo" << "" << refused
+                                 << "Temperatura ambiente: falta o valor; digite um número de -30 "
+                                    "a 50 °C, com até 2 casas decimais.";
+    }
+    void typedNumbersAreKeptOrRefused() {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(double, kept);
+        QFETCH(QString, message);
+        type("first_rectal", "31,41");
+        const QString good = text("verdict");
+        QVERIFY(good.startsWith(QStringLiteral("Conclusão")));
+        const QByteArray name = field.toLatin1();
+        auto* edit = child<QLineEdit>(name.constData());
+        const QString before = edit->text();
+        type(name.constData(), typed);
+        QCOMPARE(edit->text(), typed);  // never rewritten behind the user's back
+        const tepidex::nomogram::Inputs in = window->inputs();
+        const double got = field == "first_rectal" ? in.first.rectal
+                           : field == "ambient_lo" ? in.ambient.lo
+                           : field == "weight_lo"  ? in.weight.lo
+                           : field == "factor_lo"  ? in.factor.lo
+                                                   : in.t0;
+        auto* error = child<QLabel>((field + "_error").toLatin1().constData());
+        if (!std::isnan(kept)) {
+            QCOMPARE(got, kept);
+            QVERIFY(error->isHidden());
+            QVERIFY(edit->styleSheet().isEmpty());
+            QVERIFY(window->result().field_errors.empty());
+            return;
+        }
+        QVERIFY(std::isnan(got));
+        QVERIFY(!error->isHidden());
+        QCOMPARE(error->text(), message);
+        QCOMPARE(edit->accessibleDescription(), message);
+        QVERIFY(edit->styleSheet().contains(QStringLiteral("border")));
+        QVERIFY2(text("verdict").startsWith(QStringLiteral("Sem resultado: ")),
+                 qPrintable(text("verdict")));
+        QVERIFY(text("verdict").contains(message.section(QLatin1Char(';'), 0, 0).mid(1)));
+        QVERIFY(child<QLabel>("first_interval")->isHidden());
+        QVERIFY(window->result().plot.shaded.empty());
+        QVERIFY(window->result().conclusion.spans.empty());
+        // Mended, the error goes and the result comes back.
+        type(name.constData(), before);
+        QVERIFY(error->isHidden());
+        QVERIFY(edit->styleSheet().isEmpty());
+        QCOMPARE(text("verdict"), good);
+    }
+
+    // The top of the results is the narrowest interval the inputs support, with what set
+    // each end; green only when everything agrees.
+    void conclusionIsTheNarrowestInterval() {
+        type("first_rectal", "31,41");  // nomogram: death 12/03 17:12 to 22:49
+        child<QCheckBox>("alive_on")->setChecked(true);
+        setWhen("alive_when", QDateTime(QDate(2025, 3, 12), QTime(20, 0)));
+        const tepidex::nomogram::Conclusion& c = window->result().conclusion;
+        QCOMPARE(c.kind, tepidex::nomogram::Conclusion::Kind::Interval);
+        QCOMPARE(c.spans.size(), std::size_t(1));
+        QCOMPARE(tepidex::to_qdatetime(c.spans[0].earliest),
+                 QDateTime(QDate(2025, 3, 12), QTime(20, 0)));
+        QVERIFY2(text("verdict").startsWith(QStringLiteral("Conclusão: morte entre 12/03/2025 "
+                                                           "20:00 e ")),
+                 qPrintable(text("verdict")));
+        QVERIFY2(text("conclusion_details").contains(QStringLiteral("visto com vida")),
+                 qPrintable(text("conclusion_details")));
+        QCOMPARE(child<QLabel>("verdict")->palette().color(QPalette::WindowText),
+                 QColor(0, 90, 0));
+        // Not a repetition of the first reading's line.
+        QVERIFY(!text("verdict").contains(text("first_hours").mid(13)));
+    }
+
+    // Each conflict turns the conclusion into a red warning that says what conflicts with
+    // what; no interval is concluded.
+    void conflictsAreWarnings_data() {
+        QTest::addColumn<QString>("second");       // second reading's temperature, empty: none
+        QTest::addColumn<QDateTime>("secondWhen");
+        QTest::addColumn<QDateTime>("alive");      // invalid: not given
+        QTest::addColumn<QString>("says");
+        const QDateTime none;
+        QTest::newRow("alive after the interval")
+            << "" << none << QDateTime(QDate(2025, 3, 13), QTime(1, 0))
+            << "visto com vida em 13/03/2025 01:00, depois do limite mais tardio da estimativa";
+        QTest::newRow("readings do not overlap")
+            << "31" << QDateTime(QDate(2025, 3, 13), QTime(16, 0)) << none
+            << "os intervalos das duas leituras não se sobrepõem";
+        QTest::newRow("second warmer")
+            << "31,5" << QDateTime(QDate(2025, 3, 13), QTime(7, 0)) << none
+            << "não é mais fria que a 1ª, tomada antes (31,41 °C)";
+        QTest::newRow("second as warm")
+            << "31,41" << QDateTime(QDate(2025, 3, 13), QTime(7, 0)) << none
+            << "não é mais fria que a 1ª";
+        QTest::newRow("second before the first")
+            << "30" << QDateTime(QDate(2025, 3, 13), QTime(5, 0)) << none
+            << "a 2ª leitura (13/03/2025 05:00) não é posterior à 1ª";
+    }
+    void conflictsAreWarnings() {
+        QFETCH(QString, second);
+        QFETCH(QDateTime, secondWhen);
+        QFETCH(QDateTime, alive);
+        QFETCH(QString, says);
+        type("first_rectal", "31,41");
+        if (!second.isEmpty()) {
+            child<QCheckBox>("second_on")->setChecked(true);
+            setWhen("second_when", secondWhen);
+            type("second_rectal", second);
+        }
+        if (alive.isValid()) {
+            child<QCheckBox>("alive_on")->setChecked(true);
+            setWhen("alive_when", alive);
+        }
+        const tepidex::nomogram::Conclusion& c = window->result().conclusion;
+        QCOMPARE(c.kind, tepidex::nomogram::Conclusion::Kind::Warning);
+        QVERIFY(c.spans.empty());
+        QVERIFY(!window->result().applicable);
+        QVERIFY2(text("verdict").startsWith(QStringLiteral("Atenção")), qPrintable(text("verdict")));
+        QVERIFY2(text("verdict").contains(says), qPrintable(text("verdict")));
+        QCOMPARE(child<QLabel>("verdict")->palette().color(QPalette::WindowText),
+                 QColor(170, 0, 0));
+        QVERIFY(!text("agreement").contains(QStringLiteral("concordam")));
+    }
+
+    // Where the method does not apply its numbers are no result: no death interval, nothing
+    // shaded, the hours greyed and said to be a reference.
+    void notApplicableShowsNoResult() {
+        type("first_rectal", "31,41");
+        child<QCheckBox>("alive_on")->setChecked(true);
+        setWhen("alive_when", QDateTime(QDate(2025, 3, 12), QTime(20, 0)));
+        child<QCheckBox>("contraindication_1")->setChecked(true);
+        QVERIFY(text("verdict").startsWith(QStringLiteral("O método não se aplica: fonte de calor")));
+        for (QLabel* l : window->findChildren<QLabel*>()) {
+            if (l->isHidden() || l->objectName() == "verdict") continue;
+            QVERIFY2(!l->text().contains(QStringLiteral("Morte entre")) &&
+                         !l->text().contains(QStringLiteral("morte entre")),
+                     qPrintable(l->objectName() + ": " + l->text()));
+        }
+        QVERIFY(text("first_hours").contains(QStringLiteral("só para referência")));
+        QVERIFY(!child<QLabel>("first_hours")->isEnabled());
+        QVERIFY(window->result().plot.shaded.empty());
+        QVERIFY(window->result().conclusion.spans.empty());
+        QVERIFY(!plot()->accessibleDescription().contains(QStringLiteral("sombreado")));
+    }
+
+    // Bringing the main window's readings says what it changed, warns of a moment still to
+    // come, and the message goes with the next edit.
+    void bridgeSaysWhatItChanged() {
+        main->t_corporal_scroll.set_value(377);
+        child<QCheckBox>("ambient_is_range")->setChecked(true);
+        type("ambient_lo", "19");
+        type("ambient_hi", "21");
+        // The main window's first reading is at 21:00 of the day of the reading field; a day
+        // after today makes it surely a moment to come.
+        setWhen("first_when", QDateTime(QDate::currentDate().addDays(1), QTime(6, 0)));
+        QTest::mouseClick(child<QPushButton>("bring_main"), Qt::LeftButton);
+        const QString said = text("bridge_message");
+        QVERIFY2(said.contains(QStringLiteral("a faixa de 19,0 a 21,0 °C virou um só valor")),
+                 qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral("ainda não chegaram")), qPrintable(said));
+        QVERIFY(said.contains(QStringLiteral("temperatura ambiente 2,2 °C")));
+        type("weight_lo", "71");
+        QVERIFY(text("bridge_message").isEmpty());
     }
 
     void everyInputHasAPortugueseName() {
         QStringList unnamed;
         for (QWidget* w : window->findChildren<QWidget*>()) {
-            const bool input = qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QComboBox*>(w) ||
+            const bool input = qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QLineEdit*>(w) ||
+                               qobject_cast<QComboBox*>(w) ||
                                qobject_cast<QAbstractButton*>(w);
             if (!input || w->objectName().startsWith(QLatin1String("qt_"))) continue;
-            if (!w->parentWidget() || qobject_cast<QAbstractSpinBox*>(w->parentWidget())) continue;
+            if (!w->parentWidget() || qobject_cast<QAbstractSpinBox*>(w->parentWidget()) ||
+                qobject_cast<QComboBox*>(w->parentWidget()))
+                continue;
             if (accessibleName(w).trimmed().isEmpty()) unnamed << w->objectName();
         }
         QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
-        QCOMPARE(accessibleName(child<QDoubleSpinBox>("first_rectal")),
+        QCOMPARE(accessibleName(child<QLineEdit>("first_rectal")),
                  QStringLiteral("Temperatura retal:"));
-        QCOMPARE(accessibleName(child<QDoubleSpinBox>("weight_hi")),
+        QCOMPARE(accessibleName(child<QLineEdit>("weight_hi")),
                  QStringLiteral("Peso do corpo, até"));
     }
 
@@ -423,7 +646,7 @@ private slots:
 
     void tabOrderFollowsTheForm() {
         // (Inside a date and time, Tab first walks its sections.)
-        child<QDoubleSpinBox>("first_rectal")->setFocus();
+        child<QLineEdit>("first_rectal")->setFocus();
         const QStringList expected{
             "ambient_lo",       "ambient_is_range", "weight_lo",     "weight_is_range",
             "factor_lo",        "factor_is_range",  "factor_condition", "factor_ground",
@@ -435,7 +658,7 @@ private slots:
     }
 
     void f1OpensTheHelp() {
-        QTest::keyClick(child<QDoubleSpinBox>("first_rectal"), Qt::Key_F1);
+        QTest::keyClick(child<QLineEdit>("first_rectal"), Qt::Key_F1);
         QWidget* help = window->help_window();
         QVERIFY(help && help->isVisible());
         auto* browser = help->findChild<QTextBrowser*>("help_text");

@@ -35,29 +35,29 @@ constexpr std::array<ContraindicationText, kContraindicationCount> kContraindica
 }};
 
 // Why the method gives no hours for a reading.
-std::string status_text(Status s) {
+std::string status_text(Status s, std::string_view sep) {
     switch (s) {
         case Status::Ok:
             return "";
         case Status::NotApplicable:
-            return "Q ≤ 0,2: o corpo está perto demais da temperatura ambiente; o método dá só um "
-                   "tempo mínimo desde a morte.";
+            return "Q ≤ 0" + std::string(sep) + "2, o corpo está perto demais da temperatura ambiente e o método dá só um "
+                   "tempo mínimo desde a morte";
         case Status::NoCooling:
-            return "A temperatura retal não está abaixo de T0: não há resfriamento a medir.";
+            return "A temperatura retal não está abaixo de T0, não há resfriamento a medir";
         case Status::NotAboveAmbient:
-            return "A temperatura retal não está acima da ambiente: o método não se aplica.";
+            return "A temperatura retal não está acima da ambiente";
         case Status::NotFinite:
-            return "Falta um valor ou um valor não é um número.";
+            return "Falta um valor ou um valor não é um número";
         case Status::WeightOutOfRange:
-            return "Peso fora do intervalo do método (1 a 250 kg).";
+            return "Peso fora do intervalo do método (1 a 250 kg)";
         case Status::FactorOutOfRange:
-            return "Fator corretivo fora do intervalo do método (0,3 a 12).";
+            return "Fator corretivo fora do intervalo do método (0" + std::string(sep) + "3 a 12)";
         case Status::T0OutOfRange:
-            return "T0 fora do intervalo do método (30 a 45 °C).";
+            return "T0 fora do intervalo do método (30 a 45 °C)";
         case Status::FactorTimesWeightTooLarge:
-            return "Fator corretivo × peso grande demais: o modelo não prevê resfriamento.";
+            return "Fator corretivo × peso grande demais, o modelo não prevê resfriamento";
     }
-    return "Situação desconhecida.";
+    return "Situação desconhecida";
 }
 
 // Ranges entered "de" higher than "a" are refused rather than swapped: the examiner meant
@@ -71,8 +71,8 @@ std::vector<std::string> range_errors(const Inputs& in) {
         {in.ambient, "temperatura ambiente"}, {in.weight, "peso"}, {in.factor, "fator corretivo"}};
     for (const auto& [r, what] : ranges) {
         if (r.lo > r.hi)
-            out.push_back(std::string("Faixa de ") + what + " invertida: o valor " +
-                          "\"de\" é maior que o valor \"a\".");
+            out.push_back(std::string("Faixa de ") + what + " invertida, o valor " +
+                          "\"de\" é maior que o valor \"até\"");
     }
     return out;
 }
@@ -82,7 +82,7 @@ ReadingResult reading_result(const Reading& reading, const Inputs& in, bool vali
     ReadingResult r;
     if (!valid_ranges) {
         r.status = Status::NotFinite;
-        r.hours_text = "Sem cálculo: corrija as faixas informadas.";
+        r.hours_text = "Sem cálculo, corrija as faixas informadas.";
         return r;
     }
     const bool point = exact(in.ambient) && exact(in.weight) && exact(in.factor);
@@ -128,12 +128,12 @@ ReadingResult reading_result(const Reading& reading, const Inputs& in, bool vali
         }
         r.interval_text = "Morte " + spans_text(r.death_95) + ".";
     } else if (r.status == Status::NotApplicable && r.minimum_hours) {
-        r.hours_text =
-            status_text(r.status) + " Pelo menos " + fixed_text(*r.minimum_hours, 1, sep) + " h.";
+        r.hours_text = status_text(r.status, sep) + ": pelo menos " +
+                       fixed_text(*r.minimum_hours, 1, sep) + " h.";
         r.interval_text =
             "Morte antes de " + moment_text(before(reading.when, *r.minimum_hours)) + ".";
     } else {
-        r.hours_text = status_text(r.status);
+        r.hours_text = status_text(r.status, sep) + ".";
     }
     return r;
 }
@@ -158,13 +158,13 @@ void add_conditional(Result& res, const Inputs& in, std::string_view sep) {
     const Moment reading = in.first.when;
     std::string error;
     if (alive && *alive >= reading) {
-        error = "O momento em que foi visto com vida deve ser anterior à 1ª leitura.";
+        error = "o momento em que foi visto com vida deve ser anterior à 1ª leitura.";
     } else if (found && *found > reading) {
-        error = "O momento em que foi encontrado morto não pode ser posterior à 1ª leitura.";
+        error = "o momento em que foi encontrado morto não pode ser posterior à 1ª leitura.";
     } else if (alive && found && *alive >= *found) {
-        error = "Visto com vida deve ser anterior a encontrado morto.";
+        error = "visto com vida deve ser anterior a encontrado morto.";
     } else if (!res.first.ok) {
-        error = "Sem estimativa da 1ª leitura.";
+        error = "falta a estimativa da 1ª leitura.";
     }
     if (!error.empty()) {
         res.conditional_text = "Intervalo condicional indisponível: " + error;
@@ -205,13 +205,19 @@ void add_agreement(Result& res) {
         res.agreement_text = "Sem comparação das duas leituras: falta a estimativa de uma delas.";
         return;
     }
+    // A body does not warm up: a later reading as warm as the first contradicts the cooling,
+    // whatever the intervals say.
+    if (res.inputs.second && res.inputs.second->rectal >= res.inputs.first.rectal) {
+        res.readings_disagree = true;
+        res.agreement_text = "As duas leituras não condizem: a 2ª não é mais fria que a 1ª.";
+        return;
+    }
     res.overlap = meet(res.first.death_95, res.second->death_95);
     res.readings_disagree = res.overlap.empty();
     if (res.readings_disagree) {
         res.agreement_text =
-            "ATENÇÃO: os intervalos das duas leituras não se sobrepõem. As leituras não "
-            "condizem com um resfriamento regular nestas condições; revise os valores e as "
-            "condições do caso.";
+            "Os intervalos das duas leituras não se sobrepõem: as leituras não condizem com um "
+            "resfriamento regular nestas condições.";
     } else {
         res.agreement_text = "As duas leituras concordam: morte " + spans_text(res.overlap) + ".";
     }
@@ -306,6 +312,192 @@ std::vector<std::string> input_lines(const Inputs& in, std::string_view sep) {
     return out;
 }
 
+// "A temperatura…" becomes "a temperatura…" after a colon; "Q ≤ 0,2" and "T0" keep theirs.
+std::string lower_first(std::string s) {
+    if (s.size() >= 2 && s[0] >= 'A' && s[0] <= 'Z' &&
+        ((s[1] >= 'a' && s[1] <= 'z') || (s[0] == 'A' && s[1] == ' ') ||
+         static_cast<unsigned char>(s[1]) >= 0x80)) {
+        s[0] = static_cast<char>(s[0] - 'A' + 'a');
+    }
+    return s;
+}
+std::vector<std::string> lowered(const std::vector<std::string>& parts) {
+    std::vector<std::string> out;
+    for (const std::string& p : parts) out.push_back(lower_first(p));
+    return out;
+}
+
+// One limit on the moment of death, named so that the conclusion can say what set each end.
+struct Bound {
+    std::string name;
+    std::vector<DeathSpan> spans;
+};
+
+// Where every bound meets; pieces earliest first.
+std::vector<DeathSpan> meet_all(const std::vector<Bound>& bounds) {
+    std::vector<DeathSpan> out = bounds.front().spans;
+    for (std::size_t i = 1; i < bounds.size(); ++i) out = meet(out, bounds[i].spans);
+    std::sort(out.begin(), out.end(),
+              [](const DeathSpan& a, const DeathSpan& b) { return a.earliest < b.earliest; });
+    return out;
+}
+
+// What conflicts with what, each as one sentence; empty when the inputs agree.
+std::vector<std::string> conflicts(const Result& res, const Inputs& in, std::string_view sep) {
+    std::vector<std::string> out;
+    const Moment reading = in.first.when;
+    const std::optional<Moment>& alive = in.last_seen_alive;
+    const std::optional<Moment>& found = in.found_dead;
+    if (alive && *alive >= reading) {
+        out.push_back("Visto com vida em " + moment_text(*alive) +
+                      ", não antes da 1ª leitura (" + moment_text(reading) + ").");
+    }
+    if (found && *found > reading) {
+        out.push_back("Encontrado morto em " + moment_text(*found) + ", depois da 1ª leitura (" +
+                      moment_text(reading) + ").");
+    }
+    if (alive && found && *alive >= *found) {
+        out.push_back("Visto com vida em " + moment_text(*alive) +
+                      ", não antes de encontrado morto (" + moment_text(*found) + ").");
+    }
+    const std::vector<DeathSpan>& death = res.first.death_95;
+    if (out.empty() && !death.empty()) {
+        if (alive && *alive > death.back().latest) {
+            out.push_back("Visto com vida em " + moment_text(*alive) +
+                          ", depois do limite mais tardio da estimativa (morte até " +
+                          moment_text(death.back().latest) + ").");
+        }
+        if (found && *found < death.front().earliest) {
+            out.push_back("Encontrado morto em " + moment_text(*found) +
+                          ", antes do limite mais cedo da estimativa (morte desde " +
+                          moment_text(death.front().earliest) + ").");
+        }
+        if (out.empty() && (alive || found) && res.conditional.empty()) {
+            out.push_back("Os momentos informados ficam fora dos limites de 95 % da estimativa "
+                          "(morte " + spans_text(death) + ").");
+        }
+    }
+    if (in.second) {
+        if (in.second->when <= reading) {
+            out.push_back("A 2ª leitura (" + moment_text(in.second->when) +
+                          ") não é posterior à 1ª (" + moment_text(reading) + ").");
+        } else if (in.second->rectal >= in.first.rectal) {
+            out.push_back("A 2ª leitura (" + fixed_text(in.second->rectal, 2, sep) +
+                          " °C) não é mais fria que a 1ª, tomada antes (" +
+                          fixed_text(in.first.rectal, 2, sep) +
+                          " °C): um corpo morto não se aquece.");
+        } else if (res.second && !res.second->ok) {
+            out.push_back("A 2ª leitura não dá estimativa: " +
+                          lower_first(status_text(res.second->status, sep)) + ".");
+        } else if (res.readings_disagree) {
+            out.push_back("Os intervalos das duas leituras não se sobrepõem (1ª leitura: morte " +
+                          spans_text(res.first.death_95) + "; 2ª leitura: morte " +
+                          spans_text(res.second->death_95) + ").");
+        }
+    }
+    return out;
+}
+
+void add_conclusion(Result& res, const Inputs& in, std::string_view sep, bool ruled_out) {
+    Conclusion& c = res.conclusion;
+    if (ruled_out || res.first.status == Status::NotApplicable) {
+        c.kind = Conclusion::Kind::NotApplicable;
+        c.headline = "O método não se aplica: " + join(lowered(res.reasons), "; ") + ".";
+        c.details = res.reasons;
+        if (!ruled_out && res.first.minimum_hours) {
+            c.details = {"O método dá só um tempo mínimo: pelo menos " +
+                         fixed_text(*res.first.minimum_hours, 1, sep) +
+                         " h antes da 1ª leitura (" + res.first.interval_text + ")"};
+        }
+        return;
+    }
+    if (!res.first.ok) {
+        c.kind = Conclusion::Kind::NoResult;
+        c.headline = "Sem resultado: " + join(lowered(res.reasons), "; ") + ".";
+        c.details = res.reasons;
+        return;
+    }
+    const std::vector<std::string> conflict = conflicts(res, in, sep);
+    std::vector<Bound> bounds;
+    const Moment reading = in.first.when;
+    if (res.first.permissible && !res.conditional.empty()) {
+        bounds.push_back({"o intervalo condicional de Henssge, dados os momentos informados",
+                          res.conditional});
+    } else {
+        bounds.push_back({"o limite de 95 % da 1ª leitura", res.first.death_95});
+    }
+    if (in.last_seen_alive) {
+        bounds.push_back({"visto com vida pela última vez",
+                          {{*in.last_seen_alive, Moment::max()}}});
+    }
+    if (in.found_dead) {
+        bounds.push_back({"encontrado morto", {{Moment::min(), *in.found_dead}}});
+    }
+    if (res.second && res.second->ok) {
+        bounds.push_back({"o limite de 95 % da 2ª leitura", res.second->death_95});
+    }
+    std::vector<DeathSpan> spans = conflict.empty() ? meet_all(bounds) : std::vector<DeathSpan>{};
+    if (conflict.empty() && spans.empty()) {
+        std::vector<std::string> names;
+        for (const Bound& b : bounds) names.push_back(b.name);
+        c.kind = Conclusion::Kind::Warning;
+        c.details = {"Não há momento que satisfaça ao mesmo tempo " + join(names, ", ") + "."};
+        c.headline = "Atenção: " + lower_first(c.details.front());
+        return;
+    }
+    if (!conflict.empty()) {
+        c.kind = Conclusion::Kind::Warning;
+        c.headline = "Atenção, dados em conflito, sem conclusão: " + join(lowered(conflict), " ");
+        c.details = conflict;
+        c.details.push_back("Revise os valores, os horários e as condições do caso.");
+        return;
+    }
+    c.kind = Conclusion::Kind::Interval;
+    c.spans = spans;
+    std::vector<std::string> hours;
+    for (const DeathSpan& s : spans) {
+        hours.push_back(hours_span_text(
+            {hours_between(s.latest, reading), hours_between(s.earliest, reading)}, sep));
+    }
+    c.headline = "Conclusão: morte " + spans_text(spans) + " (" + join(hours, " ou ") +
+                 " antes da 1ª leitura).";
+    // The end a bound sets is the one it shares with the conclusion; the moments and the
+    // second reading are named before the first's estimate when both fall on the same minute.
+    const auto named = [&](bool earliest) {
+        const Moment end = earliest ? spans.front().earliest : spans.back().latest;
+        for (std::size_t order : {std::size_t(1), std::size_t(2), std::size_t(3), std::size_t(0)}) {
+            if (order >= bounds.size()) continue;
+            for (const DeathSpan& s : bounds[order].spans) {
+                if ((earliest ? s.earliest : s.latest) == end) return bounds[order].name;
+            }
+        }
+        return bounds.front().name;
+    };
+    c.details = {"Morte mais cedo, " + moment_text(spans.front().earliest) + ": " + named(true) + ".",
+                 "Morte mais tarde, " + moment_text(spans.back().latest) + ": " + named(false) +
+                     "."};
+    if (bounds.size() > 1) {
+        std::vector<std::string> names;
+        for (const Bound& b : bounds) names.push_back(b.name);
+        c.details.push_back("Feita de: " + join(names, "; ") + ".");
+    }
+}
+
+// The method does not apply: its numbers stay only as a reference, said to be one, and
+// nothing of them is a result (no death interval, no conditional, no agreement).
+void keep_for_reference_only(Result& res) {
+    for (ReadingResult* r : {&res.first, res.second ? &*res.second : nullptr}) {
+        if (r == nullptr || !r->ok) continue;
+        r->hours_text = "só para referência, o método não se aplica: " + r->hours_text;
+        r->interval_text.clear();
+    }
+    res.conditional.clear();
+    res.conditional_text.clear();
+    res.overlap.clear();
+    res.agreement_text.clear();
+    res.readings_disagree = false;
+}
+
 }  // namespace
 
 std::string moment_text(Moment m) {
@@ -341,44 +533,54 @@ std::span<const ContraindicationText, kContraindicationCount> contraindications(
     return kContraindications;
 }
 
-Result build_result(const Inputs& in, std::string_view sep) {
+Result build_result(const Inputs& in, std::string_view sep,
+                    std::span<const std::string> field_errors) {
     Result res;
     res.inputs = in;
     res.input_lines = input_lines(in, sep);
+    res.field_errors.assign(field_errors.begin(), field_errors.end());
     for (std::size_t i = 0; i < kContraindicationCount; ++i) {
         if (in.ticked[i]) res.reasons.emplace_back(kContraindications[i].label);
     }
     const bool ruled_out = !res.reasons.empty();
-    const std::vector<std::string> bad_ranges = range_errors(in);
+    res.reasons.insert(res.reasons.end(), field_errors.begin(), field_errors.end());
+    // A value the user did not type is never computed on: with a field unread, nothing is.
+    const bool readable = field_errors.empty();
+    const std::vector<std::string> bad_ranges = readable ? range_errors(in) : std::vector<std::string>{};
     res.reasons.insert(res.reasons.end(), bad_ranges.begin(), bad_ranges.end());
+    const bool computable = readable && bad_ranges.empty();
 
-    res.first = reading_result(in.first, in, bad_ranges.empty(), sep);
-    if (in.second) {
-        if (in.second->when <= in.first.when) {
+    if (computable) {
+        res.first = reading_result(in.first, in, true, sep);
+        if (in.second && in.second->when > in.first.when) {
+            res.second = reading_result(*in.second, in, true, sep);
+        } else if (in.second) {
             ReadingResult r;
-            r.hours_text = "A 2ª leitura deve ser posterior à 1ª.";
+            r.hours_text = "Sem cálculo, a 2ª leitura não é posterior à 1ª.";
             res.second = r;
-            res.reasons.push_back(r.hours_text);
-        } else {
-            res.second = reading_result(*in.second, in, bad_ranges.empty(), sep);
         }
-    }
-    if (bad_ranges.empty() && !res.first.ok) res.reasons.push_back(res.first.hours_text);
-
-    res.applicable = !ruled_out && res.first.ok;
-    if (ruled_out || res.first.status == Status::NotApplicable) {
-        res.verdict = "Não aplicável: " + join(res.reasons, "; ");
-    } else if (!res.first.ok) {
-        res.verdict = "Sem resultado: " + join(res.reasons, "; ");
+        if (!res.first.ok) res.reasons.push_back(status_text(res.first.status, sep));
     } else {
-        res.verdict = "Tempo desde a morte na 1ª leitura: " + res.first.hours_text + ".";
+        res.first.hours_text = "Sem cálculo, corrija os valores indicados.";
+        if (in.second) res.second = res.first;
     }
 
     res.factor_text = factor_text(in, sep);
-    add_conditional(res, in, sep);
-    add_agreement(res);
+    if (computable) {
+        add_conditional(res, in, sep);
+        add_agreement(res);
+    }
+    add_conclusion(res, in, sep, ruled_out);
+    const bool method_applies = res.conclusion.kind != Conclusion::Kind::NotApplicable;
     add_signs(res, in, sep);
-    add_newton(res, in, sep);
+    res.verdict = res.conclusion.headline;
+    res.applicable = res.conclusion.kind == Conclusion::Kind::Interval;
+    if (!method_applies) keep_for_reference_only(res);
+    if (computable) {
+        add_newton(res, in, sep);
+    } else {
+        res.newton_text = "Comparação com Newton indisponível: corrija os valores indicados.";
+    }
     add_plot(res, in, sep);
     return res;
 }
@@ -404,9 +606,11 @@ std::optional<henssge::Range> tables_factor(const Inputs& in) {
 
 bool factor_follows_tables(const Inputs& in) {
     const std::optional<henssge::Range> f = tables_factor(in);
-    const auto hundredths = [](double v) { return std::llround(v * 100.0); };
-    return f && hundredths(f->lo) == hundredths(std::min(in.factor.lo, in.factor.hi)) &&
-           hundredths(f->hi) == hundredths(std::max(in.factor.lo, in.factor.hi));
+    if (!f || !std::isfinite(in.factor.lo) || !std::isfinite(in.factor.hi)) return false;
+    // At the field's own precision, so that a factor typed one thousandth away is the user's.
+    const auto thousandths = [](double v) { return std::llround(v * 1000.0); };
+    return thousandths(f->lo) == thousandths(std::min(in.factor.lo, in.factor.hi)) &&
+           thousandths(f->hi) == thousandths(std::max(in.factor.lo, in.factor.hi));
 }
 
 std::string factor_text(const Inputs& in, std::string_view sep) {
@@ -433,6 +637,32 @@ std::optional<std::string> bring_main_readings(const MainReadings& main,
     inputs.first = {first_day + minutes(main.minute1), main.first / 10.0};
     inputs.second = Reading{first_day + minutes(main.minute2), main.second / 10.0};
     return std::nullopt;
+}
+
+std::string brought_text(const Inputs& before, const Inputs& after, Moment now,
+                         std::string_view sep) {
+    const auto reading = [&](const Reading& r) {
+        return fixed_text(r.rectal, 2, sep) + " °C em " + moment_text(r.when);
+    };
+    std::string text = "Trazido da janela principal: temperatura ambiente " +
+                       fixed_text(after.ambient.lo, 1, sep) + " °C";
+    if (!exact(before.ambient)) {
+        text += " (a faixa de " + fixed_text(before.ambient.lo, 1, sep) + " a " +
+                fixed_text(before.ambient.hi, 1, sep) + " °C virou um só valor)";
+    }
+    text += "; 1ª leitura " + reading(after.first);
+    if (after.second) text += "; 2ª leitura " + reading(*after.second);
+    text += ".";
+    std::vector<std::string> future;
+    for (const Reading* r : {&after.first, after.second ? &*after.second : nullptr}) {
+        if (r != nullptr && r->when > now) future.push_back(moment_text(r->when));
+    }
+    if (!future.empty()) {
+        text += " Atenção: " + join(future, " e ") +
+                (future.size() == 1 ? " ainda não chegou" : " ainda não chegaram") +
+                "; confira a data e a hora das leituras.";
+    }
+    return text;
 }
 
 }  // namespace tepidex::nomogram

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "case_detail.h"
+#include "tepidex/nomogram_fields.h"
 
 namespace tepidex::nomogram::detail {
 namespace {
@@ -40,20 +41,46 @@ void add_ticks(Plot& p) {
 
 void add_plot(Result& res, const Inputs& in, std::string_view sep) {
     Plot& p = res.plot;
+    p.ambient_low = in.ambient.lo;
+    p.ambient_high = in.ambient.hi;
     p.ambient = mid(in.ambient);
+    if (!std::isfinite(p.ambient) || in.ambient.lo > in.ambient.hi) {
+        // Nothing to draw the ambient at: the axis takes the readings' level, and no line.
+        p.ambient = std::isfinite(in.first.rectal) ? in.first.rectal : henssge::kDefaultT0;
+        p.ambient_low = p.ambient_high = std::nan("");
+    }
     std::vector<const Reading*> readings{&in.first};
     if (in.second) readings.push_back(&*in.second);
     Moment from = in.first.when, to = in.first.when;
     for (const Reading* r : readings) {
-        p.readings.push_back({plot_minutes(r->when), r->rectal});
+        if (std::isfinite(r->rectal)) p.readings.push_back({plot_minutes(r->when), r->rectal});
         from = std::min(from, r->when);
         to = std::max(to, r->when);
     }
-    for (const DeathSpan& s : res.first.death_95) p.shaded.push_back(s);
-    if (res.second) {
-        for (const DeathSpan& s : res.second->death_95) p.shaded.push_back(s);
+    // Where the method does not apply, or nothing could be computed, nothing is shaded: a
+    // shaded span reads as a result.
+    const Conclusion::Kind kind = res.conclusion.kind;
+    const bool results = kind == Conclusion::Kind::Interval || kind == Conclusion::Kind::Warning;
+    if (results) {
+        for (const DeathSpan& s : res.first.death_95) p.shaded.push_back(s);
+        if (res.second) {
+            for (const DeathSpan& s : res.second->death_95) p.shaded.push_back(s);
+        }
     }
     for (const DeathSpan& s : p.shaded) from = std::min(from, s.earliest);
+    // What the text says, drawn too: the moments given, the conclusion, the estimate.
+    if (results) {
+        if (in.last_seen_alive) p.marks.push_back({*in.last_seen_alive, "Visto com vida"});
+        if (in.found_dead) p.marks.push_back({*in.found_dead, "Encontrado morto"});
+        if (res.first.permissible) {
+            p.marks.push_back({before(in.first.when, res.first.hours), "Estimativa"});
+        }
+    }
+    p.concluded = res.conclusion.spans;
+    for (const Plot::Mark& m : p.marks) {
+        from = std::min(from, m.at);
+        to = std::max(to, m.at);
+    }
     for (const DeathSpan& s : res.conditional) from = std::min(from, s.earliest);
     if (res.newton) from = std::min(from, res.newton->band.earliest);
     to += minutes(60);
@@ -79,8 +106,10 @@ void add_plot(Result& res, const Inputs& in, std::string_view sep) {
             summary.push_back("curva de Henssge pela " + std::to_string(index) + "ª leitura, de " +
                               degrees_text(in.t0, sep) + " em " + moment_text(death));
         }
-        summary.push_back(std::to_string(index) + "ª leitura: " + degrees_text(r->rectal, sep) +
-                          " em " + moment_text(r->when));
+        // As entered: a reading of 33,04 °C is not "33,0 °C".
+        summary.push_back(std::to_string(index) + "ª leitura: " +
+                          field_text(Field::FirstRectal, r->rectal, sep) + " °C em " +
+                          moment_text(r->when));
         ++index;
     }
     if (res.newton) {
@@ -97,9 +126,21 @@ void add_plot(Result& res, const Inputs& in, std::string_view sep) {
     p.from = from;
     p.to = to;
     add_ticks(p);
-    summary.push_back("temperatura ambiente " + degrees_text(p.ambient, sep));
+    // A range is said as one, not as the middle the curves are drawn at.
+    summary.push_back(
+        exact(in.ambient)
+            ? "temperatura ambiente " + field_text(Field::AmbientLo, in.ambient.lo, sep) + " °C"
+            : "temperatura ambiente de " + field_text(Field::AmbientLo, in.ambient.lo, sep) +
+                  " a " + field_text(Field::AmbientHi, in.ambient.hi, sep) +
+                  " °C (curvas desenhadas no meio da faixa)");
     if (!p.shaded.empty())
         summary.push_back("intervalo de 95 % sombreado: morte " + spans_text(p.shaded));
+    if (!p.concluded.empty())
+        summary.push_back("conclusão, na faixa escura sob o gráfico: morte " +
+                          spans_text(p.concluded));
+    for (const Plot::Mark& m : p.marks) {
+        summary.push_back("marca \"" + m.label + "\" em " + moment_text(m.at));
+    }
     res.plot_summary = "Gráfico da temperatura retal pelo horário, de " + moment_text(p.from) +
                        " a " + moment_text(p.to) + ": " + join(summary, "; ") + ".";
 }

@@ -7,11 +7,11 @@
 #include <QDateTimeEdit>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -21,6 +21,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <tuple>
 
 #include "tepidex/factor.h"
@@ -50,20 +52,6 @@ QDateTimeEdit* date_time_edit(const char* name, const QString& accessible) {
     return e;
 }
 
-QDoubleSpinBox* number_box(const char* name, double low, double high, int decimals, double value,
-                           const QString& unit) {
-    auto* s = new QDoubleSpinBox;
-    s->setObjectName(name);
-    s->setRange(low, high);
-    s->setDecimals(decimals);
-    s->setSingleStep(decimals >= 2 ? 0.1 : 1.0);
-    s->setValue(value);
-    s->setSuffix(QStringLiteral(" ") + unit);
-    // Typing replaces the number: the keyboard user enters values, not steps.
-    s->setKeyboardTracking(true);
-    return s;
-}
-
 // A label that the screen reader reads as text and the user may select.
 QLabel* result_label(const char* name, const QString& accessible) {
     auto* l = new QLabel;
@@ -91,36 +79,74 @@ NomogramWindow::NomogramWindow(MainReadingsSource main_readings, QLocale locale,
 
 NomogramWindow::~NomogramWindow() = default;
 
+QLineEdit* NomogramWindow::number_field(Field id) {
+    const FieldSpec& f = field_spec(id);
+    auto* e = new QLineEdit(qs(field_text(id, f.start, separator_)));
+    e->setObjectName(qs(f.name));
+    e->setToolTip(qs(field_rule(id, separator_)));
+    e->setAccessibleDescription(e->toolTip());
+    // Wide enough for the longest value the field takes, no wider: the form stays narrow.
+    e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("-000,000")) + 16);
+    fields_[static_cast<std::size_t>(id)] = e;
+    connect(e, &QLineEdit::textChanged, this, &NomogramWindow::recompute);
+    return e;
+}
+
+// The unit beside the field, outside the text, so that what is typed is only the number.
+QWidget* NomogramWindow::with_unit(QLineEdit* edit, Field id) {
+    const std::string_view unit = field_spec(id).unit;
+    if (unit.empty()) return edit;
+    auto* box = new QWidget;
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(edit);
+    row->addWidget(new QLabel(qs(unit)));
+    row->addStretch(1);
+    return box;
+}
+
+// One message row under the fields it speaks for, shown only while one of them is wrong.
+void NomogramWindow::add_error_row(QFormLayout* form, std::initializer_list<Field> ids) {
+    QLabel* l = result_label("", QStringLiteral("Erro no campo"));
+    l->setObjectName(qs(field_spec(*ids.begin()).name) + QStringLiteral("_error"));
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, QColor(170, 0, 0));
+    l->setPalette(pal);
+    l->hide();
+    form->addRow(QString(), l);
+    for (Field id : ids) field_error_[static_cast<std::size_t>(id)] = l;
+}
+
 NomogramWindow::RangeRow NomogramWindow::range_row(QFormLayout* form, const QString& label,
-                                                   const char* name, double low, double high,
-                                                   int decimals, double value,
-                                                   const QString& unit) {
+                                                   const char* name, Field lo, Field hi) {
     const QString plain = QString(label).remove(QLatin1Char('&')).remove(QLatin1Char(':'));
     RangeRow r{};
-    r.lo = number_box((std::string(name) + "_lo").c_str(), low, high, decimals, value, unit);
+    r.lo = number_field(lo);
+    r.lo->setAccessibleName(plain);
     r.is_range = new QCheckBox(QStringLiteral("faixa, até"));
     r.is_range->setObjectName(QString::fromLatin1(name) + QStringLiteral("_is_range"));
     r.is_range->setAccessibleName(plain + QStringLiteral(": informar uma faixa"));
-    r.hi = number_box((std::string(name) + "_hi").c_str(), low, high, decimals, value, unit);
+    r.hi = number_field(hi);
     r.hi->setAccessibleName(plain + QStringLiteral(", até"));
     r.hi->setEnabled(false);
     auto* row = new QHBoxLayout;
-    row->addWidget(r.lo, 1);
+    row->addWidget(r.lo);
     row->addWidget(r.is_range);
-    row->addWidget(r.hi, 1);
+    // The "até" field beside the check box, the room left over after it.
+    row->addWidget(with_unit(r.hi, hi));
+    row->addStretch(1);
     auto* l = new QLabel(label);
     l->setBuddy(r.lo);
     form->addRow(l, row);
-    QDoubleSpinBox* hi = r.hi;
-    QDoubleSpinBox* lo = r.lo;
-    connect(r.is_range, &QCheckBox::toggled, this, [this, hi, lo](bool on) {
-        hi->setEnabled(on);
+    add_error_row(form, {lo, hi});
+    QLineEdit* hi_edit = r.hi;
+    QLineEdit* lo_edit = r.lo;
+    connect(r.is_range, &QCheckBox::toggled, this, [this, hi_edit, lo_edit](bool on) {
+        hi_edit->setEnabled(on);
         // A range starts as the one value entered so far.
-        if (on && !filling_) hi->setValue(lo->value());
+        if (on && !filling_) hi_edit->setText(lo_edit->text());
         recompute();
     });
-    connect(r.lo, &QDoubleSpinBox::valueChanged, this, &NomogramWindow::recompute);
-    connect(r.hi, &QDoubleSpinBox::valueChanged, this, &NomogramWindow::recompute);
     return r;
 }
 
@@ -138,12 +164,12 @@ void NomogramWindow::build() {
     QGroupBox* resultBox = build_result_group();
     // After the fields exist: the weight moves a factor adjusted to it, and a factor typed
     // into the field is the user's own.
-    for (QDoubleSpinBox* w : {weight_.lo, weight_.hi}) {
-        connect(w, &QDoubleSpinBox::valueChanged, this, &NomogramWindow::follow_weight);
+    for (QLineEdit* w : {weight_.lo, weight_.hi}) {
+        connect(w, &QLineEdit::textChanged, this, &NomogramWindow::follow_weight);
     }
     connect(weight_.is_range, &QCheckBox::toggled, this, &NomogramWindow::follow_weight);
-    for (QDoubleSpinBox* f : {factor_.lo, factor_.hi}) {
-        connect(f, &QDoubleSpinBox::valueChanged, this, &NomogramWindow::factor_typed);
+    for (QLineEdit* f : {factor_.lo, factor_.hi}) {
+        connect(f, &QLineEdit::textChanged, this, &NomogramWindow::factor_typed);
     }
     connect(factor_.is_range, &QCheckBox::toggled, this, &NomogramWindow::factor_typed);
 
@@ -184,26 +210,27 @@ QGroupBox* NomogramWindow::build_case_group(const QDateTime& start) {
     auto* whenLabel = new QLabel(QStringLiteral("&Data e hora da leitura retal:"));
     whenLabel->setBuddy(first_when_);
     form->addRow(whenLabel, first_when_);
-    first_rectal_ = number_box("first_rectal", 0.0, 50.0, 2, 30.0, QStringLiteral("°C"));
+    first_rectal_ = number_field(Field::FirstRectal);
+    first_rectal_->setAccessibleName(QStringLiteral("Temperatura retal:"));
     auto* rectalLabel = new QLabel(QStringLiteral("Temperatura &retal:"));
     rectalLabel->setBuddy(first_rectal_);
-    form->addRow(rectalLabel, first_rectal_);
-    ambient_ = range_row(form, QStringLiteral("Temperatura &ambiente:"), "ambient", -30.0, 50.0, 1,
-                         20.0, QStringLiteral("°C"));
-    weight_ = range_row(form, QStringLiteral("&Peso do corpo:"), "weight", henssge::kMinWeight,
-                        henssge::kMaxWeight, 1, 70.0, QStringLiteral("kg"));
-    factor_ = range_row(form, QStringLiteral("&Fator corretivo:"), "factor", henssge::kMinFactor,
-                        henssge::kMaxFactor, 2, 1.0, QString());
+    form->addRow(rectalLabel, with_unit(first_rectal_, Field::FirstRectal));
+    add_error_row(form, {Field::FirstRectal});
+    ambient_ = range_row(form, QStringLiteral("Temperatura &ambiente:"), "ambient",
+                         Field::AmbientLo, Field::AmbientHi);
+    weight_ = range_row(form, QStringLiteral("&Peso do corpo:"), "weight", Field::WeightLo,
+                        Field::WeightHi);
+    factor_ = range_row(form, QStringLiteral("&Fator corretivo:"), "factor", Field::FactorLo,
+                        Field::FactorHi);
 
     build_factor_rows(form);
 
-    t0_ = number_box("t0", henssge::kMinT0, henssge::kMaxT0, 1, henssge::kDefaultT0,
-                     QStringLiteral("°C"));
+    t0_ = number_field(Field::T0);
+    t0_->setAccessibleName(QStringLiteral("T0, retal na morte:"));
     auto* t0Label = new QLabel(QStringLiteral("T&0, retal na morte:"));
     t0Label->setBuddy(t0_);
-    form->addRow(t0Label, t0_);
-    connect(t0_, &QDoubleSpinBox::valueChanged, this, &NomogramWindow::recompute);
-    connect(first_rectal_, &QDoubleSpinBox::valueChanged, this, &NomogramWindow::recompute);
+    form->addRow(t0Label, with_unit(t0_, Field::T0));
+    add_error_row(form, {Field::T0});
     return caseBox;
 }
 
@@ -266,10 +293,12 @@ QGroupBox* NomogramWindow::build_optional_group(const QDateTime& start) {
     second_when_ = date_time_edit("second_when", QStringLiteral("Data e hora da 2ª leitura"));
     second_when_->setDateTime(start.addSecs(3600));
     more->addRow(second_on_, second_when_);
-    second_rectal_ = number_box("second_rectal", 0.0, 50.0, 2, 29.0, QStringLiteral("°C"));
+    second_rectal_ = number_field(Field::SecondRectal);
+    second_rectal_->setAccessibleName(QStringLiteral("Temperatura da 2ª leitura:"));
     auto* secondLabel = new QLabel(QStringLiteral("Te&mperatura da 2ª leitura:"));
     secondLabel->setBuddy(second_rectal_);
-    more->addRow(secondLabel, second_rectal_);
+    more->addRow(secondLabel, with_unit(second_rectal_, Field::SecondRectal));
+    add_error_row(more, {Field::SecondRectal});
     alive_on_ = new QCheckBox(QStringLiteral("&Visto com vida pela última vez em:"));
     alive_on_->setObjectName(QStringLiteral("alive_on"));
     alive_when_ = date_time_edit("alive_when", QStringLiteral("Visto com vida pela última vez"));
@@ -291,7 +320,6 @@ QGroupBox* NomogramWindow::build_optional_group(const QDateTime& start) {
     second_rectal_->setEnabled(false);
     connect(second_on_, &QCheckBox::toggled, second_rectal_, &QWidget::setEnabled);
     connect(first_when_, &QDateTimeEdit::dateTimeChanged, this, &NomogramWindow::recompute);
-    connect(second_rectal_, &QDoubleSpinBox::valueChanged, this, &NomogramWindow::recompute);
     return moreBox;
 }
 
@@ -352,10 +380,19 @@ QGroupBox* NomogramWindow::build_result_group() {
     // The result and the plot.
     auto* resultBox = new QGroupBox(QStringLiteral("Resultado"));
     auto* results = new QVBoxLayout(resultBox);
-    verdict_ = result_label("verdict", QStringLiteral("Resultado"));
+    auto* heading = new QLabel(QStringLiteral("Conclusão"));
+    heading->setObjectName(QStringLiteral("conclusion_heading"));
+    QFont big = heading->font();
+    big.setBold(true);
+    big.setPointSizeF(big.pointSizeF() * 1.15);
+    heading->setFont(big);
+    results->addWidget(heading);
+    verdict_ = result_label("verdict", QStringLiteral("Conclusão"));
     QFont bold = verdict_->font();
     bold.setBold(true);
     verdict_->setFont(bold);
+    conclusion_details_ =
+        result_label("conclusion_details", QStringLiteral("Conclusão, de onde vem cada limite"));
     first_hours_ = result_label("first_hours", QStringLiteral("1ª leitura, horas desde a morte"));
     first_interval_ = result_label("first_interval", QStringLiteral("1ª leitura, intervalo"));
     second_hours_ = result_label("second_hours", QStringLiteral("2ª leitura, horas desde a morte"));
@@ -363,7 +400,7 @@ QGroupBox* NomogramWindow::build_result_group() {
     agreement_ = result_label("agreement", QStringLiteral("Concordância das leituras"));
     conditional_ = result_label("conditional", QStringLiteral("Intervalo condicional"));
     newton_ = result_label("newton", QStringLiteral("Comparação com Newton"));
-    for (QLabel* l : {verdict_, first_hours_, first_interval_, second_hours_, second_interval_,
+    for (QLabel* l : {verdict_, conclusion_details_, first_hours_, first_interval_, second_hours_, second_interval_,
                       agreement_, conditional_, newton_}) {
         results->addWidget(l);
     }
@@ -376,16 +413,51 @@ QGroupBox* NomogramWindow::build_result_group() {
     return resultBox;
 }
 
+bool NomogramWindow::in_use(Field id) const {
+    switch (id) {
+        case Field::AmbientHi:
+            return ambient_.is_range->isChecked();
+        case Field::WeightHi:
+            return weight_.is_range->isChecked();
+        case Field::FactorHi:
+            return factor_.is_range->isChecked();
+        case Field::SecondRectal:
+            return second_on_->isChecked();
+        default:
+            return true;
+    }
+}
+
+double NomogramWindow::number(Field id) const {
+    const QLineEdit* e = fields_[static_cast<std::size_t>(id)];
+    const ParsedField p = parse_field(id, e->text().toStdString(), separator_);
+    return p.value ? *p.value : std::numeric_limits<double>::quiet_NaN();
+}
+
+void NomogramWindow::set_number(Field id, double value) {
+    fields_[static_cast<std::size_t>(id)]->setText(qs(field_text(id, value, separator_)));
+}
+
+std::vector<std::string> NomogramWindow::field_errors() const {
+    std::vector<std::string> out;
+    for (const FieldSpec& f : field_specs()) {
+        if (!in_use(f.id)) continue;
+        const QLineEdit* e = fields_[static_cast<std::size_t>(f.id)];
+        ParsedField p = parse_field(f.id, e->text().toStdString(), separator_);
+        if (!p.value) out.push_back(std::move(p.error));
+    }
+    return out;
+}
+
 Inputs NomogramWindow::inputs() const {
     Inputs in;
-    in.first = {to_moment(first_when_->dateTime()), first_rectal_->value()};
-    const auto range = [](const RangeRow& r) {
-        return henssge::Range{r.lo->value(),
-                              r.is_range->isChecked() ? r.hi->value() : r.lo->value()};
+    in.first = {to_moment(first_when_->dateTime()), number(Field::FirstRectal)};
+    const auto range = [this](const RangeRow& r, Field lo, Field hi) {
+        return henssge::Range{number(lo), r.is_range->isChecked() ? number(hi) : number(lo)};
     };
-    in.ambient = range(ambient_);
-    in.weight = range(weight_);
-    in.factor = range(factor_);
+    in.ambient = range(ambient_, Field::AmbientLo, Field::AmbientHi);
+    in.weight = range(weight_, Field::WeightLo, Field::WeightHi);
+    in.factor = range(factor_, Field::FactorLo, Field::FactorHi);
     if (const int row = condition_->currentIndex(); row > 0) {
         in.condition = factor::conditions()[std::size_t(row - 1)].id;
     }
@@ -395,9 +467,9 @@ Inputs NomogramWindow::inputs() const {
         in.ground = g;
     }
     in.adjust_to_weight = adjust_->isChecked();
-    in.t0 = t0_->value();
+    in.t0 = number(Field::T0);
     if (second_on_->isChecked()) {
-        in.second = Reading{to_moment(second_when_->dateTime()), second_rectal_->value()};
+        in.second = Reading{to_moment(second_when_->dateTime()), number(Field::SecondRectal)};
     }
     if (alive_on_->isChecked()) in.last_seen_alive = to_moment(alive_when_->dateTime());
     if (found_on_->isChecked()) in.found_dead = to_moment(found_when_->dateTime());
@@ -411,7 +483,7 @@ Inputs NomogramWindow::inputs() const {
 void NomogramWindow::set_inputs(const Inputs& in) {
     filling_ = true;
     first_when_->setDateTime(to_qdatetime(in.first.when));
-    first_rectal_->setValue(in.first.rectal);
+    set_number(Field::FirstRectal, in.first.rectal);
     // Before the factor: choosing a condition puts the table's factor in the field.
     const auto table = factor::conditions();
     const auto chosen = std::find_if(table.begin(), table.end(),
@@ -421,17 +493,19 @@ void NomogramWindow::set_inputs(const Inputs& in) {
                                                                 : std::string_view(in.ground)));
     ground_->setCurrentIndex(std::max(ground, 0));
     adjust_->setChecked(in.adjust_to_weight);
-    for (auto [row, r] : {std::pair{&ambient_, in.ambient}, std::pair{&weight_, in.weight},
-                          std::pair{&factor_, in.factor}}) {
+    for (auto [row, r, lo, hi] :
+         {std::tuple{&ambient_, in.ambient, Field::AmbientLo, Field::AmbientHi},
+          std::tuple{&weight_, in.weight, Field::WeightLo, Field::WeightHi},
+          std::tuple{&factor_, in.factor, Field::FactorLo, Field::FactorHi}}) {
         row->is_range->setChecked(r.lo != r.hi);
-        row->lo->setValue(r.lo);
-        row->hi->setValue(r.hi);
+        set_number(lo, r.lo);
+        set_number(hi, r.hi);
     }
-    t0_->setValue(in.t0);
+    set_number(Field::T0, in.t0);
     second_on_->setChecked(in.second.has_value());
     if (in.second) {
         second_when_->setDateTime(to_qdatetime(in.second->when));
-        second_rectal_->setValue(in.second->rectal);
+        set_number(Field::SecondRectal, in.second->rectal);
     }
     alive_on_->setChecked(in.last_seen_alive.has_value());
     if (in.last_seen_alive) alive_when_->setDateTime(to_qdatetime(*in.last_seen_alive));
@@ -447,16 +521,70 @@ void NomogramWindow::set_inputs(const Inputs& in) {
 
 void NomogramWindow::recompute() {
     if (filling_ || verdict_ == nullptr) return;
-    result_ = build_result(inputs(), separator_);
+    // The main window's message speaks of what was brought; after another edit it no longer
+    // describes the case.
+    if (!bringing_) bridge_message_->clear();
+    const std::vector<std::string> errors = field_errors();
+    result_ = build_result(inputs(), separator_, errors);
+    show_field_errors();
     show_result();
+}
+
+// Each field that cannot be read gets a red frame, and its message under it and in its
+// accessible description; mended, it goes back to its rule.
+void NomogramWindow::show_field_errors() {
+    std::array<QString, kFieldCount> messages;
+    for (const FieldSpec& f : field_specs()) {
+        const std::size_t i = static_cast<std::size_t>(f.id);
+        QLineEdit* e = fields_[i];
+        const ParsedField p = parse_field(f.id, e->text().toStdString(), separator_);
+        const bool wrong = in_use(f.id) && !p.value;
+        e->setStyleSheet(wrong ? QStringLiteral("QLineEdit { border: 2px solid #aa0000; }")
+                               : QString());
+        e->setAccessibleDescription(wrong ? qs(p.error) : e->toolTip());
+        if (wrong) {
+            QString& m = messages[static_cast<std::size_t>(
+                std::find(field_error_.begin(), field_error_.end(), field_error_[i]) -
+                field_error_.begin())];
+            if (!m.isEmpty()) m += QLatin1Char('\n');
+            m += qs(p.error);
+        }
+    }
+    for (std::size_t i = 0; i < kFieldCount; ++i) {
+        QLabel* l = field_error_[i];
+        if (std::find(field_error_.begin(), field_error_.end(), l) - field_error_.begin() !=
+            std::ptrdiff_t(i)) {
+            continue;  // the row was set with its first field
+        }
+        l->setText(messages[i]);
+        l->setVisible(!messages[i].isEmpty());
+    }
 }
 
 void NomogramWindow::show_result() {
     const Result& r = result_;
-    verdict_->setText(qs(r.verdict));
+    using Kind = Conclusion::Kind;
+    const Conclusion& c = r.conclusion;
+    verdict_->setText(qs(c.headline));
+    std::vector<std::string> details = c.details;
+    QString more;
+    for (const std::string& d : details) {
+        // The headline already says it when there is one reason.
+        if (details.size() == 1 && c.kind != Kind::Interval) break;
+        if (!more.isEmpty()) more += QLatin1Char('\n');
+        more += QStringLiteral("• ") + qs(d);
+    }
+    conclusion_details_->setText(more);
+    conclusion_details_->setVisible(!more.isEmpty());
     QPalette pal = verdict_->palette();
-    pal.setColor(QPalette::WindowText, r.applicable ? QColor(0, 90, 0) : QColor(170, 0, 0));
+    pal.setColor(QPalette::WindowText,
+                 c.kind == Kind::Interval ? QColor(0, 90, 0) : QColor(170, 0, 0));
     verdict_->setPalette(pal);
+    // What the method would say where it does not apply is only a reference: greyed.
+    const bool reference = c.kind == Kind::NotApplicable;
+    for (QLabel* l : {first_hours_, first_interval_, second_hours_, second_interval_}) {
+        l->setEnabled(!reference);
+    }
     first_hours_->setText(QStringLiteral("1ª leitura: ") + qs(r.first.hours_text));
     first_interval_->setText(qs(r.first.interval_text));
     first_interval_->setVisible(!r.first.interval_text.empty());
@@ -497,8 +625,8 @@ void NomogramWindow::follow_factor_tables() {
         // The field takes the tables' factor as the user's own entry would, once.
         filling_ = true;
         factor_.is_range->setChecked(f->lo != f->hi);
-        factor_.lo->setValue(f->lo);
-        factor_.hi->setValue(f->hi);
+        set_number(Field::FactorLo, f->lo);
+        set_number(Field::FactorHi, f->hi);
         filling_ = false;
     }
     recompute();
@@ -522,18 +650,31 @@ void NomogramWindow::factor_typed() {
 
 void NomogramWindow::bring_main_readings() {
     if (!main_readings_) return;
-    Inputs in = inputs();
+    const Inputs before = inputs();
+    Inputs in = before;
     const std::chrono::local_days day =
         std::chrono::floor<std::chrono::days>(to_moment(first_when_->dateTime()));
+    bringing_ = true;
     if (const std::optional<std::string> refusal =
             nomogram::bring_main_readings(main_readings_(), day, in)) {
         bridge_message_->setText(qs(*refusal));
-        return;
+    } else {
+        // Only what is brought is written: a field being mended elsewhere keeps its text.
+        filling_ = true;
+        ambient_.is_range->setChecked(false);
+        set_number(Field::AmbientLo, in.ambient.lo);
+        set_number(Field::AmbientHi, in.ambient.lo);
+        first_when_->setDateTime(to_qdatetime(in.first.when));
+        set_number(Field::FirstRectal, in.first.rectal);
+        second_on_->setChecked(true);
+        second_when_->setDateTime(to_qdatetime(in.second->when));
+        set_number(Field::SecondRectal, in.second->rectal);
+        filling_ = false;
+        bridge_message_->setText(qs(brought_text(
+            before, in, to_moment(QDateTime::currentDateTime()), separator_)));
+        recompute();
     }
-    set_inputs(in);
-    bridge_message_->setText(QStringLiteral(
-        "Leituras trazidas da janela principal: temperatura ambiente e duas leituras retais, "
-        "no dia da leitura acima."));
+    bringing_ = false;
 }
 
 void NomogramWindow::show_help() {

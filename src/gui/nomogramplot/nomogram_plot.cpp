@@ -40,7 +40,9 @@ struct Measure {
           pad(em * 0.5) {}
 };
 
-enum class Kind { Shade, Model, Newton, Ambient, Readings };
+enum class Kind { Shade, Concluded, Model, Newton, Ambient, Readings };
+const QColor kConcluded(40, 40, 40);
+const QColor kMark(60, 60, 60);
 struct Entry {
     QString name;
     Kind kind;
@@ -51,6 +53,7 @@ std::vector<Entry> entries_of(const Plot& plot) {
     std::vector<Entry> e;
     // One entry for the interval, however many pieces it is drawn in.
     if (!plot.shaded.empty()) e.push_back({QStringLiteral("Morte 95 %"), Kind::Shade});
+    if (!plot.concluded.empty()) e.push_back({QStringLiteral("Conclusão"), Kind::Concluded});
     for (std::size_t i = 0; i < plot.model_curves.size() && i < std::size(kModel); ++i) {
         e.push_back({QStringLiteral("Henssge %1ª").arg(i + 1), Kind::Model, int(i)});
     }
@@ -146,6 +149,10 @@ Layout layout_of(const Plot& plot, const QRectF& area, const Measure& m) {
 
     // Whole degrees with a degree of room around everything drawn, ticks on a round step.
     double low = plot.ambient, high = plot.ambient;
+    if (std::isfinite(plot.ambient_low)) {
+        low = std::min(low, plot.ambient_low);
+        high = std::max(high, plot.ambient_high);
+    }
     const auto widen = [&](const std::vector<PlotPoint>& points) {
         for (const PlotPoint& p : points) {
             low = std::min(low, p.temperature);
@@ -219,9 +226,40 @@ void paint_plot(QPainter& painter, const QRectF& area, const Plot& plot, const Q
         const qreal x1 = std::min(d.right(), f.at(minutes_of(s.latest), f.low).x());
         if (x1 >= x0) painter.drawRect(QRectF(QPointF(x0, d.top()), QPointF(x1, d.bottom())));
     }
+    // The conclusion, a strip along the bottom of the plot.
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(kConcluded);
+    for (const DeathSpan& s : plot.concluded) {
+        const qreal x0 = std::max(d.left(), f.at(minutes_of(s.earliest), f.low).x());
+        const qreal x1 = std::min(d.right(), f.at(minutes_of(s.latest), f.low).x());
+        if (x1 >= x0) {
+            painter.drawRect(QRectF(QPointF(x0, d.bottom() - 0.6 * m.em),
+                                    QPointF(std::max(x1, x0 + m.unit), d.bottom())));
+        }
+    }
+    // A range of the ambient as a band between its ends.
+    if (plot.ambient_low < plot.ambient_high) {
+        QColor band = kAmbient;
+        band.setAlpha(45);
+        painter.setBrush(band);
+        painter.drawRect(QRectF(f.at(f.from, plot.ambient_high), f.at(f.to, plot.ambient_low)));
+    }
     painter.setBrush(Qt::NoBrush);
+    // The moments given and the point estimate, each a labelled vertical line.
+    for (const Plot::Mark& mark : plot.marks) {
+        const qreal x = f.at(minutes_of(mark.at), f.low).x();
+        painter.setPen(QPen(kMark, m.unit, Qt::DashDotLine));
+        painter.drawLine(QPointF(x, d.top()), QPointF(x, d.bottom()));
+        painter.setPen(kMark);
+        painter.drawText(QPointF(x + 0.2 * m.em, d.top() + m.line),
+                         QString::fromStdString(mark.label));
+    }
     painter.setPen(pen_of(Kind::Ambient, 0, m.unit));
-    painter.drawLine(f.at(f.from, plot.ambient), f.at(f.to, plot.ambient));
+    if (std::isfinite(plot.ambient_low)) {
+        for (double level : {plot.ambient_low, plot.ambient_high}) {
+            painter.drawLine(f.at(f.from, level), f.at(f.to, level));
+        }
+    }
     painter.setPen(pen_of(Kind::Newton, 0, m.unit));
     painter.drawPolyline(polyline(f, plot.newton_curve));
     for (std::size_t i = 0; i < plot.model_curves.size() && i < std::size(kModel); ++i) {
@@ -278,6 +316,12 @@ void paint_plot(QPainter& painter, const QRectF& area, const Plot& plot, const Q
                     painter.setPen(QPen(kShadeEdge, m.unit));
                     painter.setBrush(kShade);
                     painter.drawRect(QRectF(x, mid - 0.35 * m.em, w, 0.7 * m.em));
+                    painter.setBrush(Qt::NoBrush);
+                    break;
+                case Kind::Concluded:
+                    painter.setPen(Qt::NoPen);
+                    painter.setBrush(kConcluded);
+                    painter.drawRect(QRectF(x, mid - 0.3 * m.em, w, 0.6 * m.em));
                     painter.setBrush(Qt::NoBrush);
                     break;
                 case Kind::Readings:

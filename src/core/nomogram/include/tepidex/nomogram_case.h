@@ -113,8 +113,16 @@ struct Plot {
     std::vector<std::vector<PlotPoint>> model_curves;  // one per computable reading
     std::vector<PlotPoint> newton_curve;               // empty without the comparison
     std::vector<PlotPoint> readings;
-    double ambient = 0.0;           // the level drawn (mid of a range)
+    double ambient = 0.0;           // the level the curves are drawn at (mid of a range)
+    // The ambient as entered, drawn as a band when a range; NaN when it could not be read.
+    double ambient_low = 0.0, ambient_high = 0.0;
     std::vector<DeathSpan> shaded;  // the 95 % death interval(s)
+    std::vector<DeathSpan> concluded;  // the conclusion's span(s), when it is an interval
+    struct Mark {
+        Moment at;
+        std::string label;  // "Visto com vida", "Encontrado morto", "Estimativa"
+    };
+    std::vector<Mark> marks;
     Moment from{}, to{};            // the time axis
     struct Tick {
         Moment at;
@@ -123,13 +131,35 @@ struct Plot {
     std::vector<Tick> ticks;  // on whole hours, at most 7, a step of 1 to 48 hours
 };
 
+// The one conclusion the window heads its results with, and the report prints: the narrowest
+// span of death the inputs support (the nomogram's 95 % limits, cut by the moments given, met
+// with the second reading's), or why there is none. Complete text, so that what shows it
+// adds nothing.
+struct Conclusion {
+    enum class Kind {
+        Interval,       // everything agrees: `spans` is the answer
+        Warning,        // inputs conflict: no interval is concluded; `details` say what with what
+        NotApplicable,  // the method must not be used here
+        NoResult,       // an input is missing or invalid
+    };
+    Kind kind = Kind::NoResult;
+    std::string headline;              // "Conclusão: morte entre … e … (7,2 a 12,8 h antes da 1ª leitura)."
+    std::vector<std::string> details;  // what set each end, or each conflict, or each reason
+    std::vector<DeathSpan> spans;      // Interval only, earliest first
+};
+
 struct Result {
     Inputs inputs;                         // the case as entered
     std::vector<std::string> input_lines;  // the same as text: "Peso do corpo: 70,0 kg"
     std::string factor_text;               // where the factor comes from (factor_text())
 
-    bool applicable = false;           // method usable and first reading computable
-    std::string verdict;               // one line: the result, or why there is none
+    Conclusion conclusion;
+
+    bool applicable = false;           // the conclusion is an interval: the method applies and
+                                       // every input agrees
+    std::string verdict;               // the conclusion's headline
+    // The inputs the window could not read (its fields' messages): no result is computed.
+    std::vector<std::string> field_errors;
     std::vector<std::string> reasons;  // every reason for "não aplicável" or invalid input
 
     ReadingResult first;
@@ -158,7 +188,11 @@ struct Result {
     std::string plot_summary;  // the plot's figures as text, for screen readers
 };
 
-Result build_result(const Inputs& inputs, std::string_view decimal_separator);
+// `field_errors`: the window's fields it could not read, each with its message; with any,
+// the result is "sem resultado" with them as the reasons, and the numbers in `inputs` for
+// those fields are not used.
+Result build_result(const Inputs& inputs, std::string_view decimal_separator,
+                    std::span<const std::string> field_errors = {});
 
 // What the examiner's choices of the tables give for this case's weight: each step, and the
 // factor when every step could be taken (none without a condition).
@@ -184,5 +218,11 @@ struct MainReadings {
 // changes nothing and returns why, in Portuguese.
 std::optional<std::string> bring_main_readings(const MainReadings& main,
                                                std::chrono::local_days first_day, Inputs& inputs);
+
+// What bring_main_readings changed, from `before` to `after`, in one paragraph: each value
+// brought, a range that was turned into one value, and a warning for every moment later than
+// `now` (the main window's scale starts on a day of its own).
+std::string brought_text(const Inputs& before, const Inputs& after, Moment now,
+                         std::string_view decimal_separator);
 
 }  // namespace tepidex::nomogram

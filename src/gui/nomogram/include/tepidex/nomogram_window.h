@@ -7,16 +7,17 @@
 #include <functional>
 
 #include "tepidex/nomogram_case.h"
+#include "tepidex/nomogram_fields.h"
 
 class QCheckBox;
 class QComboBox;
 class QDateTime;
 class QDateTimeEdit;
-class QDoubleSpinBox;
 class QFormLayout;
 class QGroupBox;
 class QVBoxLayout;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QTextBrowser;
 
@@ -42,8 +43,10 @@ public:
                             QWidget* parent = nullptr);
     ~NomogramWindow() override;
 
-    // The case as entered, and its result as shown.
+    // The case as entered, and its result as shown. A field that cannot be read gives NaN
+    // here and its message in field_errors().
     Inputs inputs() const;
+    std::vector<std::string> field_errors() const;
     void set_inputs(const Inputs& inputs);
     const Result& result() const { return result_; }
 
@@ -63,12 +66,21 @@ signals:
 
 private:
     struct RangeRow {
-        QDoubleSpinBox* lo;
+        QLineEdit* lo;
         QCheckBox* is_range;
-        QDoubleSpinBox* hi;
+        QLineEdit* hi;
     };
-    RangeRow range_row(QFormLayout* form, const QString& label, const char* name, double low,
-                       double high, int decimals, double value, const QString& unit);
+    RangeRow range_row(QFormLayout* form, const QString& label, const char* name, Field lo,
+                       Field hi);
+    // A number field built from its facts, and the row under it that shows its error.
+    QLineEdit* number_field(Field id);
+    QWidget* with_unit(QLineEdit* edit, Field id);
+    void add_error_row(QFormLayout* form, std::initializer_list<Field> fields);
+    // The field's number, or NaN when it cannot be read (or is not in use).
+    double number(Field id) const;
+    bool in_use(Field id) const;
+    void set_number(Field id, double value);
+    void show_field_errors();
     void build();
     QGroupBox* build_case_group(const QDateTime& start);
     void build_factor_rows(QFormLayout* form);
@@ -87,17 +99,21 @@ private:
     std::string separator_;
     bool filling_ = false;  // set_inputs in progress: one recompute at its end
 
+    std::array<QLineEdit*, kFieldCount> fields_{};
+    std::array<QLabel*, kFieldCount> field_error_{};  // the row that shows each field's error
+    bool bringing_ = false;  // the main window's readings being put in: keep their message
+
     QDateTimeEdit* first_when_ = nullptr;
-    QDoubleSpinBox* first_rectal_ = nullptr;
+    QLineEdit* first_rectal_ = nullptr;
     RangeRow ambient_{}, weight_{}, factor_{};
     QComboBox* condition_ = nullptr;
     QComboBox* ground_ = nullptr;
     QCheckBox* adjust_ = nullptr;
     QLabel* factor_derivation_ = nullptr;
-    QDoubleSpinBox* t0_ = nullptr;
+    QLineEdit* t0_ = nullptr;
     QCheckBox* second_on_ = nullptr;
     QDateTimeEdit* second_when_ = nullptr;
-    QDoubleSpinBox* second_rectal_ = nullptr;
+    QLineEdit* second_rectal_ = nullptr;
     QCheckBox* alive_on_ = nullptr;
     QDateTimeEdit* alive_when_ = nullptr;
     QCheckBox* found_on_ = nullptr;
@@ -107,7 +123,8 @@ private:
     QLabel* bridge_message_ = nullptr;
     QPushButton* help_ = nullptr;
 
-    QLabel* verdict_ = nullptr;
+    QLabel* verdict_ = nullptr;  // the conclusion's headline
+    QLabel* conclusion_details_ = nullptr;
     QLabel* first_hours_ = nullptr;
     QLabel* first_interval_ = nullptr;
     QLabel* second_hours_ = nullptr;
