@@ -48,6 +48,14 @@ inline Case random_case(std::mt19937_64& rng) {
     if (whole(0, 1)) in.last_seen_alive = moment();
     if (whole(0, 1)) in.found_dead = moment();
     for (bool& t : in.ticked) t = whole(0, 3) == 0;
+    // Free text of every kind a person types: accents, line breaks, quotes, markup.
+    static const std::array<std::string, 6> words{"", "1234/2025", "Dra. Ávila", "\"B\" & <b>",
+                                                  "linha 1\nlinha 2", "ação\t☃"};
+    for (std::string* part : {&in.identification.case_number, &in.identification.record,
+                              &in.identification.examiners, &in.identification.place,
+                              &in.identification.notes}) {
+        *part = words[std::size_t(whole(0, long(words.size()) - 1))];
+    }
     MainWindowModel::Inputs& m = c.main;
     m.site = whole(0, 1) ? 377 : 367;
     m.first = std::int16_t(whole(3, m.site - 1));

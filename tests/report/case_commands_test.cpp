@@ -104,7 +104,7 @@ private slots:
         QTest::newRow("not JSON") << QByteArray("%PDF-1.4\n") << "não é JSON válido";
         QTest::newRow("truncated") << good.left(good.size() - 20) << "incompleto";
         QByteArray later = good;
-        later.replace("\"version\": 1", "\"version\": 7");
+        later.replace("\"version\": 2", "\"version\": 7");
         QTest::newRow("later version") << later << "\"version\": é 7";
         QByteArray missing = good;
         missing.replace("\"t0_c\"", "\"t0\"");

@@ -236,6 +236,48 @@ nomogram::Inputs henssge_inputs(const QJsonValue& v) {
     return in;
 }
 
+// The identification's fields, with the longest text each may hold.
+struct TextField {
+    const char* key;
+    std::string nomogram::Identification::*member;
+    int longest;
+};
+constexpr TextField kIdentificationFields[] = {
+    {"case_number", &nomogram::Identification::case_number, nomogram::kMaxIdentificationLine},
+    {"record", &nomogram::Identification::record, nomogram::kMaxIdentificationLine},
+    {"examiners", &nomogram::Identification::examiners, nomogram::kMaxIdentificationLine},
+    {"place", &nomogram::Identification::place, nomogram::kMaxIdentificationLine},
+    {"notes", &nomogram::Identification::notes, nomogram::kMaxIdentificationNotes},
+};
+
+QJsonObject identification_json(const nomogram::Identification& id) {
+    QJsonObject o;
+    for (const TextField& f : kIdentificationFields) {
+        o.insert(QLatin1String(f.key), QString::fromStdString(id.*f.member));
+    }
+    return o;
+}
+
+nomogram::Identification identification(const QJsonValue& v) {
+    const QString path = QStringLiteral("case");
+    QStringList keys;
+    for (const TextField& f : kIdentificationFields) keys << QLatin1String(f.key);
+    const QJsonObject o = Reader::object(v, path, keys);
+    nomogram::Identification id;
+    for (const TextField& f : kIdentificationFields) {
+        const QJsonValue text = o.value(QLatin1String(f.key));
+        const QString field = Reader::join(path, f.key);
+        if (!text.isString()) refuse(field, QStringLiteral("deveria ser texto"));
+        if (text.toString().size() > f.longest) {
+            refuse(field, QStringLiteral("tem %1 caracteres, mais que os %2 que o campo aceita")
+                              .arg(text.toString().size())
+                              .arg(f.longest));
+        }
+        id.*f.member = text.toString().toStdString();
+    }
+    return id;
+}
+
 MainWindowModel::Inputs main_inputs(const QJsonValue& v) {
     const QString path = QStringLiteral("main_window");
     const QJsonObject o = Reader::object(v, path,
@@ -293,7 +335,7 @@ bool operator==(const Case& a, const Case& b) {
            same_range(x.weight, y.weight) && same_range(x.factor, y.factor) &&
            x.condition == y.condition && x.t0 == y.t0 && same_reading(x.second, y.second) &&
            x.last_seen_alive == y.last_seen_alive && x.found_dead == y.found_dead &&
-           x.ticked == y.ticked && a.main == b.main;
+           x.ticked == y.ticked && x.identification == y.identification && a.main == b.main;
 }
 
 QString Problem::message() const {
@@ -338,6 +380,7 @@ QByteArray to_json(const Case& c) {
         {QStringLiteral("version"), kFormatVersion},
         {QStringLiteral("henssge"), henssge},
         {QStringLiteral("main_window"), main},
+        {QStringLiteral("case"), identification_json(in.identification)},
     };
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
@@ -380,9 +423,14 @@ Loaded from_json(const QByteArray& bytes) {
                        .arg(QString::number(version.toDouble(), 'f', 0))
                        .arg(kFormatVersion));
         }
-        Reader::object(root, QString(), {"format", "version", "henssge", "main_window"});
+        // Version 1 had no identification: such a case opens with none.
+        const bool identified = version.toDouble() >= 2;
+        Reader::object(root, QString(),
+                       identified ? QStringList{"format", "version", "henssge", "main_window", "case"}
+                                  : QStringList{"format", "version", "henssge", "main_window"});
         Case c;
         c.henssge = henssge_inputs(root.value(QLatin1String("henssge")));
+        if (identified) c.henssge.identification = identification(root.value(QLatin1String("case")));
         c.main = main_inputs(root.value(QLatin1String("main_window")));
         return {c, {}};
     } catch (const Refusal& r) {

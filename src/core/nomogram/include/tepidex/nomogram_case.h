@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tepidex/henssge.h"
+#include "tepidex/identification.h"
 #include "tepidex/moment.h"
 
 // One case of Henssge's nomogram method as the examiner enters it, and everything the
@@ -61,6 +62,7 @@ struct Inputs {
     std::optional<Moment> last_seen_alive;
     std::optional<Moment> found_dead;
     std::array<bool, kContraindicationCount> ticked{};  // in the order of contraindications()
+    Identification identification;  // which case this is; not used by the method
 };
 
 // A span of possible moments of death, earliest first.
