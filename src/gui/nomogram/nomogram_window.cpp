@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "tepidex/identification_group.h"
 #include "tepidex/moment_qt.h"
 #include "tepidex/nomogram_plot.h"
 
@@ -126,6 +127,10 @@ void NomogramWindow::build() {
 
     auto* inputs = new QWidget;
     auto* column = new QVBoxLayout(inputs);
+    identification_ = new IdentificationGroup;
+    connect(identification_, &IdentificationGroup::identificationChanged, this,
+            &NomogramWindow::recompute);
+    column->addWidget(identification_);
     column->addWidget(build_case_group(start));
     column->addWidget(build_optional_group(start));
     column->addWidget(build_checklist_group());
@@ -354,6 +359,7 @@ Inputs NomogramWindow::inputs() const {
     for (std::size_t i = 0; i < kContraindicationCount; ++i) {
         in.ticked[i] = checklist_[i]->isChecked();
     }
+    in.identification = identification_->identification();
     return in;
 }
 
@@ -385,6 +391,7 @@ void NomogramWindow::set_inputs(const Inputs& in) {
     for (std::size_t i = 0; i < kContraindicationCount; ++i) {
         checklist_[i]->setChecked(in.ticked[i]);
     }
+    identification_->set_identification(in.identification);
     filling_ = false;
     recompute();
 }
@@ -393,6 +400,7 @@ void NomogramWindow::recompute() {
     if (filling_ || verdict_ == nullptr) return;
     result_ = build_result(inputs(), separator_);
     show_result();
+    emit inputsChanged();
 }
 
 void NomogramWindow::show_result() {

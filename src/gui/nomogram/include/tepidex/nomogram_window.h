@@ -23,6 +23,7 @@ class QTextBrowser;
 namespace tepidex::nomogram {
 
 class NomogramPlot;
+class IdentificationGroup;
 
 // What the window asks of the main window: its readings as they are now.
 using MainReadingsSource = std::function<MainReadings()>;
@@ -55,6 +56,8 @@ signals:
     void saveCaseRequested();
     void openCaseRequested();
     void reportRequested();
+    // The case's inputs changed (after every recompute).
+    void inputsChanged();
 
 private:
     struct RangeRow {
@@ -97,6 +100,7 @@ private:
     QPushButton* bring_ = nullptr;
     QLabel* bridge_message_ = nullptr;
     QPushButton* help_ = nullptr;
+    IdentificationGroup* identification_ = nullptr;
 
     QLabel* verdict_ = nullptr;
     QLabel* first_hours_ = nullptr;
