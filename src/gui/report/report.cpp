@@ -384,6 +384,13 @@ void Document::Parts::fill(QTextDocument& doc) {
 
 Document::~Document() = default;
 
+// Lays the whole document out now. The layout works in steps, the rest left to a timer, and
+// counts only the pages laid out so far; asking where the last block lies finishes it.
+static int whole_page_count(QTextDocument& doc) {
+    doc.documentLayout()->blockBoundingRect(doc.lastBlock());
+    return doc.pageCount();
+}
+
 // Where a position lies in the laid-out document: its table when it is in one, else its block.
 static QRectF rect_at(QTextDocument& doc, int position) {
     QTextCursor c(&doc);
@@ -400,7 +407,7 @@ static QRectF rect_at(QTextDocument& doc, int position) {
 
 void Document::Parts::keep_groups_whole(QTextDocument& doc, qreal page_height) {
     for (const auto& [start, end] : keep_together) {
-        doc.pageCount();  // lays the document out as it is now
+        whole_page_count(doc);  // lays the document out as it is now
         const QRectF first = rect_at(doc, start);
         const QRectF last = rect_at(doc, std::max(start, end - 1));
         const int top_page = int(first.top() / page_height);
@@ -412,6 +419,9 @@ void Document::Parts::keep_groups_whole(QTextDocument& doc, qreal page_height) {
         QTextBlockFormat f;
         f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
         c.mergeBlockFormat(f);
+        // A change lays out again only the blocks it touched, and those after it stay
+        // where they were: the whole document is laid out anew.
+        doc.setPageSize(doc.pageSize());
     }
 }
 
@@ -434,7 +444,7 @@ void Document::paint(QPagedPaintDevice& device) const {
     p.fill(doc);
     p.keep_groups_whole(doc, page.height());
 
-    const int pages = doc.pageCount();
+    const int pages = whole_page_count(doc);
     QFont small = doc.defaultFont();
     small.setPointSizeF(7.5);
     for (int i = 0; i < pages; ++i) {
