@@ -263,13 +263,13 @@ private slots:
     // The window's title names the case and its file and marks changes not yet saved; an
     // undone change is no change.
     void title_names_the_case_and_marks_changes() {
-        QCOMPARE(window->windowTitle(), QStringLiteral("Nomograma de Henssge — caso não salvo[*]"));
+        QCOMPARE(window->windowTitle(), QStringLiteral("Nomograma de Henssge[*]"));
         QVERIFY(!window->isWindowModified());
         auto* number = window->findChild<QLineEdit*>(QStringLiteral("case_number"));
         number->setText(QStringLiteral("1234"));
         QVERIFY(window->isWindowModified());
         QCOMPARE(window->windowTitle(),
-                 QStringLiteral("Nomograma de Henssge — laudo 1234 — caso não salvo[*]"));
+                 QStringLiteral("Nomograma de Henssge — laudo 1234[*]"));
         QVERIFY(commands->save_case(path("laudo.tepidex.json")));
         QVERIFY(!window->isWindowModified());
         QCOMPARE(window->windowTitle(),

@@ -22,8 +22,8 @@ QString with_suffix(const QString& path, const QString& suffix) {
 QString window_title(const nomogram::Identification& id, const QString& case_path) {
     QString title = QStringLiteral("Nomograma de Henssge");
     if (!id.case_number.empty()) title += QStringLiteral(" — laudo ") + QString::fromStdString(id.case_number);
-    title += QStringLiteral(" — ") + (case_path.isEmpty() ? QStringLiteral("caso não salvo")
-                                                          : QFileInfo(case_path).fileName());
+    // A new case keeps the window's plain name, which the end-to-end runs find it by.
+    if (!case_path.isEmpty()) title += QStringLiteral(" — ") + QFileInfo(case_path).fileName();
     return title + QStringLiteral("[*]");
 }
 

@@ -96,8 +96,8 @@ private:
 QString with_suffix(const QString& path, const QString& suffix);
 
 // The nomogram window's title: "Nomograma de Henssge — laudo 1234 — caso.tepidex.json[*]"
-// (Qt shows "[*]" as "*" while the window is marked modified); "caso não salvo" without a
-// file.
+// (Qt shows "[*]" as "*" while the window is marked modified); no file part before the case
+// is saved or opened.
 QString window_title(const nomogram::Identification& id, const QString& case_path);
 
 }  // namespace report
