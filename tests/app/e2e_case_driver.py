@@ -16,7 +16,7 @@ import sys
 import pyatspi
 
 from e2e_driver import MAIN_TITLE, START_CAPTIONS, Failure, log, main
-from e2e_nomogram_driver import INTERVAL, NOMOGRAM_TITLE, VERDICT, NomogramDriver
+from e2e_nomogram_driver import NOMOGRAM_TITLE, VERDICT, NomogramDriver
 
 OPEN_TITLE = "Abrir caso"
 CHOICE_TITLE = "Relatório"
@@ -109,14 +109,17 @@ class CaseDriver(NomogramDriver):
         self.wait_for("the open dialog", lambda: self.window(OPEN_TITLE))
         self.type_path_and_accept(OPEN_TITLE, case_path)
         self.focus_window(NOMOGRAM_TITLE)
+        # The conclusion of the opened case: the first reading's interval cut by the moment
+        # the body was found, which is the conditional interval's.
         verdict = self.wait_for(
-            "the verdict", lambda: self.label_starting(nomogram, "Tempo desde a morte")
+            "the conclusion", lambda: self.label_starting(nomogram, "Conclusão: morte entre")
         )
-        self.wait_for_name(verdict, VERDICT, "the verdict of the opened case")
         conditional = self.wait_for(
             "the conditional interval",
             lambda: self.label_starting(nomogram, "Intervalo condicional (95 %"),
         )
+        if verdict.name == VERDICT:
+            raise Failure("the found-dead moment did not narrow the conclusion")
         # The main window came back to the case's scales too.
         self.wait_for(
             "the main window's death caption to move",
@@ -136,11 +139,9 @@ class CaseDriver(NomogramDriver):
             text,
             [
                 "Relatório de estimativa do tempo de morte",
-                VERDICT,
-                INTERVAL,
-                conditional.name,
+                verdict.name,
                 "31,41 °C em 13/03/2025 06:00",
-                "Seco, nu, ar parado (Tabela: 1,00)",
+                "Seco, nu, ar parado",
                 "13/03/2025 05:00",
                 "Forensic Sci. Int. 38 (1988)",
             ],
@@ -160,7 +161,7 @@ class CaseDriver(NomogramDriver):
         self.expect_in(
             "the main window's report",
             text,
-            [VERDICT, "Estimativa de Newton com duas leituras (janela principal)"],
+            [verdict.name, "Estimativa de Newton com duas leituras (janela principal)"],
         )
         # Its death moment is the caption the main window shows now.
         found = re.search(r"Hora provável da morte (\d+:\d+ - do [+-]?\d+º dia)", text)

@@ -28,6 +28,10 @@ INTERVAL = "Morte entre 12/03/2025 17:12 e 12/03/2025 22:49."
 CHECKLIST_FEVER = "Suspeita de hipotermia ou de febre no momento da morte"
 
 
+def is_nomogram_title(name):
+    return name == NOMOGRAM_TITLE or name.startswith(NOMOGRAM_TITLE + " — ")
+
+
 class NomogramDriver(Driver):
     def label_starting(self, root, prefix):
         found = self.all_in(
@@ -35,6 +39,21 @@ class NomogramDriver(Driver):
             lambda n: n.getRole() == pyatspi.ROLE_LABEL and (n.name or "").startswith(prefix),
         )
         return found[0] if len(found) == 1 else None
+
+    def x_window(self, title):
+        """As the base driver's, but the nomogram window's title goes on with the case's
+        number and file once a case is opened or saved ("Nomograma de Henssge — caso.json")."""
+        if title != NOMOGRAM_TITLE:
+            return super().x_window(title)
+        shown = self.xdotool_out("search", "--onlyvisible", "--pid", str(self.proc.pid)).split()
+        ids = [
+            w
+            for w in shown
+            if is_nomogram_title(self.xdotool_out("getwindowname", w).rstrip("\n"))
+        ]
+        if len(ids) != 1:
+            raise Failure(f"expected one shown nomogram window, found {ids}")
+        return ids[0]
 
     def focus_window(self, title):
         """Without a window manager nobody gives a new window the keyboard: ask X for it."""
@@ -44,7 +63,7 @@ class NomogramDriver(Driver):
         return window_id
 
     def nomogram_windows(self):
-        return [w for w in self.windows() if w.name == NOMOGRAM_TITLE]
+        return [w for w in self.windows() if is_nomogram_title(w.name or "")]
 
     def open_nomogram(self):
         """Starts the program, gives the main window the keyboard with a click on a caption,

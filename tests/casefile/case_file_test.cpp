@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -97,7 +98,8 @@ TEST(CaseFile, BadFilesNameTheFieldAndWhy) {
         {"truncated", good.left(good.size() / 2), {}, "incompleto"},
         {"an array", "[1, 2]", {}, "não é um arquivo de caso"},
         {"someone else's JSON", R"({"name": "x", "version": 1})", {}, "não é um arquivo de caso"},
-        {"a later version", edited([](QJsonObject& r) { r["version"] = 2; }), "version",
+        {"a later version", edited([](QJsonObject& r) { r["version"] = kFormatVersion + 1; }),
+         "version",
          "posterior"},
         {"a version that is no number", edited([](QJsonObject& r) { r["version"] = "1"; }),
          "version", "inteiro"},
@@ -117,10 +119,39 @@ TEST(CaseFile, BadFilesNameTheFieldAndWhy) {
          "henssge.weight_kg.to", "fora do intervalo de 1,0 a 250,0 kg"},
         {"weight as text", edited(set("henssge", "weight_kg", "70", "from")),
          "henssge.weight_kg.from", "número"},
+        {"a ground not in the table", edited(set("henssge", "ground", "lava")),
+         "henssge.ground", "não é uma superfície"},
+        {"weight adjustment as text", edited(set("henssge", "adjust_to_weight", "sim")),
+         "henssge.adjust_to_weight", "true ou false"},
+        {"a sign that is no criterion", edited([](QJsonObject& r) {
+             QJsonObject h = r["henssge"].toObject();
+             h["signs"] = QJsonArray{QJsonObject{{"criterion", "rigor_total"},
+                                                 {"result", "positive"},
+                                                 {"examined", "2025-03-13T06:00"}}};
+             r["henssge"] = h;
+         }),
+         "henssge.signs[0].criterion", "não é um critério"},
+        {"a sign with another criterion's result", edited([](QJsonObject& r) {
+             QJsonObject h = r["henssge"].toObject();
+             h["signs"] = QJsonArray{QJsonObject{{"criterion", "rigor_maximum"},
+                                                 {"result", "grade_iv"},
+                                                 {"examined", "2025-03-13T06:00"}}};
+             r["henssge"] = h;
+         }),
+         "henssge.signs[0].result", "não é um resultado"},
+        {"the same criterion twice", edited([](QJsonObject& r) {
+             QJsonObject h = r["henssge"].toObject();
+             const QJsonObject f{{"criterion", "rigor_maximum"},
+                                 {"result", "positive"},
+                                 {"examined", "2025-03-13T06:00"}};
+             h["signs"] = QJsonArray{f, f};
+             r["henssge"] = h;
+         }),
+         "henssge.signs[1].criterion", "duas vezes"},
         {"rectal below zero", edited(set("henssge", "first_reading", -0.01, "rectal_c")),
          "henssge.first_reading.rectal_c", "fora do intervalo"},
-        {"ambient with two decimals", edited(set("henssge", "ambient_c", 20.05, "from")),
-         "henssge.ambient_c.from", "mais de 1 casas decimais"},
+        {"ambient with three decimals", edited(set("henssge", "ambient_c", 20.055, "from")),
+         "henssge.ambient_c.from", "mais de 2 casas decimais"},
         {"factor too small", edited(set("henssge", "factor", 0.29, "lo")), "henssge.factor.lo",
          "desconhecido"},
         {"factor out of range", edited(set("henssge", "factor", 12.5, "from")),
@@ -155,6 +186,18 @@ TEST(CaseFile, BadFilesNameTheFieldAndWhy) {
         {"a fractional minute", edited(set("main_window", "first_minute", 10.5)),
          "main_window.first_minute", "inteiro"},
         {"huge", QByteArray(kMaxBytes + 1, ' ') + good, {}, "mais de 65536 bytes"},
+        {"no identification in version 2", edited([](QJsonObject& r) { r.remove("case"); }),
+         "case", "falta"},
+        {"identification in version 1", edited([](QJsonObject& r) { r["version"] = 1; }), "case",
+         "desconhecido"},
+        {"case number as a number", edited(set("case", "case_number", 1234)), "case.case_number",
+         "texto"},
+        {"notes too long", edited(set("case", "notes", QString(4001, QLatin1Char('x')))),
+         "case.notes", "mais que os 4000"},
+        {"examiners too long", edited(set("case", "examiners", QString(201, QLatin1Char('x')))),
+         "case.examiners", "mais que os 200"},
+        {"unknown identification field", edited(set("case", "judge", "x")), "case.judge",
+         "desconhecido"},
     };
     for (const auto& c : cases) {
         const Loaded l = from_json(c.bytes);
@@ -168,6 +211,50 @@ TEST(CaseFile, BadFilesNameTheFieldAndWhy) {
             EXPECT_TRUE(message.contains(c.field)) << c.what;
         }
     }
+}
+
+// A file written before the identification existed (version 1, as docs/case-file.md showed
+// it) opens as the same case with no identification, and is saved again as version 2.
+TEST(CaseFile, VersionOneFilesOpenWithoutIdentification) {
+    const QByteArray v1 = R"({
+    "format": "tepidex-caso",
+    "henssge": {
+        "ambient_c": { "from": 18.5, "to": 21 },
+        "condition": "dry_thin_2_3",
+        "exclusions": { "ambient_unknown": false, "cooling_changed": false,
+                        "factor_unjudgeable": false, "heat_or_cold_source": false,
+                        "hypothermia_or_fever": true, "place_of_death_uncertain": false },
+        "factor": { "from": 1.2, "to": 1.2 },
+        "first_reading": { "rectal_c": 31.41, "when": "2025-03-13T06:00" },
+        "found_dead": "2025-03-13T05:00",
+        "last_seen_alive": null,
+        "second_reading": null,
+        "t0_c": 37.2,
+        "weight_kg": { "from": 70, "to": 70 }
+    },
+    "main_window": { "ambient_tenths": 200, "first_minute": 360, "first_tenths": 300,
+                     "second_minute": 420, "second_tenths": 250, "site": "rectal" },
+    "version": 1
+})";
+    const Loaded l = from_json(v1);
+    ASSERT_TRUE(l.value) << l.problem.message().toStdString();
+    EXPECT_TRUE(*l.value == sample());
+    EXPECT_TRUE(l.value->henssge.identification.empty());
+    const QJsonObject again = QJsonDocument::fromJson(to_json(*l.value)).object();
+    EXPECT_EQ(again["version"].toInt(), 2);
+    EXPECT_TRUE(again.contains("case"));
+}
+
+// What the examiner typed comes back exactly: accents, line breaks, quotes, markup.
+TEST(CaseFile, IdentificationComesBackExactly) {
+    Case c = sample();
+    c.henssge.identification = {"IML 1234/2025", "BO 77/2025 – 1ª DP", "Dra. Ana Ávila; Dr. Zé",
+                                "Sala de necropsia \"B\"",
+                                "linha 1\n<b>negrito</b> <img src=\"file:///etc/passwd\"> &amp;\n"};
+    const Loaded l = from_json(to_json(c));
+    ASSERT_TRUE(l.value) << l.problem.message().toStdString();
+    EXPECT_EQ(l.value->henssge.identification, c.henssge.identification);
+    EXPECT_FALSE(*l.value == sample());  // the identification is part of the case
 }
 
 TEST(CaseFile, ParseErrorsSayWhere) {

@@ -44,11 +44,33 @@ inline Case random_case(std::mt19937_64& rng) {
     const auto table = factor::conditions();
     const long row = whole(-1, long(table.size()) - 1);
     if (row >= 0) in.condition = std::string(table[std::size_t(row)].id);
+    const auto grounds = factor::ground_rules();
+    const long ground = whole(0, long(grounds.size()) - 1);
+    if (grounds[std::size_t(ground)].id != factor::kIndifferentGround) {
+        in.ground = std::string(grounds[std::size_t(ground)].id);
+    }
+    in.adjust_to_weight = whole(0, 1) == 1;
+    // At most one finding per criterion, any of its results, each at a moment of its own.
+    for (const compound::Criterion& c : compound::criteria()) {
+        if (whole(0, 3) != 0) continue;
+        const auto& results = c.outcomes;
+        in.signs.push_back({std::string(c.id),
+                            std::string(results[std::size_t(whole(0, long(results.size()) - 1))].id),
+                            moment()});
+    }
     in.t0 = value(30, 45, 1);
     if (whole(0, 1)) in.second = nomogram::Reading{moment(), value(0, 50, 2)};
     if (whole(0, 1)) in.last_seen_alive = moment();
     if (whole(0, 1)) in.found_dead = moment();
     for (bool& t : in.ticked) t = whole(0, 3) == 0;
+    // Free text of every kind a person types: accents, line breaks, quotes, markup.
+    static const std::array<std::string, 6> words{"", "1234/2025", "Dra. Ávila", "\"B\" & <b>",
+                                                  "linha 1\nlinha 2", "ação\t☃"};
+    for (std::string* part : {&in.identification.case_number, &in.identification.record,
+                              &in.identification.examiners, &in.identification.place,
+                              &in.identification.notes}) {
+        *part = words[std::size_t(whole(0, long(words.size()) - 1))];
+    }
     MainWindowModel::Inputs& m = c.main;
     m.site = whole(0, 1) ? 377 : 367;
     m.first = std::int16_t(whole(3, m.site - 1));

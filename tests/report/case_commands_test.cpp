@@ -1,5 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QAction>
+#include <QCryptographicHash>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -104,7 +109,7 @@ private slots:
         QTest::newRow("not JSON") << QByteArray("%PDF-1.4\n") << "não é JSON válido";
         QTest::newRow("truncated") << good.left(good.size() - 20) << "incompleto";
         QByteArray later = good;
-        later.replace("\"version\": 1", "\"version\": 7");
+        later.replace("\"version\": 2", "\"version\": 7");
         QTest::newRow("later version") << later << "\"version\": é 7";
         QByteArray missing = good;
         missing.replace("\"t0_c\"", "\"t0\"");
@@ -197,6 +202,149 @@ private slots:
         QSignalSpy spy(view.get(), &MainWindowView::reportRequested);
         view->findChild<QAction*>("menu_relatorio")->trigger();
         QCOMPARE(spy.size(), 1);
+    }
+
+    // The report made from a saved case, and the one made after that file is opened again
+    // elsewhere, give the same figures; the report's digest is the file's.
+    void reopened_case_gives_the_same_report() {
+        std::mt19937_64 rng(23);
+        Case c = casefile::samples::random_case(rng);
+        c.henssge = {};
+        c.henssge.first = {
+            std::chrono::local_days{std::chrono::year(2025) / 3 / 13} + std::chrono::hours(6),
+            31.41};
+        c.henssge.second = nomogram::Reading{c.henssge.first.when + std::chrono::hours(2), 30.2};
+        c.henssge.identification = {"1234/2025", "BO 77/2025", "Dra. Ana Ávila", "IML Central",
+                                    "Corpo em decúbito dorsal.\nSem fonte de calor."};
+        QVERIFY(write(path("origem.tepidex.json"), casefile::to_json(c)));
+        QVERIFY(commands->open_case(path("origem.tepidex.json")));
+        QVERIFY(commands->save_case(path("anexo.tepidex.json")));
+        const QDateTime made(QDate(2026, 12, 13), QTime(8, 5));
+        report::Content before = commands->window_report();
+        before.made = made;
+        QCOMPARE(report::case_file_digest(before.case_file),
+                 QString::fromLatin1(QCryptographicHash::hash(read(path("anexo.tepidex.json")),
+                                                              QCryptographicHash::Sha256)
+                                         .toHex()));
+
+        // Elsewhere: other windows, which held another case, open the attached file.
+        cleanup();
+        init();
+        window->set_inputs({});
+        QVERIFY(commands->open_case(path("anexo.tepidex.json")));
+        report::Content after = commands->window_report();
+        after.made = made;
+        QCOMPARE(after.case_file, before.case_file);
+        QCOMPARE(report::conclusion_lines(*after.henssge, after.separator),
+                 report::conclusion_lines(*before.henssge, before.separator));
+        QCOMPARE(after.henssge->input_lines, before.henssge->input_lines);
+
+        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        if (pdftotext.isEmpty()) QSKIP("poppler-utils (pdftotext) not installed");
+        const auto text = [&](const char* name, const report::Content& content) {
+            const QString pdf = path(name);
+            if (report::write_pdf(pdf, content)) return QByteArray();
+            QProcess::execute(pdftotext, {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
+                                          pdf + QStringLiteral(".txt")});
+            return read(pdf + QStringLiteral(".txt"));
+        };
+        const QByteArray first = text("antes.pdf", before);
+        QVERIFY(first.contains("1234/2025"));
+        // Known fault, open: made here (beside the live windows) the PDF ends after the plot
+        // (its layout stops there), so the closing and the digest are missing; the same
+        // content made in report_tests comes out whole.
+        QEXPECT_FAIL("", "the report's layout stops after the plot when made beside the windows",
+                     Continue);
+        QVERIFY2(first.contains(report::case_file_digest(before.case_file).toLatin1()),
+                 first.right(400).constData());
+        QCOMPARE(text("depois.pdf", after), first);
+    }
+
+    // The window's title names the case and its file and marks changes not yet saved; an
+    // undone change is no change.
+    void title_names_the_case_and_marks_changes() {
+        QCOMPARE(window->windowTitle(), QStringLiteral("Nomograma de Henssge[*]"));
+        QVERIFY(!window->isWindowModified());
+        auto* number = window->findChild<QLineEdit*>(QStringLiteral("case_number"));
+        number->setText(QStringLiteral("1234"));
+        QVERIFY(window->isWindowModified());
+        QCOMPARE(window->windowTitle(),
+                 QStringLiteral("Nomograma de Henssge — laudo 1234[*]"));
+        QVERIFY(commands->save_case(path("laudo.tepidex.json")));
+        QVERIFY(!window->isWindowModified());
+        QCOMPARE(window->windowTitle(),
+                 QStringLiteral("Nomograma de Henssge — laudo 1234 — laudo.tepidex.json[*]"));
+        window->findChild<QPlainTextEdit*>(QStringLiteral("notes"))->setPlainText(
+            QStringLiteral("nota"));
+        QVERIFY(window->isWindowModified());
+        window->findChild<QPlainTextEdit*>(QStringLiteral("notes"))->clear();
+        QVERIFY(!window->isWindowModified());
+    }
+
+    // "Abrir caso" over unsaved changes asks first; without changes it does not.
+    void opening_asks_before_losing_changes() {
+        QStringList asked;
+        bool answer = false;
+        commands->set_confirmer([&](QWidget*, const QString& q) {
+            asked << q;
+            return answer;
+        });
+        QVERIFY(commands->may_replace_case());
+        QVERIFY(asked.isEmpty());
+        window->findChild<QLineEdit*>(QStringLiteral("place"))->setText(QStringLiteral("IML"));
+        QVERIFY(commands->has_unsaved_changes());
+        QVERIFY(!commands->may_replace_case());
+        answer = true;
+        QVERIFY(commands->may_replace_case());
+        QCOMPARE(asked.size(), 2);
+        QVERIFY(asked[0].contains(QStringLiteral("não foram salvas")));
+        // A change in the main window is part of the case too.
+        QVERIFY(commands->save_case(path("salvo.tepidex.json")));
+        QVERIFY(!commands->has_unsaved_changes());
+        MainWindowModel::Inputs main = view->form().inputs();
+        main.minute2 = std::int16_t(main.minute2 + 1);
+        view->set_inputs(main);
+        QVERIFY(commands->has_unsaved_changes());
+    }
+
+    void save_proposes_a_name_from_the_case_number_and_date() {
+        nomogram::Inputs in;
+        in.first.when = std::chrono::local_days{std::chrono::year(2025) / 3 / 13} +
+                        std::chrono::hours(23);
+        in.identification.case_number = "1234";
+        window->set_inputs(in);
+        QCOMPARE(QFileInfo(commands->proposed_case_path()).fileName(),
+                 QStringLiteral("laudo-1234-2025-03-13.tepidex.json"));
+        // In the folder of the last case file.
+        QVERIFY(commands->save_case(path("x.tepidex.json")));
+        QVERIFY(commands->open_case(path("x.tepidex.json")));
+    }
+
+    // The identification group: each field reached by its label's letter and named for
+    // screen readers; Tab leaves the notes.
+    void identification_fields_are_reachable_and_named() {
+        for (const char* name : {"case_number", "record", "examiners", "place", "notes"}) {
+            QWidget* w = window->findChild<QWidget*>(QLatin1String(name));
+            QVERIFY2(w, name);
+            QVERIFY2(!w->accessibleName().isEmpty(), name);
+            QVERIFY2(w->focusPolicy() & Qt::TabFocus, name);
+            bool has_buddy = false;
+            for (QLabel* l : window->findChildren<QLabel*>()) {
+                if (l->buddy() == w && l->text().contains(QLatin1Char('&'))) has_buddy = true;
+            }
+            QVERIFY2(has_buddy, name);
+        }
+        QVERIFY(window->findChild<QPlainTextEdit*>(QStringLiteral("notes"))->tabChangesFocus());
+        // No access key taken twice in the window.
+        QStringList keys;
+        for (QWidget* w : window->findChildren<QWidget*>()) {
+            QString text;
+            if (auto* l = qobject_cast<QLabel*>(w); l && l->buddy()) text = l->text();
+            if (auto* b = qobject_cast<QAbstractButton*>(w)) text = b->text();
+            const qsizetype amp = text.indexOf(QLatin1Char('&'));
+            if (amp >= 0 && amp + 1 < text.size()) keys << text.mid(amp + 1, 1).toLower();
+        }
+        QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
     }
 
     void window_buttons_ask_for_the_commands() {

@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include "case_files.h"
+#include "tepidex/case_file.h"
 #include "tepidex/main_window_model.h"
 #include "tepidex/nomogram_window.h"
 #include "tepidex/report.h"
@@ -100,6 +101,51 @@ QString pdf_text(const QString& pdf) {
     return words(QString::fromUtf8(file.readAll()));
 }
 
+// A tool's standard output (Linux: poppler's tools that print what they find).
+QString tool_output(const QString& tool, const QStringList& args) {
+    QProcess p;
+    p.start(poppler_tool(tool), args);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+int page_count(const QString& pdf) {
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
+                                          .match(tool_output(QStringLiteral("pdfinfo"), {pdf}));
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+QString page_text(const QString& pdf, int page) {
+    return words(tool_output(QStringLiteral("pdftotext"),
+                             {QStringLiteral("-enc"), QStringLiteral("UTF-8"), QStringLiteral("-f"),
+                              QString::number(page), QStringLiteral("-l"), QString::number(page),
+                              pdf, QStringLiteral("-")}));
+}
+
+nomogram::Identification identification() {
+    return {"1234/2025", "BO 77/2025 – 1ª DP", "Dra. Ana Ávila", "IML Central",
+            "Corpo em decúbito dorsal.\nSem fonte de calor próxima."};
+}
+
+// A case as an examiner enters it: identified, two readings that agree, the moments known.
+Inputs realistic_case() {
+    Inputs in = exact_case();
+    in.second = nomogram::Reading{at(13, 8), 30.2};
+    in.found_dead = at(13, 5, 30);
+    in.identification = identification();
+    return in;
+}
+
+report::Content content_of(const Inputs& in) {
+    report::Content c;
+    c.henssge = nomogram::build_result(in, ",");
+    c.made = QDateTime(QDate(2026, 12, 13), QTime(8, 5));
+    casefile::Case file;
+    file.henssge = in;
+    c.case_file = casefile::to_json(file);
+    return c;
+}
+
 }  // namespace
 
 class ReportTest : public QObject {
@@ -179,6 +225,8 @@ private slots:
             QStringLiteral("Relatório de estimativa do tempo de morte"),
             QStringLiteral("Feito em 13/12/2026 às 08:05 pelo Tepidex ") + QLatin1String(kVersion),
             QStringLiteral("Forensic Sci. Int. 38 (1988)"),
+            // The tables of the corrective factor, each with its paper.
+            QStringLiteral("54 (1992) 51–66 (tabela 3)"),
             QStringLiteral("Marshall"),
             QStringLiteral("Madea"),
             // Written by the plot itself: it went in as vector drawing with its text.
@@ -314,6 +362,206 @@ private slots:
         QCOMPARE(report::write_pdf(dir.filePath(QStringLiteral("margens-pdf.pdf")), content),
                  std::nullopt);
         QVERIFY(qAbs(left_ink(QStringLiteral("margens-pdf")) - ours) <= 1);
+    }
+
+    // What makes the report usable in a laudo: the case named first, then the conclusion,
+    // the details with hours and minutes and the method's values, a place to sign, the
+    // digest of the case file, and every page naming the case, its number among all and
+    // the program.
+    void identified_report_reads_as_a_laudo() {
+#ifdef Q_OS_WIN
+        QSKIP("reads poppler's standard output");
+#endif
+        const report::Content content = content_of(realistic_case());
+        const nomogram::Result& r = *content.henssge;
+        const QString pdf = QStringLiteral(TEPIDEX_REPORT_ARTEFACTS "/report-laudo.pdf");
+        QCOMPARE(report::write_pdf(pdf, content), std::nullopt);
+        const QString text = pdf_text(pdf);
+        const auto at_in_order = [&](const QStringList& parts) {
+            qsizetype from = 0;
+            for (const QString& part : parts) {
+                const qsizetype i = text.indexOf(words(part), from);
+                if (i < 0) return part;
+                from = i + 1;
+            }
+            return QString();
+        };
+        const QStringList conclusion = report::conclusion_lines(r, QStringLiteral(","));
+        QVERIFY(conclusion.first().startsWith(QStringLiteral("Morte entre")));
+        const QString missing = at_in_order({
+            QStringLiteral("Identificação do caso"),
+            QStringLiteral("Laudo / IML 1234/2025"),
+            QStringLiteral("BO / processo BO 77/2025 – 1ª DP"),
+            QStringLiteral("Perito(s) Dra. Ana Ávila"),
+            QStringLiteral("Local do exame IML Central"),
+            QStringLiteral("Observações Corpo em decúbito dorsal. Sem fonte de calor próxima."),
+            QStringLiteral("Conclusão"),
+            conclusion.first(),
+            QStringLiteral("Dados do caso"),
+            QStringLiteral("Valores usados pelo método"),
+            QStringLiteral("Curva: ambiente até 23 °C"),
+            QStringLiteral("Limites de 95 %: ±2,8 h, pois Q > 0,5"),
+            QStringLiteral("Resultados em detalhe"),
+            // The estimate and its limits, with hours and minutes beside each.
+            QStringLiteral("Em horas e minutos: 10,0 h (10 h 0"),
+            QStringLiteral("± 2,8 h (2 h 48 min); limites de 95 %:"),
+            QStringLiteral("Gráfico"),
+            QStringLiteral("Figura 1 —"),
+            QStringLiteral("Assinatura"),
+            QStringLiteral("IML Central, 13/12/2026."),
+            QStringLiteral("Dra. Ana Ávila"),
+            QStringLiteral("SHA-256 do arquivo do caso"),
+            report::case_file_digest(content.case_file),
+        });
+        QVERIFY2(missing.isEmpty(), qPrintable(missing + QStringLiteral("\nnot in order in: ") + text));
+        // The conclusion's hours, as hours and minutes too.
+        QVERIFY2(conclusion.first().contains(QRegularExpression(
+                     QStringLiteral("de \\d+,\\d h \\(\\d+ h \\d\\d min\\) a \\d+,\\d h "
+                                    "\\(\\d+ h \\d\\d min\\) antes da 1ª leitura"))),
+                 qPrintable(conclusion.first()));
+
+        const int pages = page_count(pdf);
+        QVERIFY(pages >= 2);
+        int plot_page = 0;
+        for (int page = 1; page <= pages; ++page) {
+            const QString on_page = page_text(pdf, page);
+            for (const QString& footer :
+                 {QStringLiteral("Laudo / IML 1234/2025"),
+                  QStringLiteral("página %1 de %2").arg(page).arg(pages),
+                  QStringLiteral("Tepidex ") + QLatin1String(kVersion)}) {
+                QVERIFY2(on_page.contains(footer), qPrintable(QString::number(page) + ": " + footer));
+            }
+            if (on_page.contains(QStringLiteral("Gráfico"))) {
+                plot_page = page;
+                // The picture and its caption on the page of its heading.
+                QVERIFY(on_page.contains(QStringLiteral("Temperatura (°C)")));
+                QVERIFY(on_page.contains(QStringLiteral("Figura 1 —")));
+            }
+        }
+        QVERIFY(plot_page > 0);
+        // The identification opens page 1 with the conclusion.
+        QVERIFY(page_text(pdf, 1).contains(words(conclusion.first())));
+        QVERIFY(run_poppler(QStringLiteral("pdftoppm"),
+                            {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
+                             pdf, QStringLiteral(TEPIDEX_REPORT_ARTEFACTS "/report-laudo")}));
+    }
+
+    // Without a result there is no interval to present: the conclusion says why, and the
+    // windows' interval texts stay in the details only.
+    void no_interval_where_there_is_no_result_data() {
+        QTest::addColumn<Inputs>("inputs");
+        QTest::addColumn<QString>("says");
+        Inputs ruled_out = realistic_case();
+        ruled_out.ticked[1] = true;
+        QTest::newRow("ruled_out") << ruled_out << "Não aplicável: o método não dá o intervalo";
+        Inputs near_ambient = realistic_case();
+        near_ambient.first.rectal = 21.0;
+        near_ambient.second.reset();
+        QTest::newRow("q_at_most_0_2") << near_ambient << "O método dá só um tempo mínimo";
+        Inputs conflict = realistic_case();
+        conflict.second = nomogram::Reading{at(13, 12), 31.3};
+        QTest::newRow("conflict") << conflict << "Sem conclusão: as duas leituras retais estão em "
+                                                 "conflito";
+    }
+    void no_interval_where_there_is_no_result() {
+        QFETCH(Inputs, inputs);
+        QFETCH(QString, says);
+        const QString pdf = dir.filePath(QLatin1String(QTest::currentDataTag()) + ".pdf");
+        QCOMPARE(report::write_pdf(pdf, content_of(inputs)), std::nullopt);
+        const QString text = pdf_text(pdf);
+        const qsizetype from = text.indexOf(QStringLiteral("Conclusão"));
+        const qsizetype to = text.indexOf(QStringLiteral("Nomograma de Henssge"), from);
+        QVERIFY(from >= 0 && to > from);
+        const QString conclusion = text.mid(from, to - from);
+        QVERIFY2(conclusion.contains(words(says)), qPrintable(conclusion));
+        QVERIFY2(!conclusion.contains(QStringLiteral("Morte entre")), qPrintable(conclusion));
+        QVERIFY2(!conclusion.contains(QStringLiteral("Morte antes")), qPrintable(conclusion));
+    }
+
+    // What the examiner typed is printed as typed: markup and entities show as characters,
+    // and a picture named in the notes is not fetched into the report.
+    void typed_text_is_shown_not_read_as_markup() {
+#ifdef Q_OS_WIN
+        QSKIP("reads poppler's standard output");
+#endif
+        const QString picture = dir.filePath(QStringLiteral("foto.png"));
+        QImage red(40, 40, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        QVERIFY(red.save(picture));
+        Inputs in = realistic_case();
+        in.identification.notes = "<b>negrito</b> &amp; <img src=\"" +
+                                  QUrl::fromLocalFile(picture).toString().toStdString() + "\">";
+        in.identification.examiners = "<i>Dr. X</i> & Dra. Y";
+        in.identification.place = "<img src=\"" + picture.toStdString() + "\">";
+        const QString pdf = dir.filePath(QStringLiteral("marcas.pdf"));
+        QCOMPARE(report::write_pdf(pdf, content_of(in)), std::nullopt);
+        const QString text = pdf_text(pdf);
+        for (const QString& literal :
+             {QStringLiteral("<b>negrito</b> &amp; <img src=\""), QStringLiteral("<i>Dr. X</i> & Dra. Y"),
+              QStringLiteral("<img src=\"") + picture}) {
+            QVERIFY2(text.contains(literal), qPrintable(literal + QStringLiteral("\nin: ") + text));
+        }
+        const QString images = tool_output(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+        QVERIFY(!images.isEmpty());  // the header, at least
+        QCOMPARE(images.trimmed().split(QLatin1Char('\n')).size(), 2);  // header and rule only
+    }
+
+    // The signs at the scene reach the report: each finding with its bound, and the interval
+    // they make with the nomogram and the moments.
+    void signs_at_the_scene_in_the_report() {
+#ifdef Q_OS_WIN
+        QSKIP("reads poppler's standard output");
+#endif
+        Inputs in = exact_case();
+        in.signs = {{"rigor_reestablishment", "positive", at(13, 2)},
+                    {"electrical_mouth", "negative", at(13, 1)}};
+        const report::Content content = content_of(in);
+        QVERIFY(content.henssge->signs.has_value());
+        const QString pdf = dir.filePath(QStringLiteral("sinais.pdf"));
+        QCOMPARE(report::write_pdf(pdf, content), std::nullopt);
+        const QString text = pdf_text(pdf).simplified();
+        for (const QString& expected :
+             {QStringLiteral("Sinais no local"), QStringLiteral("Restabelecimento da rigidez"),
+              QStringLiteral("Excitabilidade elétrica no canto da boca"),
+              QStringLiteral("13/03/2025 02:00"),
+              // Re-established rigor at 02:00: death not more than 8 h before it.
+              QStringLiteral("12/03/2025 18:00"),
+              // No excitability at the mouth at 01:00: death at least 3 h before it.
+              QStringLiteral("12/03/2025 22:00")}) {
+            QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral("\nin: ") + text));
+        }
+    }
+
+    // PDF/A-1b with its metadata, every font embedded.
+    void archival_pdf_with_metadata_and_embedded_fonts() {
+#ifdef Q_OS_WIN
+        QSKIP("reads poppler's standard output");
+#endif
+        const QString pdf = dir.filePath(QStringLiteral("arquivo.pdf"));
+        QCOMPARE(report::write_pdf(pdf, content_of(realistic_case())), std::nullopt);
+        const QString info = tool_output(QStringLiteral("pdfinfo"), {pdf});
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("PDF version:\\s+1\\.4"))),
+                 qPrintable(info));
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral(
+                     "Title:\\s+Relatório de estimativa do tempo de morte — laudo 1234/2025"))),
+                 qPrintable(info));
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Creator:\\s+Tepidex ") +
+                                                  QRegularExpression::escape(QLatin1String(kVersion)))),
+                 qPrintable(info));
+        const QString meta = tool_output(QStringLiteral("pdfinfo"), {QStringLiteral("-meta"), pdf});
+        QVERIFY2(meta.contains(QStringLiteral("pdfaid:part")) && meta.contains(QStringLiteral("1")),
+                 qPrintable(meta));
+        QVERIFY2(meta.contains(QStringLiteral("pdfaid:conformance")), qPrintable(meta));
+        QVERIFY2(meta.contains(QStringLiteral("laudo 1234/2025")), qPrintable(meta));
+        const QStringList fonts =
+            tool_output(QStringLiteral("pdffonts"), {pdf}).trimmed().split(QLatin1Char('\n'));
+        QVERIFY2(fonts.size() > 2, qPrintable(fonts.join('\n')));
+        // name, type, encoding, then "emb sub uni" as yes/no
+        for (const QString& font : fonts.mid(2)) {
+            const QStringList cols = font.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            QVERIFY2(cols.size() >= 4 && cols[cols.size() - 5] == QStringLiteral("yes"),
+                     qPrintable(font));
+        }
     }
 
     void unwritable_place_leaves_nothing() {

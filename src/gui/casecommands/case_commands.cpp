@@ -9,6 +9,7 @@
 #include <QPrinter>
 #include <QPushButton>
 
+#include "tepidex/case_text.h"
 #include "tepidex/main_window_view.h"
 #include "tepidex/nomogram_window.h"
 
@@ -18,10 +19,28 @@ QString with_suffix(const QString& path, const QString& suffix) {
     return path.endsWith(suffix, Qt::CaseInsensitive) ? path : path + suffix;
 }
 
+QString window_title(const nomogram::Identification& id, const QString& case_path) {
+    QString title = QStringLiteral("Nomograma de Henssge");
+    if (!id.case_number.empty()) title += QStringLiteral(" — laudo ") + QString::fromStdString(id.case_number);
+    // A new case keeps the window's plain name, which the end-to-end runs find it by.
+    if (!case_path.isEmpty()) title += QStringLiteral(" — ") + QFileInfo(case_path).fileName();
+    return title + QStringLiteral("[*]");
+}
+
 CaseCommands::CaseCommands(MainWindowView* main, QString separator, QObject* parent)
     : QObject(parent), main_(main), separator_(std::move(separator)), folder_(QDir::homePath()) {
     messenger_ = [](QWidget* parent, const QString& message) {
         QMessageBox::warning(parent, QStringLiteral("Tepidex"), message);
+    };
+    confirmer_ = [](QWidget* parent, const QString& question) {
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Tepidex"), question,
+                        QMessageBox::Cancel, parent);
+        QPushButton* discard =
+            box.addButton(QStringLiteral("&Descartar e abrir"), QMessageBox::DestructiveRole);
+        box.button(QMessageBox::Cancel)->setText(QStringLiteral("Cancelar"));
+        box.setDefaultButton(QMessageBox::Cancel);
+        box.exec();
+        return box.clickedButton() == discard;
     };
 }
 
@@ -32,6 +51,40 @@ void CaseCommands::attach(nomogram::NomogramWindow* window) {
     connect(window, &W::saveCaseRequested, this, &CaseCommands::ask_save_case);
     connect(window, &W::openCaseRequested, this, &CaseCommands::ask_open_case);
     connect(window, &W::reportRequested, this, &CaseCommands::ask_window_report);
+    connect(window, &W::inputsChanged, this, &CaseCommands::update_title);
+    // What the window starts with is not a change to warn about.
+    saved_ = current_case();
+    update_title();
+}
+
+bool CaseCommands::has_unsaved_changes() const {
+    return !saved_ || !(current_case() == *saved_);
+}
+
+bool CaseCommands::may_replace_case() {
+    return !has_unsaved_changes() ||
+           confirmer_(parent_widget(),
+                      QStringLiteral("O caso atual tem alterações que não foram salvas. Abrir "
+                                     "outro caso e descartá-las?"));
+}
+
+QString CaseCommands::proposed_case_path() const {
+    const casefile::Case c = current_case();
+    const std::string stem = casetext::case_file_stem(c.henssge.identification, c.henssge.first.when);
+    return QDir(folder_).filePath(QString::fromStdString(stem) +
+                                  QLatin1String(casefile::kSuffix));
+}
+
+void CaseCommands::update_title() {
+    if (!window_) return;
+    window_->setWindowTitle(window_title(window_->inputs().identification, case_path_));
+    window_->setWindowModified(has_unsaved_changes());
+}
+
+void CaseCommands::mark_saved(const QString& path) {
+    case_path_ = path;
+    saved_ = current_case();
+    update_title();
 }
 
 casefile::Case CaseCommands::current_case() const {
@@ -55,6 +108,7 @@ bool CaseCommands::save_case(const QString& path) {
         say(*why);
         return false;
     }
+    mark_saved(path);
     return true;
 }
 
@@ -67,20 +121,30 @@ bool CaseCommands::open_case(const QString& path) {
     // Checked whole before this point: both windows change, or neither.
     main_->set_inputs(loaded.value->main);
     if (window_) window_->set_inputs(loaded.value->henssge);
+    mark_saved(path);
     return true;
 }
 
 Content CaseCommands::window_report() const {
     Content c;
     c.made = QDateTime::currentDateTime();
-    if (window_) c.henssge = window_->result();
+    c.separator = separator_;
+    if (window_) {
+        c.henssge = window_->result();
+        // The bytes "Salvar caso" would write now: the report's verification line.
+        c.case_file = casefile::to_json(current_case());
+    }
     return c;
 }
 
 Content CaseCommands::main_report() const {
     Content c;
     c.made = QDateTime::currentDateTime();
-    if (window_ && window_->isVisible()) c.henssge = window_->result();
+    c.separator = separator_;
+    if (window_ && window_->isVisible()) {
+        c.henssge = window_->result();
+        c.case_file = casefile::to_json(current_case());
+    }
     // The main window's estimate applies once it has computed one.
     if (main_->form().resultado) c.newton = main_estimate(main_->form(), separator_);
     return c;
@@ -96,7 +160,8 @@ bool CaseCommands::save_report(const QString& path, const Content& content) {
 
 void CaseCommands::ask_save_case() {
     const QString chosen = QFileDialog::getSaveFileName(
-        parent_widget(), QStringLiteral("Salvar caso"), folder_,
+        parent_widget(), QStringLiteral("Salvar caso"),
+        proposed_case_path(),
         QStringLiteral("Casos do Tepidex (*%1)").arg(QLatin1String(casefile::kSuffix)));
     if (chosen.isEmpty()) return;
     const QString path = with_suffix(chosen, QLatin1String(casefile::kSuffix));
@@ -105,6 +170,7 @@ void CaseCommands::ask_save_case() {
 }
 
 void CaseCommands::ask_open_case() {
+    if (!may_replace_case()) return;
     const QString path =
         QFileDialog::getOpenFileName(parent_widget(), QStringLiteral("Abrir caso"), folder_,
                                      QStringLiteral("Casos do Tepidex (*%1);;Todos os arquivos (*)")

@@ -14,12 +14,17 @@
 
 #include "tepidex/factor.h"
 #include "tepidex/main_scales.h"
+#include "tepidex/nomogram_fields.h"
 #include "tepidex/moment_qt.h"
 
 namespace tepidex::casefile {
 namespace {
 
 using nomogram::Moment;
+
+QString qstr(std::string_view s) {
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
 
 // The ids of the checklist's conditions, in the order of nomogram::contraindications().
 QString exclusion_id(nomogram::Contraindication c) {
@@ -41,18 +46,9 @@ QString exclusion_id(nomogram::Contraindication c) {
     return {};
 }
 
-// The nomogram window's fields: range, decimals and unit as it shows them. A value with more
-// decimals than its field would be rounded on screen, so it is refused instead.
-struct Field {
-    double low, high;
-    int decimals;
-    const char* unit;
-};
-constexpr Field kRectal{0.0, 50.0, 2, " °C"};
-constexpr Field kAmbient{-30.0, 50.0, 1, " °C"};
-constexpr Field kWeight{henssge::kMinWeight, henssge::kMaxWeight, 1, " kg"};
-constexpr Field kFactor{henssge::kMinFactor, henssge::kMaxFactor, 2, ""};
-constexpr Field kT0{henssge::kMinT0, henssge::kMaxT0, 1, " °C"};
+// The nomogram window's fields, as the window takes them (one definition, in
+// nomogram_fields.h). A value with more decimals than its field keeps is refused, not rounded.
+using nomogram::Field;
 // The date and time fields take any minute of these years.
 constexpr int kFirstYear = 1900, kLastYear = 9999;
 
@@ -108,7 +104,9 @@ public:
         return join(path, QString::fromLatin1(key));
     }
 
-    static double number(const QJsonObject& o, const QString& path, const char* key, Field f) {
+    static double number(const QJsonObject& o, const QString& path, const char* key, Field id) {
+        const nomogram::FieldSpec& f = nomogram::field_spec(id);
+        const QString unit = f.unit.empty() ? QString() : QStringLiteral(" ") + qstr(f.unit);
         const QString field = join(path, key);
         const QJsonValue v = o.value(QLatin1String(key));
         if (!v.isDouble()) refuse(field, QStringLiteral("deveria ser um número"));
@@ -116,7 +114,7 @@ public:
         if (!(d >= f.low && d <= f.high)) {
             refuse(field, QStringLiteral("%1 está fora do intervalo de %2 a %3%4")
                               .arg(QString::number(d), number_text(f.low, f.decimals),
-                                   number_text(f.high, f.decimals), QString::fromUtf8(f.unit)));
+                                   number_text(f.high, f.decimals), unit));
         }
         if (QString::number(d, 'f', f.decimals).toDouble() != d) {
             refuse(field, QStringLiteral("%1 tem mais de %2 casas decimais")
@@ -177,7 +175,7 @@ public:
     static nomogram::Reading reading(const QJsonValue& v, const QString& path) {
         const QJsonObject o = object(v, path, {"when", "rectal_c"});
         return {moment(o.value(QLatin1String("when")), join(path, "when")),
-                number(o, path, "rectal_c", kRectal)};
+                number(o, path, "rectal_c", Field::FirstRectal)};
     }
 
     template <typename T, typename F>
@@ -189,18 +187,65 @@ public:
     }
 };
 
-nomogram::Inputs henssge_inputs(const QJsonValue& v) {
+QJsonArray signs_json(const std::vector<compound::Finding>& signs) {
+    QJsonArray out;
+    for (const compound::Finding& f : signs) {
+        out.append(QJsonObject{{QStringLiteral("criterion"), QString::fromStdString(f.criterion)},
+                               {QStringLiteral("result"), QString::fromStdString(f.outcome)},
+                               {QStringLiteral("examined"), moment_json(f.examined)}});
+    }
+    return out;
+}
+
+// Each finding names a criterion of the compound method's table and one of its results; one
+// finding per criterion, as the window holds them.
+std::vector<compound::Finding> signs(const QJsonValue& v, const QString& path) {
+    if (!v.isArray()) refuse(path, QStringLiteral("deveria ser uma lista"));
+    std::vector<compound::Finding> out;
+    const QJsonArray list = v.toArray();
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const QString here = path + QStringLiteral("[%1]").arg(i);
+        const QJsonObject o = Reader::object(list[i], here, {"criterion", "result", "examined"});
+        const QJsonValue id = o.value(QLatin1String("criterion"));
+        const compound::Criterion* c =
+            id.isString() ? compound::find_criterion(id.toString().toStdString()) : nullptr;
+        if (c == nullptr) {
+            refuse(Reader::join(here, "criterion"),
+                   QStringLiteral("não é um critério do método composto"));
+        }
+        for (const compound::Finding& f : out) {
+            if (f.criterion == c->id) {
+                refuse(Reader::join(here, "criterion"), QStringLiteral("aparece duas vezes"));
+            }
+        }
+        const QJsonValue result = o.value(QLatin1String("result"));
+        if (!result.isString() ||
+            compound::find_outcome(*c, result.toString().toStdString()) == nullptr) {
+            refuse(Reader::join(here, "result"),
+                   QStringLiteral("não é um resultado desse critério"));
+        }
+        out.push_back({std::string(c->id), result.toString().toStdString(),
+                       Reader::moment(o.value(QLatin1String("examined")),
+                                      Reader::join(here, "examined"))});
+    }
+    return out;
+}
+
+// Version 2 adds how the factor was built (the ground, the weight adjustment) and the signs
+// at the scene; a version 1 case opens without them.
+nomogram::Inputs henssge_inputs(const QJsonValue& v, int version) {
     const QString path = QStringLiteral("henssge");
-    const QJsonObject o =
-        Reader::object(v, path,
-                       {"first_reading", "ambient_c", "weight_kg", "factor", "condition", "t0_c",
-                        "second_reading", "last_seen_alive", "found_dead", "exclusions"});
+    QStringList keys{"first_reading", "ambient_c", "weight_kg",       "factor",
+                     "condition",     "t0_c",      "second_reading",  "last_seen_alive",
+                     "found_dead",    "exclusions"};
+    if (version >= 2) keys << "ground" << "adjust_to_weight" << "signs";
+    const QJsonObject o = Reader::object(v, path, keys);
     nomogram::Inputs in;
     in.first = Reader::reading(o.value(QLatin1String("first_reading")),
                                Reader::join(path, "first_reading"));
-    in.ambient = Reader::range(o, path, "ambient_c", kAmbient);
-    in.weight = Reader::range(o, path, "weight_kg", kWeight);
-    in.factor = Reader::range(o, path, "factor", kFactor);
+    in.ambient = Reader::range(o, path, "ambient_c", Field::AmbientLo);
+    in.weight = Reader::range(o, path, "weight_kg", Field::WeightLo);
+    in.factor = Reader::range(o, path, "factor", Field::FactorLo);
     const QJsonValue condition = o.value(QLatin1String("condition"));
     if (!condition.isNull()) {
         const QString field = Reader::join(path, "condition");
@@ -216,7 +261,7 @@ nomogram::Inputs henssge_inputs(const QJsonValue& v) {
         }
         in.condition = std::string(c->id);
     }
-    in.t0 = Reader::number(o, path, "t0_c", kT0);
+    in.t0 = Reader::number(o, path, "t0_c", Field::T0);
     in.second = Reader::optional<nomogram::Reading>(o, path, "second_reading", Reader::reading);
     in.last_seen_alive = Reader::optional<Moment>(o, path, "last_seen_alive", Reader::moment);
     in.found_dead = Reader::optional<Moment>(o, path, "found_dead", Reader::moment);
@@ -234,7 +279,68 @@ nomogram::Inputs henssge_inputs(const QJsonValue& v) {
         }
         in.ticked[i] = b.toBool();
     }
+    if (version >= 2) {
+        const QJsonValue ground = o.value(QLatin1String("ground"));
+        if (!ground.isNull()) {
+            const QString field = Reader::join(path, "ground");
+            if (!ground.isString()) refuse(field, QStringLiteral("deveria ser texto ou null"));
+            const factor::GroundRule* g = factor::find_ground_rule(ground.toString().toStdString());
+            if (g == nullptr) {
+                refuse(field, QStringLiteral("\"%1\" não é uma superfície da tabela de Henssge")
+                                  .arg(ground.toString().left(40)));
+            }
+            if (g->id != factor::kIndifferentGround) in.ground = std::string(g->id);
+        }
+        const QJsonValue adjust = o.value(QLatin1String("adjust_to_weight"));
+        if (!adjust.isBool()) {
+            refuse(Reader::join(path, "adjust_to_weight"), QStringLiteral("deveria ser true ou false"));
+        }
+        in.adjust_to_weight = adjust.toBool();
+        in.signs = signs(o.value(QLatin1String("signs")), Reader::join(path, "signs"));
+    }
     return in;
+}
+
+// The identification's fields, with the longest text each may hold.
+struct TextField {
+    const char* key;
+    std::string nomogram::Identification::*member;
+    int longest;
+};
+constexpr TextField kIdentificationFields[] = {
+    {"case_number", &nomogram::Identification::case_number, nomogram::kMaxIdentificationLine},
+    {"record", &nomogram::Identification::record, nomogram::kMaxIdentificationLine},
+    {"examiners", &nomogram::Identification::examiners, nomogram::kMaxIdentificationLine},
+    {"place", &nomogram::Identification::place, nomogram::kMaxIdentificationLine},
+    {"notes", &nomogram::Identification::notes, nomogram::kMaxIdentificationNotes},
+};
+
+QJsonObject identification_json(const nomogram::Identification& id) {
+    QJsonObject o;
+    for (const TextField& f : kIdentificationFields) {
+        o.insert(QLatin1String(f.key), QString::fromStdString(id.*f.member));
+    }
+    return o;
+}
+
+nomogram::Identification identification(const QJsonValue& v) {
+    const QString path = QStringLiteral("case");
+    QStringList keys;
+    for (const TextField& f : kIdentificationFields) keys << QLatin1String(f.key);
+    const QJsonObject o = Reader::object(v, path, keys);
+    nomogram::Identification id;
+    for (const TextField& f : kIdentificationFields) {
+        const QJsonValue text = o.value(QLatin1String(f.key));
+        const QString field = Reader::join(path, f.key);
+        if (!text.isString()) refuse(field, QStringLiteral("deveria ser texto"));
+        if (text.toString().size() > f.longest) {
+            refuse(field, QStringLiteral("tem %1 caracteres, mais que os %2 que o campo aceita")
+                              .arg(text.toString().size())
+                              .arg(f.longest));
+        }
+        id.*f.member = text.toString().toStdString();
+    }
+    return id;
 }
 
 MainWindowModel::Inputs main_inputs(const QJsonValue& v) {
@@ -304,6 +410,11 @@ QByteArray to_json(const Case& c) {
         {QStringLiteral("last_seen_alive"), optional_json(in.last_seen_alive, moment_json)},
         {QStringLiteral("found_dead"), optional_json(in.found_dead, moment_json)},
         {QStringLiteral("exclusions"), exclusions},
+        {QStringLiteral("ground"), in.ground.empty()
+                                       ? QJsonValue(QJsonValue::Null)
+                                       : QJsonValue(QString::fromStdString(in.ground))},
+        {QStringLiteral("adjust_to_weight"), in.adjust_to_weight},
+        {QStringLiteral("signs"), signs_json(in.signs)},
     };
     const MainWindowModel::Inputs& m = c.main;
     const QJsonObject main{
@@ -322,6 +433,7 @@ QByteArray to_json(const Case& c) {
         {QStringLiteral("version"), kFormatVersion},
         {QStringLiteral("henssge"), henssge},
         {QStringLiteral("main_window"), main},
+        {QStringLiteral("case"), identification_json(in.identification)},
     };
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
@@ -364,9 +476,14 @@ Loaded from_json(const QByteArray& bytes) {
                        .arg(QString::number(version.toDouble(), 'f', 0))
                        .arg(kFormatVersion));
         }
-        Reader::object(root, QString(), {"format", "version", "henssge", "main_window"});
+        // Version 1 had no identification: such a case opens with none.
+        const bool identified = version.toDouble() >= 2;
+        Reader::object(root, QString(),
+                       identified ? QStringList{"format", "version", "henssge", "main_window", "case"}
+                                  : QStringList{"format", "version", "henssge", "main_window"});
         Case c;
-        c.henssge = henssge_inputs(root.value(QLatin1String("henssge")));
+        c.henssge = henssge_inputs(root.value(QLatin1String("henssge")), int(version.toDouble()));
+        if (identified) c.henssge.identification = identification(root.value(QLatin1String("case")));
         c.main = main_inputs(root.value(QLatin1String("main_window")));
         return {c, {}};
     } catch (const Refusal& r) {

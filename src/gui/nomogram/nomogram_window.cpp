@@ -26,6 +26,7 @@
 #include <tuple>
 
 #include "tepidex/factor.h"
+#include "tepidex/identification_group.h"
 #include "tepidex/moment_qt.h"
 #include "tepidex/nomogram_plot.h"
 #include "tepidex/signs_chart.h"
@@ -156,6 +157,10 @@ void NomogramWindow::build() {
 
     auto* inputs = new QWidget;
     auto* column = new QVBoxLayout(inputs);
+    identification_ = new IdentificationGroup;
+    connect(identification_, &IdentificationGroup::identificationChanged, this,
+            &NomogramWindow::recompute);
+    column->addWidget(identification_);
     column->addWidget(build_case_group(start));
     column->addWidget(build_optional_group(start));
     column->addWidget(build_checklist_group());
@@ -477,6 +482,7 @@ Inputs NomogramWindow::inputs() const {
         in.ticked[i] = checklist_[i]->isChecked();
     }
     in.signs = signs_->findings();
+    in.identification = identification_->identification();
     return in;
 }
 
@@ -515,6 +521,7 @@ void NomogramWindow::set_inputs(const Inputs& in) {
         checklist_[i]->setChecked(in.ticked[i]);
     }
     signs_->set_findings(in.signs);
+    identification_->set_identification(in.identification);
     filling_ = false;
     recompute();
 }
@@ -528,6 +535,7 @@ void NomogramWindow::recompute() {
     result_ = build_result(inputs(), separator_, errors);
     show_field_errors();
     show_result();
+    emit inputsChanged();
 }
 
 // Each field that cannot be read gets a red frame, and its message under it and in its

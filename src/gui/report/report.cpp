@@ -2,6 +2,7 @@
 #include "tepidex/report.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QCryptographicHash>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -9,11 +10,14 @@
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextObjectInterface>
+#include <QTextTable>
 
 #include <algorithm>
 
-#include "tepidex/nomogram_plot.h"
 #include "tepidex/case_file.h"
+#include "tepidex/factor.h"
+#include "tepidex/case_text.h"
+#include "tepidex/nomogram_plot.h"
 #include "tepidex/version.h"
 
 namespace tepidex::report {
@@ -37,6 +41,8 @@ constexpr QSizeF kPlotPoints{480.0, 270.0};  // on the page, in points
 // then scaled onto the page.
 constexpr QSizeF kPlotLayout{960.0, 540.0};
 constexpr int kPlotFontPixels = 18;
+// Where the plot goes in the report's HTML, replaced by the plot object once it is read.
+constexpr QStringView kPlotMark = u"\u2063plot\u2063";
 
 class PlotObject : public QObject, public QTextObjectInterface {
     Q_OBJECT
@@ -51,8 +57,10 @@ public:
         const QPaintDevice* device = doc->documentLayout()->paintDevice();
         const qreal dpi = device ? device->logicalDpiX() : 96.0;
         const QTextFrameFormat frame = doc->rootFrame()->frameFormat();
-        const qreal room = doc->pageSize().width() - frame.leftMargin() - frame.rightMargin() -
-                           2 * frame.padding() - 2 * frame.border();
+        // The frame's margins are at 96 dots an inch; the page at the device's.
+        const qreal room = doc->pageSize().width() - (frame.leftMargin() + frame.rightMargin() +
+                                                      2 * frame.padding() + 2 * frame.border()) *
+                                                         dpi / 96.0;
         qreal width = kPlotPoints.width() * dpi / 72.0;
         if (room > 0) width = std::min(width, room);
         return {width, width * kPlotPoints.height() / kPlotPoints.width()};
@@ -71,12 +79,41 @@ private:
     QFont font_;
 };
 
+// Typed text as text: escaped, so that "<b>", "<img src=…>" or "&amp;" show as written and
+// the document reads no markup from it and fetches nothing; its line breaks kept.
+QString typed(const std::string& text) {
+    return esc(text).replace(QLatin1Char('\n'), QStringLiteral("<br/>"));
+}
+
 QString row(const QString& label, const QString& value) {
     return QStringLiteral("<tr><td class='k'>%1</td><td>%2</td></tr>").arg(label, value);
 }
 QString paragraph(const std::string& text, const char* cls = "") {
     if (text.empty()) return {};
     return QStringLiteral("<p class='%1'>%2</p>").arg(QLatin1String(cls), esc(text));
+}
+
+// The signs at the scene: each finding with its result, the moment it was examined and the
+// bound it gives, then the interval they make with the nomogram and the moments.
+QString signs_html(const nomogram::Result& r, const std::string& sep) {
+    if (!r.signs || !r.signs_inputs) return {};
+    QString rows;
+    const std::vector<compound::Finding>& findings = r.signs_inputs->findings;
+    for (std::size_t i = 0; i < findings.size(); ++i) {
+        const compound::Criterion* c = compound::find_criterion(findings[i].criterion);
+        const compound::Outcome* o = c ? compound::find_outcome(*c, findings[i].outcome) : nullptr;
+        const std::string bound =
+            i < r.signs->bounds.size() ? compound::bound_text(r.signs->bounds[i], sep) : "";
+        rows += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td></tr>")
+                    .arg(esc(c ? std::string(c->label) : findings[i].criterion),
+                         esc(o ? std::string(o->label) : findings[i].outcome),
+                         esc(compound::moment_text(findings[i].examined)), esc(bound));
+    }
+    return QStringLiteral("<h2>Sinais no local (método composto de Henssge e Madea)</h2>"
+                          "<table><tr><td class='k'>Critério</td><td class='k'>Resultado</td>"
+                          "<td class='k'>Exame</td><td class='k'>Limite</td></tr>%1</table>"
+                          "<p>%2</p>")
+        .arg(rows, esc(r.signs_text));
 }
 
 QString inputs_html(const nomogram::Result& r) {
@@ -90,8 +127,44 @@ QString inputs_html(const nomogram::Result& r) {
     return QStringLiteral("<h2>Dados do caso</h2><table>%1</table>").arg(rows);
 }
 
-QString results_html(const nomogram::Result& r) {
-    QString html = QStringLiteral("<h2>Resultado</h2>");
+QString identification_html(const nomogram::Identification& id) {
+    QString rows;
+    for (const auto& [label, value] : casetext::identification_rows(id))
+        rows += row(esc(label), typed(value));
+    if (rows.isEmpty()) {
+        return QStringLiteral("<h2>Identificação do caso</h2><p class='warn'>Nenhuma "
+                              "identificação do caso foi informada.</p>");
+    }
+    return QStringLiteral("<h2>Identificação do caso</h2><table>%1</table>").arg(rows);
+}
+
+QString conclusion_html(const nomogram::Result& r, const QString& sep) {
+    const QStringList lines = conclusion_lines(r, sep);
+    QString html = QStringLiteral("<h2>Conclusão</h2>");
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const char* cls = i > 0 ? "" : r.applicable && !r.readings_disagree ? "verdict" : "warn";
+        html += QStringLiteral("<p class='%1'>%2</p>").arg(QLatin1String(cls), esc(lines[i]));
+    }
+    return html;
+}
+
+QString method_values_html(const nomogram::Result& r, const std::string& sep) {
+    QString html;
+    const auto add = [&](const char* which, const nomogram::Reading& reading) {
+        const std::vector<std::string> lines = casetext::method_lines(reading, r.inputs, sep);
+        if (lines.empty()) return;
+        html += QStringLiteral("<p><b>%1</b></p><ul>").arg(QString::fromUtf8(which));
+        for (const std::string& l : lines) html += QStringLiteral("<li>%1</li>").arg(esc(l));
+        html += QStringLiteral("</ul>");
+    };
+    add("1ª leitura", r.inputs.first);
+    if (r.inputs.second) add("2ª leitura", *r.inputs.second);
+    if (html.isEmpty()) return {};
+    return QStringLiteral("<h3>Valores usados pelo método</h3>") + html;
+}
+
+QString results_html(const nomogram::Result& r, const std::string& sep) {
+    QString html = QStringLiteral("<h2>Resultados em detalhe</h2>");
     html += paragraph(r.verdict, r.applicable ? "verdict" : "warn");
     if (!r.applicable && !r.reasons.empty()) {
         html += QStringLiteral("<p>O resultado não é aplicável, ou não há resultado, por:</p><ul>");
@@ -99,12 +172,15 @@ QString results_html(const nomogram::Result& r) {
             html += QStringLiteral("<li>%1</li>").arg(esc(why));
         html += QStringLiteral("</ul>");
     }
-    html += paragraph("1ª leitura: " + r.first.hours_text);
-    html += paragraph(r.first.interval_text);
-    if (r.second) {
-        html += paragraph("2ª leitura: " + r.second->hours_text);
-        html += paragraph(r.second->interval_text);
-    }
+    // Each reading's hours as the window shows them, then in hours and minutes.
+    const auto reading = [&](const char* which, const nomogram::ReadingResult& rr) {
+        html += paragraph(which + rr.hours_text);
+        const std::string hm = casetext::reading_hours_text(rr, sep);
+        if (!hm.empty()) html += paragraph("Em horas e minutos: " + hm + ".", "hm");
+        html += paragraph(rr.interval_text);
+    };
+    reading("1ª leitura: ", r.first);
+    if (r.second) reading("2ª leitura: ", *r.second);
     html += paragraph(r.agreement_text, r.readings_disagree ? "warn" : "");
     html += paragraph(r.conditional_text);
     if (r.newton) {
@@ -152,12 +228,30 @@ const char kMethodNote[] =
     "<i>Estimation of the time since death in the early post-mortem period</i>, Forensic Sci. "
     "Int. 144 (2004) 167–175; T. K. Marshall, F. E. Hoare, <i>Estimating the time of death</i>, "
     "J. Forensic Sci. 7 (1962) 56–81.</p>";
+// Written after the note: where the tables of the corrective factor come from, from the
+// library that holds them.
+QString factor_sources_note() {
+    const std::string line = factor::sources_line();
+    return QStringLiteral("<p>Fator corretivo: ") +
+           QString::fromUtf8(line.data(), qsizetype(line.size())).toHtmlEscaped() +
+           QStringLiteral(".</p>");
+}
 
 const char kStyle[] =
     "h1 { font-size: 16pt; } h2 { font-size: 12pt; margin-top: 10px; } "
     "h3 { font-size: 10pt; } td { padding: 2px 8px 2px 0; } td.k { font-weight: bold; } "
     "p.verdict { font-weight: bold; color: #005a00; } p.warn { font-weight: bold; color: #aa0000; "
-    "}";
+    "} p.hm { margin-left: 12px; } p.caption { font-size: 8.5pt; font-style: italic; "
+    "margin-bottom: 14px; } p.signature { margin-top: 36px; }";
+
+// Millimetres on a device, in its pixels.
+qreal mm(const QPaintDevice& device, qreal millimetres) {
+    return millimetres * device.logicalDpiY() / 25.4;
+}
+
+// Room under each page's text for its footer, and the text's own margins on the page.
+constexpr qreal kFooterMm = 9.0;
+constexpr qreal kTextMarginMm = 15.0;
 
 }  // namespace
 
@@ -181,59 +275,236 @@ MainEstimate main_estimate(const MainWindowModel& form, const QString& separator
     return m;
 }
 
+QString case_file_digest(const QByteArray& case_file) {
+    return QString::fromLatin1(
+        QCryptographicHash::hash(case_file, QCryptographicHash::Sha256).toHex());
+}
+
+QStringList conclusion_lines(const nomogram::Result& result, const QString& separator) {
+    QStringList out;
+    for (const std::string& l : casetext::conclusion_lines(result, separator.toStdString()))
+        out << qs(l);
+    return out;
+}
+
 struct Document::Parts {
     Content content;
-    QTextDocument doc;
     std::unique_ptr<PlotObject> plot_object;
+    // Spans of the document (first and last position) that a page must not split: a heading
+    // with its table, the plot with its heading and caption, the signature block.
+    std::vector<std::pair<int, int>> keep_together;
+    QString footer_case;  // the case as each page's footer names it
+
+    // Appends `html` as blocks of their own, kept together on one page.
+    void add_kept(QTextCursor& cursor, const QString& html) {
+        const int start = new_block(cursor);
+        cursor.insertHtml(html);
+        keep_together.emplace_back(start, cursor.position());
+    }
+    void add(QTextCursor& cursor, const QString& html) {
+        new_block(cursor);
+        cursor.insertHtml(html);
+    }
+    // An empty block to write in: the one a table leaves after it, or a new one. (A block
+    // added after a table's own would be laid out beside the table.)
+    static int new_block(QTextCursor& cursor) {
+        if (!cursor.block().text().isEmpty() || cursor.currentTable())
+            cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+        return cursor.position();
+    }
+    void keep_groups_whole(QTextDocument& doc, qreal page_height);
+    void fill(QTextDocument& doc);
 };
 
 Document::Document(Content content) : parts_(std::make_unique<Parts>()) {
-    Parts& p = *parts_;
-    p.content = std::move(content);
+    parts_->content = std::move(content);
+}
+
+// Fills `doc`, whose layout has its paint device already: text laid out for another
+// device keeps that one's glyph positions.
+void Document::Parts::fill(QTextDocument& doc) {
+    Parts& p = *this;
+    p.keep_together.clear();
     const Content& c = p.content;
-    QTextDocument& doc = p.doc;
+    const std::string sep = c.separator.toStdString();
     doc.setDefaultStyleSheet(QString::fromUtf8(kStyle));
     QFont font(QStringLiteral("Liberation Sans"));
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(9.5);
     doc.setDefaultFont(font);
 
-    QString head = QStringLiteral("<h1>Relatório de estimativa do tempo de morte</h1>");
-    head +=
-        QStringLiteral("<p>Feito em %1 pelo Tepidex %2.</p>")
+    const nomogram::Identification id =
+        c.henssge ? c.henssge->inputs.identification : nomogram::Identification{};
+    p.footer_case = id.case_number.empty()
+                        ? QStringLiteral("Caso sem número")
+                        : QStringLiteral("Laudo / IML ") + qs(id.case_number);
+
+    // One HTML text: pieces inserted one by one leave blocks that the layout sets beside the
+    // tables before them.
+    QString html =
+        QStringLiteral("<h1>Relatório de estimativa do tempo de morte</h1>"
+                       "<p>Feito em %1 pelo Tepidex %2.</p>")
             .arg(c.made.toString(QStringLiteral("dd/MM/yyyy 'às' HH:mm")), QLatin1String(kVersion));
     if (c.henssge) {
-        head += QStringLiteral("<h2>Nomograma de Henssge</h2>");
-        head += inputs_html(*c.henssge) + results_html(*c.henssge);
+        const nomogram::Result& r = *c.henssge;
+        html += identification_html(id) + conclusion_html(r, c.separator) +
+                QStringLiteral("<h2>Nomograma de Henssge</h2>") + inputs_html(r) +
+                method_values_html(r, sep) + results_html(r, sep) + signs_html(r, sep);
     }
-    if (c.newton) head += newton_html(*c.newton);
-    doc.setHtml(head);
+    if (c.newton) html += newton_html(*c.newton);
+    if (c.henssge) {
+        // The plot takes the place of this paragraph's mark.
+        html += QStringLiteral("<h2>Gráfico</h2><p>%1</p><p class='caption'>Figura 1 — %2</p>")
+                    .arg(kPlotMark.toString(), esc(c.henssge->plot_summary));
+    }
+    html += QString::fromUtf8(kMethodNote);
+    html += factor_sources_note();
+    // Closing: place and date, a line to sign on, the examiners' names.
+    const QString place = id.place.empty() ? QStringLiteral("Local: ____________________")
+                                           : typed(id.place);
+    const QString names = id.examiners.empty() ? QStringLiteral("Perito(s)")
+                                               : typed(id.examiners);
+    html += QStringLiteral("<h2>Assinatura</h2><p>%1, %2.</p>"
+                           "<p class='signature'>_____________________________________________"
+                           "</p><p>%3</p>")
+                .arg(place, c.made.toString(QStringLiteral("dd/MM/yyyy")), names);
+    if (!c.case_file.isEmpty()) {
+        html += QStringLiteral("<h3>Verificação</h3><p>SHA-256 do arquivo do caso (o conteúdo "
+                               "que \"Salvar caso\" grava), para conferir o arquivo anexado:"
+                               "</p><p style='font-family: \"Liberation Mono\", monospace; "
+                               "font-size: 8pt'>%1</p>")
+                    .arg(case_file_digest(c.case_file));
+    }
+    doc.setHtml(html);
 
-    QTextCursor cursor(&doc);
-    cursor.movePosition(QTextCursor::End);
     if (c.henssge) {
         p.plot_object = std::make_unique<PlotObject>(c.henssge->plot, font);
         doc.documentLayout()->registerHandler(kPlotObject, p.plot_object.get());
-        // The plot, its heading and its figures on a page of their own, never split.
-        QTextBlockFormat new_page;
-        new_page.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-        cursor.insertBlock(new_page);
-        cursor.insertHtml(QStringLiteral("<h2>Gráfico</h2>"));
-        cursor.insertBlock(QTextBlockFormat());
+        QTextCursor mark = doc.find(kPlotMark.toString());
         QTextCharFormat object;
         object.setObjectType(kPlotObject);
-        cursor.insertText(QString(QChar::ObjectReplacementCharacter), object);
-        cursor.insertBlock(QTextBlockFormat());
-        cursor.insertText(qs(c.henssge->plot_summary), QTextCharFormat());
+        mark.insertText(QString(QChar::ObjectReplacementCharacter), object);
     }
-    cursor.insertBlock(QTextBlockFormat());
-    cursor.insertHtml(QString::fromUtf8(kMethodNote));
+
+    // What a page must not split: each table with the heading before it; the plot with its
+    // heading and caption; the closing from its heading to the end.
+    QTextBlock heading;
+    for (auto it = doc.rootFrame()->begin(); !it.atEnd(); ++it) {
+        if (QTextFrame* table = it.currentFrame()) {
+            p.keep_together.emplace_back(
+                heading.isValid() ? heading.position() : table->firstPosition(),
+                table->lastPosition());
+            heading = QTextBlock();
+            continue;
+        }
+        const QTextBlock b = it.currentBlock();
+        if (b.blockFormat().headingLevel() > 0) {
+            if (b.text() == QStringLiteral("Gráfico")) {
+                // Heading, picture, caption.
+                const QTextBlock caption = b.next().next();
+                p.keep_together.emplace_back(b.position(),
+                                             caption.position() + caption.length() - 1);
+            } else if (b.text() == QStringLiteral("Assinatura")) {
+                p.keep_together.emplace_back(b.position(), doc.characterCount() - 1);
+            }
+            // Headings that follow one another go along with the table after them.
+            if (!heading.isValid()) heading = b;
+        } else if (!b.text().isEmpty()) {
+            heading = QTextBlock();
+        }
+    }
 }
 
 Document::~Document() = default;
 
+// Lays the whole document out now. The layout works in steps, the rest left to a timer, and
+// counts only the pages laid out so far; asking where the last block lies finishes it.
+static int whole_page_count(QTextDocument& doc) {
+    doc.documentLayout()->blockBoundingRect(doc.lastBlock());
+    return doc.pageCount();
+}
+
+// Where a position lies in the laid-out document: its table when it is in one, else its block.
+static QRectF rect_at(QTextDocument& doc, int position) {
+    QTextCursor c(&doc);
+    c.setPosition(position);
+    if (QTextTable* table = c.currentTable()) {
+        // The outermost table, which is what the page holds.
+        QTextFrame* frame = table;
+        while (frame->parentFrame() && frame->parentFrame() != doc.rootFrame())
+            frame = frame->parentFrame();
+        return doc.documentLayout()->frameBoundingRect(frame);
+    }
+    return doc.documentLayout()->blockBoundingRect(c.block());
+}
+
+void Document::Parts::keep_groups_whole(QTextDocument& doc, qreal page_height) {
+    for (const auto& [start, end] : keep_together) {
+        whole_page_count(doc);  // lays the document out as it is now
+        const QRectF first = rect_at(doc, start);
+        const QRectF last = rect_at(doc, std::max(start, end - 1));
+        const int top_page = int(first.top() / page_height);
+        const int bottom_page = int((last.bottom() - 0.5) / page_height);
+        // A group taller than a page is split wherever it must.
+        if (top_page == bottom_page || last.bottom() - first.top() > page_height * 0.9) continue;
+        QTextCursor c(&doc);
+        c.setPosition(start);
+        QTextBlockFormat f;
+        f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        c.mergeBlockFormat(f);
+        // A change lays out again only the blocks it touched, and those after it stay
+        // where they were: the whole document is laid out anew.
+        doc.setPageSize(doc.pageSize());
+    }
+}
+
 void Document::paint(QPagedPaintDevice& device) const {
-    parts_->doc.print(&device);
+    Parts& p = *parts_;
+    QTextDocument doc;
+    QPainter painter(&device);
+    // Laid out for this device: its resolution, its page inside its margins, less the footer.
+    doc.documentLayout()->setPaintDevice(&device);
+    const QSizeF page(device.width(), device.height() - mm(device, kFooterMm));
+    doc.setPageSize(page);
+    // The layout takes frame margins at 96 dots an inch and scales them to the device.
+    const auto layout_mm = [](qreal millimetres) { return millimetres * 96.0 / 25.4; };
+    doc.setDocumentMargin(layout_mm(kTextMarginMm));
+    QTextFrameFormat root = doc.rootFrame()->frameFormat();
+    root.setBottomMargin(layout_mm(4.0));
+    root.setTopMargin(layout_mm(10.0));
+    doc.rootFrame()->setFrameFormat(root);
+    // Filled once the page is known: the plot takes its size from the width there is.
+    p.fill(doc);
+    p.keep_groups_whole(doc, page.height());
+
+    const int pages = whole_page_count(doc);
+    QFont small = doc.defaultFont();
+    small.setPointSizeF(7.5);
+    for (int i = 0; i < pages; ++i) {
+        if (i > 0) device.newPage();
+        painter.save();
+        const QRectF shown(0, i * page.height(), page.width(), page.height());
+        painter.translate(0, -shown.top());
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.clip = shown;
+        context.palette.setColor(QPalette::Text, Qt::black);
+        painter.setClipRect(shown);
+        doc.documentLayout()->draw(&painter, context);
+        painter.restore();
+
+        // The footer: the case, the page among all, the program.
+        painter.setFont(small);
+        painter.setPen(QColor(60, 60, 60));
+        const qreal margin = mm(device, kTextMarginMm);
+        const QRectF footer(margin, page.height(), page.width() - 2 * margin,
+                            mm(device, kFooterMm));
+        painter.drawLine(footer.topLeft(), footer.topRight());
+        painter.drawText(footer, Qt::AlignLeft | Qt::AlignVCenter, p.footer_case);
+        painter.drawText(footer, Qt::AlignHCenter | Qt::AlignVCenter,
+                         QStringLiteral("página %1 de %2").arg(i + 1).arg(pages));
+        painter.drawText(footer, Qt::AlignRight | Qt::AlignVCenter,
+                         QStringLiteral("Tepidex ") + QLatin1String(kVersion));
+    }
 }
 
 void set_report_margins(QPagedPaintDevice& device) {
@@ -247,7 +518,14 @@ std::optional<QString> write_pdf(const QString& path, const Content& content) {
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setResolution(300);
         set_report_margins(writer);
-        writer.setTitle(QStringLiteral("Relatório de estimativa do tempo de morte"));
+        // Archival PDF: PDF/A-1b embeds every font and carries the metadata as XMP too.
+        writer.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
+        // Qt 6.4's writer sets a title and a creator only (no author, no subject): the
+        // title names the case, which is what a subject would have said.
+        const std::string number =
+            content.henssge ? content.henssge->inputs.identification.case_number : std::string();
+        writer.setTitle(QStringLiteral("Relatório de estimativa do tempo de morte") +
+                        (number.empty() ? QString() : QStringLiteral(" — laudo ") + qs(number)));
         writer.setCreator(QStringLiteral("Tepidex ") + QLatin1String(kVersion));
         report.paint(writer);
         return out.pos() > 0;

@@ -13,6 +13,7 @@
 #include "tepidex/compound.h"
 #include "tepidex/factor.h"
 #include "tepidex/henssge.h"
+#include "tepidex/identification.h"
 #include "tepidex/moment.h"
 
 // One case of Henssge's nomogram method as the examiner enters it, and everything the
@@ -71,6 +72,7 @@ struct Inputs {
     std::array<bool, kContraindicationCount> ticked{};  // in the order of contraindications()
     // Signs at the scene (Henssge and Madea's compound method), each with its moment.
     std::vector<compound::Finding> signs;
+    Identification identification;  // which case this is; not used by the method
     bool operator==(const Inputs&) const = default;
 };
 

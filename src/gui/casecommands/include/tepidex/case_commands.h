@@ -53,6 +53,20 @@ public:
     // How messages reach the user (a warning box by default; tests record them).
     using Messenger = std::function<void(QWidget* parent, const QString& message)>;
     void set_messenger(Messenger m) { messenger_ = std::move(m); }
+    // How a yes-or-no question reaches the user (a question box by default; tests answer).
+    using Confirmer = std::function<bool(QWidget* parent, const QString& question)>;
+    void set_confirmer(Confirmer c) { confirmer_ = std::move(c); }
+
+    // The case differs from the one last saved or opened (or, before either, from the one
+    // the window started with).
+    bool has_unsaved_changes() const;
+    // True when the case may be replaced: nothing unsaved, or the user agrees to lose it.
+    bool may_replace_case();
+    // Where "Salvar caso…" proposes to save: the last folder used, a name from the case
+    // number and the reading's date ("laudo-1234-2025-03-13.tepidex.json").
+    QString proposed_case_path() const;
+    // The case file last saved or opened, empty before either.
+    const QString& case_path() const { return case_path_; }
 
 public slots:
     void ask_save_case();
@@ -64,16 +78,27 @@ private:
     void say(const QString& message);
     QWidget* parent_widget() const;
     void ask_report(QWidget* parent, const Content& content);
+    // The window's title: the case number, the file and the modified marker.
+    void update_title();
+    void mark_saved(const QString& path);
 
     MainWindowView* main_;
     QString separator_;
     QPointer<nomogram::NomogramWindow> window_;
     Messenger messenger_;
+    Confirmer confirmer_;
     QString folder_;  // where the last file was chosen
+    QString case_path_;
+    std::optional<casefile::Case> saved_;  // as last saved or opened
 };
 
 // ".pdf" or the case files' suffix added to a chosen name without it.
 QString with_suffix(const QString& path, const QString& suffix);
+
+// The nomogram window's title: "Nomograma de Henssge — laudo 1234 — caso.tepidex.json[*]"
+// (Qt shows "[*]" as "*" while the window is marked modified); no file part before the case
+// is saved or opened.
+QString window_title(const nomogram::Identification& id, const QString& case_path);
 
 }  // namespace report
 }  // namespace tepidex

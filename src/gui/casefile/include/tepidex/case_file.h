@@ -18,7 +18,8 @@
 // says in Portuguese which field is wrong and why.
 namespace tepidex::casefile {
 
-inline constexpr int kFormatVersion = 1;
+// Version 2 added the case's identification ("case"); a version 1 file opens with none.
+inline constexpr int kFormatVersion = 2;
 inline constexpr char kFormatName[] = "tepidex-caso";
 inline constexpr char kSuffix[] = ".tepidex.json";
 // Far above any case (about 1.5 KiB); a larger file is not read at all.
@@ -43,6 +44,8 @@ struct Loaded {
     Problem problem;
 };
 
+// The canonical bytes of a case: what "Salvar caso" writes, and what the report's
+// verification line is the SHA-256 of.
 QByteArray to_json(const Case& c);
 Loaded from_json(const QByteArray& bytes);
 

@@ -29,6 +29,7 @@ class SignsPanel;
 namespace tepidex::nomogram {
 
 class NomogramPlot;
+class IdentificationGroup;
 
 // What the window asks of the main window: its readings as they are now.
 using MainReadingsSource = std::function<MainReadings()>;
@@ -63,6 +64,8 @@ signals:
     void saveCaseRequested();
     void openCaseRequested();
     void reportRequested();
+    // The case's inputs changed (after every recompute).
+    void inputsChanged();
 
 private:
     struct RangeRow {
@@ -122,6 +125,7 @@ private:
     QPushButton* bring_ = nullptr;
     QLabel* bridge_message_ = nullptr;
     QPushButton* help_ = nullptr;
+    IdentificationGroup* identification_ = nullptr;
 
     QLabel* verdict_ = nullptr;  // the conclusion's headline
     QLabel* conclusion_details_ = nullptr;

@@ -30,10 +30,23 @@ struct MainEstimate {
 MainEstimate main_estimate(const MainWindowModel& form, const QString& separator);
 
 struct Content {
-    std::optional<nomogram::Result> henssge;
+    std::optional<nomogram::Result> henssge;  // with the case's identification in its inputs
     std::optional<MainEstimate> newton;
     QDateTime made;  // when the report was made
+    // The case file's canonical bytes (casefile::to_json, what "Salvar caso" writes): the
+    // report gives their SHA-256, so the file attached to the process can be matched to it.
+    // Empty: no verification line.
+    QByteArray case_file;
+    // The user's decimal separator, as the windows show numbers; the report's own figures
+    // (hours and minutes, the method's values) use it too.
+    QString separator = QStringLiteral(",");
 };
+
+// The hexadecimal SHA-256 of a case file's bytes, as the report's verification line gives it.
+QString case_file_digest(const QByteArray& case_file);
+
+// The "Conclusão" of the report, one paragraph a line: the same conclusion the window shows.
+QStringList conclusion_lines(const nomogram::Result& result, const QString& separator);
 
 // The report as a document; the plot in it is drawn as vector graphics when painted.
 class Document {
@@ -55,7 +68,8 @@ private:
 // where the user may choose others; QTextDocument adds 2 cm of its own inside them.
 void set_report_margins(QPagedPaintDevice& device);
 
-// Writes the report as PDF at `path`, atomically. Gives the Portuguese message on failure;
+// Writes the report as PDF/A-1b at `path`, atomically (fonts embedded; title with the case
+// number, creator with the program and version). Gives the Portuguese message on failure;
 // the file at `path` is then as it was.
 std::optional<QString> write_pdf(const QString& path, const Content& content);
 
