@@ -24,7 +24,8 @@ endif()
 # from offering to install Mono and Gecko, which would wait for a click. TEPIDEX_WINEPATH
 # (Windows paths, ';' between them) names where Wine looks for DLLs: Qt's and the runtime's.
 find_program(TEPIDEX_WINE NAMES wine wine64)
-if(TEPIDEX_WINE)
+find_program(TEPIDEX_WINESERVER NAMES wineserver)
+if(TEPIDEX_WINE AND TEPIDEX_WINESERVER)
     if(DEFINED ENV{WINEPREFIX} AND NOT "$ENV{WINEPREFIX}" STREQUAL "")
         set(_tepidex_wineprefix "$ENV{WINEPREFIX}")
     else()
@@ -36,6 +37,9 @@ if(TEPIDEX_WINE)
     if(TEPIDEX_WINEPATH)
         list(APPEND TEPIDEX_WINE_ENV "WINEPATH=${TEPIDEX_WINEPATH}")
     endif()
-    set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/env ${TEPIDEX_WINE_ENV} ${TEPIDEX_WINE}
-        CACHE STRING "Runs the cross-built test programs")
+    # wine.sh makes sure a Wine server runs before the program starts, and says the exit code
+    # of a program that failed or printed nothing. Forced: it follows the prefix and paths.
+    set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/env ${TEPIDEX_WINE_ENV}
+        bash ${CMAKE_CURRENT_LIST_DIR}/wine.sh run ${TEPIDEX_WINE} ${TEPIDEX_WINESERVER}
+        CACHE STRING "Runs the cross-built test programs" FORCE)
 endif()
