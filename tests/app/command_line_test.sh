@@ -19,9 +19,6 @@ require_tools Xvfb xdotool xwininfo import compare
 mkdir -p "$outdir"
 rm -f "$outdir"/command-line-*.png
 make_work_dir
-app_pid=""
-stop_program() { [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null; }
-at_exit stop_program
 start_xvfb "$work" || exit 1
 export QT_QPA_PLATFORM=xcb
 export XDG_RUNTIME_DIR=$work/runtime
@@ -34,7 +31,7 @@ capture() {
     local name=$1 lang=$2
     shift 2
     env -u LC_ALL -u LC_NUMERIC LANG="$lang" "$binary" "$@" >"$work/$name.log" 2>&1 &
-    app_pid=$!
+    program_started $!
     win=""
     if ! poll 150 0.1 find_window; then
         echo "FAIL: no window for '$*' under $lang"

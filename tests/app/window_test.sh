@@ -33,9 +33,7 @@ export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 app_log=$work/app.log
 "$binary" >"$app_log" 2>&1 &
-app_pid=$!
-stop_program() { [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null; }
-at_exit stop_program
+program_started $!
 
 win=""
 find_window() {
@@ -115,9 +113,5 @@ echo "ok: minimised and back"
 
 # 5. The close box ends the program at once, asking nothing.
 title_button close
-poll 150 0.1 process_ended "$app_pid" || fail "the close box did not end the program"
-wait "$app_pid"
-status=$?
-app_pid=""
-[ "$status" -eq 0 ] || fail "the program ended with exit code $status"
+program_ends_well "the close box"
 echo "ok: the close box ended the program with exit code 0"

@@ -73,6 +73,31 @@ process_ended() {
     ! kill -0 "$1" 2>/dev/null
 }
 
+# program_started PID: the program under test, run in the background by the script, is
+# PID (app_pid); it is killed at exit if it still runs then, before anything started earlier.
+app_pid=""
+program_started() {
+    app_pid=$1
+    if [ -z "${_e2e_program_watched:-}" ]; then
+        at_exit _e2e_stop_program
+        _e2e_program_watched=1
+    fi
+}
+# shellcheck disable=SC2317  # called at exit
+_e2e_stop_program() {
+    [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null
+}
+
+# program_ends_well WHAT: the program ends within 20 s of WHAT, with exit code 0.
+program_ends_well() {
+    local status
+    poll 100 0.2 process_ended "$app_pid" || fail "the program was still running 20 s after $1"
+    wait "$app_pid"
+    status=$?
+    app_pid=""
+    [ "$status" -eq 0 ] || fail "the program ended with exit code $status after $1"
+}
+
 # shot NAME: a screenshot of the whole screen, numbered in order, as ${shot_prefix}-N-NAME.png.
 shot_step=0
 shot() {

@@ -56,9 +56,7 @@ MAIN="ALBRENO - ESTIMATIVA"
 # The program runs in the users' locale, Brazilian Portuguese (Wine reads it from LC_ALL).
 app_log=$work/app.log
 LC_ALL=pt_BR.UTF-8 "$wine" "$exe" >"$app_log" 2>&1 &
-app_pid=$!
-stop_program() { [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null; }
-at_exit stop_program
+program_started $!
 
 place=$(probe wait "$MAIN" 90) || fail "the main window did not appear"
 echo "main window: $place"
@@ -124,10 +122,6 @@ for state in minimize restore maximize; do
 done
 
 probe key "$MAIN" ctrl+s || fail "Ctrl+S not typed"
-poll 100 0.2 process_ended "$app_pid" || fail "the program was still running 20 s after Ctrl+S"
-wait "$app_pid"
-code=$?
-app_pid=""
-[ "$code" -eq 0 ] || fail "the program ended with exit code $code after Ctrl+S"
+program_ends_well Ctrl+S
 probe gone "$MAIN" 10 || fail "the main window stayed after the program ended"
 echo "PASS: the Windows program under Wine: window, fixed frame, scale, companions, nomogram, states, Ctrl+S"
