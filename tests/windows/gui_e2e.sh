@@ -37,16 +37,16 @@ make_work_dir
 
 # A Wine server left by earlier runs in this prefix has no display: Wine's desktop would
 # stay without one. Start afresh on the private X server, with a server that stays until
-# this run ends: one that ended with the program would leave the probe that follows it to
-# start the next while the old one still shuts down.
+# this run ends (one that ended with the program would leave the probe that follows it to
+# start the next while the old one still shuts down), its services up before the program.
+wine_sh=$here/../../cmake/wine.sh
 stop_wine() {
-    wineserver -k 2>/dev/null
-    wineserver -w
+    bash "$wine_sh" stop-server wineserver
 }
 stop_wine
 start_xvfb "$work" || exit 1
 at_exit stop_wine
-wineserver -p </dev/null >/dev/null 2>&1 || fail "no Wine server could be started in $WINEPREFIX"
+bash "$wine_sh" start-server "$wine" wineserver || fail "no Wine server could be started in $WINEPREFIX"
 
 probe() {  # its console lines end in CR LF
     "$wine" "$probe" "$@" | tr -d '\r'

@@ -59,9 +59,9 @@ check "the zip's LICENSE is the project's" \
 program_files="$WINEPREFIX/drive_c/Program Files/Tepidex"
 shortcut="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Tepidex.lnk"
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tepidex'
+# shellcheck disable=SC2317  # also called at exit
 stop_wine() {
-    wineserver -k 2>/dev/null
-    wineserver -w
+    bash "$source_dir/cmake/wine.sh" stop-server wineserver
 }
 stop_wine
 at_exit stop_wine
