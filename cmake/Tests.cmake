@@ -23,10 +23,10 @@ include(GoogleTest)
 set(_tepidex_wine_fixture "")
 if(CMAKE_CROSSCOMPILING AND TEPIDEX_WINE)
     add_test(NAME wine_server_start
-             COMMAND /usr/bin/env ${TEPIDEX_WINE_ENV} bash ${PROJECT_SOURCE_DIR}/cmake/wine.sh
+             COMMAND /usr/bin/env ${TEPIDEX_WINE_ENV} sh ${PROJECT_SOURCE_DIR}/cmake/wine.sh
                      start-server ${TEPIDEX_WINE} ${TEPIDEX_WINESERVER})
     add_test(NAME wine_server_stop
-             COMMAND /usr/bin/env ${TEPIDEX_WINE_ENV} bash ${PROJECT_SOURCE_DIR}/cmake/wine.sh
+             COMMAND /usr/bin/env ${TEPIDEX_WINE_ENV} sh ${PROJECT_SOURCE_DIR}/cmake/wine.sh
                      stop-server ${TEPIDEX_WINESERVER})
     set_tests_properties(wine_server_start PROPERTIES FIXTURES_SETUP wine LABELS "core")
     set_tests_properties(wine_server_stop PROPERTIES FIXTURES_CLEANUP wine LABELS "core")

@@ -40,6 +40,6 @@ if(TEPIDEX_WINE AND TEPIDEX_WINESERVER)
     # wine.sh makes sure a Wine server runs before the program starts, and says the exit code
     # of a program that failed or printed nothing. Forced: it follows the prefix and paths.
     set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/env ${TEPIDEX_WINE_ENV}
-        bash ${CMAKE_CURRENT_LIST_DIR}/wine.sh run ${TEPIDEX_WINE} ${TEPIDEX_WINESERVER}
+        sh ${CMAKE_CURRENT_LIST_DIR}/wine.sh run ${TEPIDEX_WINE} ${TEPIDEX_WINESERVER}
         CACHE STRING "Runs the cross-built test programs" FORCE)
 endif()

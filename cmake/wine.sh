@@ -1,4 +1,4 @@
-#!/usr/bin/env bash
+#!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
 # How the Windows builds run their test programs under Wine, in the prefix named by WINEPREFIX.
 #
@@ -13,7 +13,10 @@
 # of its own before its tests (start-server, a CTest fixture) that stays until the suite
 # stops it, and no test ends it. A program run by hand, or to list a suite's tests before
 # the fixture runs, starts a server that stays for a minute after its last program.
-set -uo pipefail
+#
+# A POSIX shell, not bash: tests set LC_ALL to locales the host need not have generated,
+# and bash would print a warning about each into the test's output.
+set -u
 
 : "${WINEPREFIX:?WINEPREFIX must name the Wine prefix}"
 
@@ -25,51 +28,50 @@ set -uo pipefail
 # a new server is started here, away from any output, and one run of Wine's cmd brings up
 # its services the same way. A lock keeps a second caller waiting until that is done.
 ensure_server() {
-    local wine=$1 wineserver=$2 persistence=$3 status log
     # The lock's descriptor is not handed on: a server holding it would hold the lock.
     exec 9>>"$WINEPREFIX/.tepidex-server.lock"
     flock 9
     # wineserver's own lock decides whether this one starts: a second one exits with 2.
-    "$wineserver" "$persistence" </dev/null >/dev/null 2>&1 9>&-
-    status=$?
-    if [ "$status" -eq 0 ]; then
-        log=$(mktemp)
-        "$wine" cmd /c exit </dev/null >"$log" 2>&1 9>&-
-        status=$?
-        if [ "$status" -ne 0 ]; then
-            echo "wine.sh: Wine's cmd ended with exit code $status in $WINEPREFIX; Wine printed:" >&2
-            cat "$log" >&2
+    "$2" "$3" </dev/null >/dev/null 2>&1 9>&-
+    ensure_status=$?
+    if [ "$ensure_status" -eq 0 ]; then
+        ensure_log=$(mktemp)
+        "$1" cmd /c exit </dev/null >"$ensure_log" 2>&1 9>&-
+        ensure_status=$?
+        if [ "$ensure_status" -ne 0 ]; then
+            echo "wine.sh: Wine's cmd ended with exit code $ensure_status in $WINEPREFIX;" \
+                "Wine printed:" >&2
+            cat "$ensure_log" >&2
         fi
-        rm -f "$log"
-    elif [ "$status" -eq 2 ]; then
-        status=0
+        rm -f "$ensure_log"
+    elif [ "$ensure_status" -eq 2 ]; then
+        ensure_status=0
     else
-        echo "wine.sh: wineserver could not start (exit code $status) in $WINEPREFIX" >&2
+        echo "wine.sh: wineserver could not start (exit code $ensure_status) in $WINEPREFIX" >&2
     fi
     exec 9>&-
-    return "$status"
+    return "$ensure_status"
 }
 
 # run: streams the program's output as it comes and keeps a copy, so that a program that
 # Wine could not start never leaves an empty log: the exit code is said, and whatever Wine
 # printed stands above it.
 run() {
-    local wine=$1 wineserver=$2 out err out_pid err_pid status printed=yes
+    wine=$1
+    ensure_server "$wine" "$2" -p60 || return 1
     shift 2
-    ensure_server "$wine" "$wineserver" -p60 || return 1
-    out=$(mktemp) err=$(mktemp)
-    exec 7> >(tee "$out")
+    copy=$(mktemp -d)
+    mkfifo "$copy/out" "$copy/err"
+    tee "$copy/out.txt" <"$copy/out" &
     out_pid=$!
-    exec 8> >(tee "$err" >&2)
+    tee "$copy/err.txt" <"$copy/err" >&2 &
     err_pid=$!
-    "$wine" "$@" >&7 2>&8 7>&- 8>&-
+    "$wine" "$@" >"$copy/out" 2>"$copy/err"
     status=$?
-    exec 7>&- 8>&-
     wait "$out_pid" "$err_pid"
-    [ -s "$out" ] || [ -s "$err" ] || printed=""
-    if [ "$status" -ne 0 ] || [ -z "$printed" ]; then
-        local what="ended with exit code $status"
-        if [ -z "$printed" ]; then
+    if [ "$status" -ne 0 ] || { ! [ -s "$copy/out.txt" ] && ! [ -s "$copy/err.txt" ]; }; then
+        what="ended with exit code $status"
+        if ! [ -s "$copy/out.txt" ] && ! [ -s "$copy/err.txt" ]; then
             # Every test program says something; silence means it never ran.
             what="$what and printed nothing: Wine did not start it, or it died at once"
             [ "$status" -eq 0 ] && status=1
@@ -77,17 +79,16 @@ run() {
         # On stdout too: a test list read through Wine keeps only stdout for its message.
         echo "wine.sh: $* $what (WINEPREFIX=$WINEPREFIX)" | tee /dev/stderr
     fi
-    rm -f "$out" "$err"
+    rm -rf "$copy"
     return "$status"
 }
 
 # start-server: ends whatever server the prefix has (one started to list the tests would
 # end a minute after its last program), and starts one that stays until stop-server.
 start_server() {
-    local wine=$1 wineserver=$2
-    "$wineserver" -k </dev/null >/dev/null 2>&1
-    "$wineserver" -w </dev/null >/dev/null 2>&1
-    ensure_server "$wine" "$wineserver" -p
+    "$2" -k </dev/null >/dev/null 2>&1
+    "$2" -w </dev/null >/dev/null 2>&1
+    ensure_server "$1" "$2" -p
 }
 
 stop_server() {
@@ -97,7 +98,7 @@ stop_server() {
 }
 
 command=${1:-}
-shift
+[ $# -gt 0 ] && shift
 case $command in
     run) run "$@" ;;
     start-server) start_server "$@" ;;

@@ -41,12 +41,12 @@ make_work_dir
 # start the next while the old one still shuts down), its services up before the program.
 wine_sh=$here/../../cmake/wine.sh
 stop_wine() {
-    bash "$wine_sh" stop-server wineserver
+    sh "$wine_sh" stop-server wineserver
 }
 stop_wine
 start_xvfb "$work" || exit 1
 at_exit stop_wine
-bash "$wine_sh" start-server "$wine" wineserver || fail "no Wine server could be started in $WINEPREFIX"
+sh "$wine_sh" start-server "$wine" wineserver || fail "no Wine server could be started in $WINEPREFIX"
 
 probe() {  # its console lines end in CR LF
     "$wine" "$probe" "$@" | tr -d '\r'

@@ -61,7 +61,7 @@ shortcut="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tepidex'
 # shellcheck disable=SC2317  # also called at exit
 stop_wine() {
-    bash "$source_dir/cmake/wine.sh" stop-server wineserver
+    sh "$source_dir/cmake/wine.sh" stop-server wineserver
 }
 stop_wine
 at_exit stop_wine

@@ -29,7 +29,7 @@ for entry in "${cases[@]}"; do
     IFS='|' read -r name expected text program line <<<"$entry"
     command=("$program")
     [ -n "$line" ] && command+=(/c "$line")
-    log=$(bash "$wine_sh" run "$wine" "$wineserver" "${command[@]}" 2>&1 </dev/null | tr -d '\r')
+    log=$(sh "$wine_sh" run "$wine" "$wineserver" "${command[@]}" 2>&1 </dev/null | tr -d '\r')
     status=${PIPESTATUS[0]}
     problems=()
     case $expected in
