@@ -28,8 +28,9 @@ set -u
 # a new server is started here, away from any output, and one run of Wine's cmd brings up
 # its services the same way. A lock keeps a second caller waiting until that is done.
 ensure_server() {
-    # The lock's descriptor is not handed on: a server holding it would hold the lock.
-    exec 9>>"$WINEPREFIX/.tepidex-server.lock"
+    # Beside the prefix, which need not exist yet; its descriptor is not handed on: a server
+    # holding it would hold the lock.
+    exec 9>>"$WINEPREFIX.server-lock"
     flock 9
     # wineserver's own lock decides whether this one starts: a second one exits with 2.
     "$2" "$3" </dev/null >/dev/null 2>&1 9>&-
