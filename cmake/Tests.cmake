@@ -15,19 +15,21 @@ if(NOT GTest_FOUND)
 endif()
 include(GoogleTest)
 
-# Under Wine, the test program that happens to start the Wine server hands the server its
-# output pipe, so that CTest counts the server's whole life in that test, and the server ends
-# 3 s after its last client and is started again by whichever test comes next. Start it before
-# the suite instead, away from any test's output, and keep it for 30 s after its last client;
-# one run of Wine's own cmd then starts Wine's services while no test is running.
+# Under Wine every test needs the prefix's Wine server. One server serves the whole suite:
+# started before the first test, away from any test's output, ended after the last one, and
+# never ended by a test (cmake/wine.sh says why a server of the tests' own would not do).
+# Starting it also brings up Wine's services while no test is running. The tests that need
+# a server on a display of their own use a prefix of their own (tests/windows).
 set(_tepidex_wine_fixture "")
 if(CMAKE_CROSSCOMPILING AND TEPIDEX_WINE)
-    find_program(TEPIDEX_WINESERVER NAMES wineserver REQUIRED)
-    add_test(NAME wine_warm_up
-             COMMAND /usr/bin/env ${TEPIDEX_WINE_ENV} sh -c
-                     "\"$1\" -p30 </dev/null >/dev/null 2>&1; exec \"$2\" cmd /c exit </dev/null >/dev/null 2>&1"
-                     sh ${TEPIDEX_WINESERVER} ${TEPIDEX_WINE})
-    set_tests_properties(wine_warm_up PROPERTIES FIXTURES_SETUP wine LABELS "core")
+    add_test(NAME wine_server_start
+             COMMAND /usr/bin/env ${TEPIDEX_WINE_ENV} sh ${PROJECT_SOURCE_DIR}/cmake/wine.sh
+                     start-server ${TEPIDEX_WINE} ${TEPIDEX_WINESERVER})
+    add_test(NAME wine_server_stop
+             COMMAND /usr/bin/env ${TEPIDEX_WINE_ENV} sh ${PROJECT_SOURCE_DIR}/cmake/wine.sh
+                     stop-server ${TEPIDEX_WINESERVER})
+    set_tests_properties(wine_server_start PROPERTIES FIXTURES_SETUP wine LABELS "core")
+    set_tests_properties(wine_server_stop PROPERTIES FIXTURES_CLEANUP wine LABELS "core")
     set(_tepidex_wine_fixture FIXTURES_REQUIRED wine)
 endif()
 

@@ -19,23 +19,29 @@ endif()
 
 # Test programs run through Wine. The prefix comes from WINEPREFIX at configure time, or else
 # lies in the build directory; it is fixed into the command so that a later ctest run finds the
-# same prefix whatever its environment. WINEDEBUG=-all keeps Wine's diagnostics out of the test
-# output (GoogleTest's test listing is parsed from it), and the empty DLL overrides keep Wine
-# from offering to install Mono and Gecko, which would wait for a click. TEPIDEX_WINEPATH
-# (Windows paths, ';' between them) names where Wine looks for DLLs: Qt's and the runtime's.
+# same prefix whatever its environment. WINEDEBUG=-all,err+all keeps Wine's traces and warnings
+# out of the test output but lets its errors through, to standard error (GoogleTest's test
+# listing is parsed from standard output): a program that Wine could not start then says why.
+# The empty DLL overrides keep Wine from offering to install Mono and Gecko, which would wait
+# for a click. TEPIDEX_WINEPATH (Windows paths, ';' between them) names where Wine looks for
+# DLLs: Qt's and the runtime's.
 find_program(TEPIDEX_WINE NAMES wine wine64)
-if(TEPIDEX_WINE)
+find_program(TEPIDEX_WINESERVER NAMES wineserver)
+if(TEPIDEX_WINE AND TEPIDEX_WINESERVER)
     if(DEFINED ENV{WINEPREFIX} AND NOT "$ENV{WINEPREFIX}" STREQUAL "")
         set(_tepidex_wineprefix "$ENV{WINEPREFIX}")
     else()
         set(_tepidex_wineprefix "${CMAKE_BINARY_DIR}/wineprefix")
     endif()
     set(TEPIDEX_WINEPREFIX "${_tepidex_wineprefix}" CACHE PATH "Wine prefix the tests run in")
-    set(TEPIDEX_WINE_ENV "WINEPREFIX=${TEPIDEX_WINEPREFIX}" WINEDEBUG=-all
+    set(TEPIDEX_WINE_ENV "WINEPREFIX=${TEPIDEX_WINEPREFIX}" WINEDEBUG=-all,err+all
         "WINEDLLOVERRIDES=mscoree,mshtml=")
     if(TEPIDEX_WINEPATH)
         list(APPEND TEPIDEX_WINE_ENV "WINEPATH=${TEPIDEX_WINEPATH}")
     endif()
-    set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/env ${TEPIDEX_WINE_ENV} ${TEPIDEX_WINE}
-        CACHE STRING "Runs the cross-built test programs")
+    # wine.sh makes sure a Wine server runs before the program starts, and says the exit code
+    # of a program that failed or printed nothing. Forced: it follows the prefix and paths.
+    set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/env ${TEPIDEX_WINE_ENV}
+        sh ${CMAKE_CURRENT_LIST_DIR}/wine.sh run ${TEPIDEX_WINE} ${TEPIDEX_WINESERVER}
+        CACHE STRING "Runs the cross-built test programs" FORCE)
 endif()

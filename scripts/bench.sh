@@ -34,19 +34,9 @@ QT_QPA_PLATFORM=offscreen "$dir/bench/bench_startup" --runs=9 | tee "$out/startu
 # as on a desktop (without one, a maximised window keeps its own size).
 if command -v Xvfb >/dev/null && command -v openbox >/dev/null; then
     echo "== bench_startup, X11 (Xvfb 1280x1024 with openbox)"
-    work=$(mktemp -d)
-    xvfb_pid=""
-    wm_pid=""
-    # shellcheck disable=SC2317  # called by the trap
-    stop_x() {
-        [ -n "$wm_pid" ] && kill -TERM "$wm_pid" 2>/dev/null
-        [ -n "$xvfb_pid" ] && kill -TERM "$xvfb_pid" 2>/dev/null
-        [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null
-        rm -rf "$work"
-    }
-    trap stop_x EXIT
-    # shellcheck source=tests/app/xserver.sh
-    . tests/app/xserver.sh
+    # shellcheck source=tests/common/e2e.sh
+    . tests/common/e2e.sh
+    make_work_dir
     start_xvfb "$work"
     start_window_manager "$work"
     XDG_RUNTIME_DIR=$work QT_QPA_PLATFORM=xcb "$dir/bench/bench_startup" --runs=15 |

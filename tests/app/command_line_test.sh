@@ -11,65 +11,50 @@ binary=$1
 outdir=$2
 here=$(cd "$(dirname "$0")" && pwd)
 
-missing=()
-for tool in Xvfb xdotool xwininfo import compare; do
-    command -v "$tool" >/dev/null || missing+=("$tool")
-done
-if ((${#missing[@]})); then
-    echo "SKIP: not installed: ${missing[*]} (scripts/setup.sh installs them)"
-    exit 77
-fi
+# shellcheck source=tests/common/e2e.sh
+. "$here/../common/e2e.sh"
+require_tools Xvfb xdotool xwininfo import compare
 [ -x "$binary" ] || { echo "FAIL: no program at $binary"; exit 1; }
 
 mkdir -p "$outdir"
 rm -f "$outdir"/command-line-*.png
-work=$(mktemp -d)
-xvfb_pid=""
-app_pid=""
-# shellcheck disable=SC2317  # called by the trap
-cleanup() {
-    [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill -TERM "$xvfb_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-
-# shellcheck source=tests/app/xserver.sh
-. "$here/xserver.sh"
+make_work_dir
 start_xvfb "$work" || exit 1
 export QT_QPA_PLATFORM=xcb
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
-# shot NAME LANG ARGS...: starts the program, waits for its window and its captions to
+# capture NAME LANG ARGS...: starts the program, waits for its window and its captions to
 # settle, keeps a screenshot of the window and ends the program.
-shot() {
-    local name=$1 lang=$2 win="" previous=""
+win=""
+capture() {
+    local name=$1 lang=$2
     shift 2
     env -u LC_ALL -u LC_NUMERIC LANG="$lang" "$binary" "$@" >"$work/$name.log" 2>&1 &
-    app_pid=$!
-    for _ in $(seq 150); do
-        win=$(xdotool search --onlyvisible --pid "$app_pid" --name '^ALBRENO' 2>/dev/null | head -n 1)
-        [ -n "$win" ] && break
-        sleep 0.1
-    done
-    [ -n "$win" ] || { echo "FAIL: no window for '$*' under $lang"; cat "$work/$name.log"; exit 1; }
+    program_started $!
+    win=""
+    if ! poll 150 0.1 find_window; then
+        echo "FAIL: no window for '$*' under $lang"
+        cat "$work/$name.log"
+        exit 1
+    fi
     # Two equal screenshots in a row: the window has finished drawing.
-    for _ in $(seq 50); do
-        import -window "$win" "$work/$name.png" 2>/dev/null
-        if [ -n "$previous" ] && compare -metric AE "$work/$name.png" "$previous" null: 2>/dev/null; then
-            break
-        fi
-        cp "$work/$name.png" "$work/$name-previous.png"
-        previous=$work/$name-previous.png
-        sleep 0.2
-    done
+    rm -f "$work/$name.png"
+    poll 50 0.2 drawn "$work/$name.png"
     cp "$work/$name.png" "$outdir/command-line-$name.png"
     kill -TERM "$app_pid" 2>/dev/null
     wait "$app_pid" 2>/dev/null
     app_pid=""
+}
+find_window() {
+    win=$(xdotool search --onlyvisible --pid "$app_pid" --name '^ALBRENO' 2>/dev/null | head -n 1)
+    [ -n "$win" ]
+}
+# drawn FILE: takes a screenshot of the window into FILE; true when it equals the one before.
+drawn() {
+    [ -f "$1" ] && mv "$1" "$1.previous.png"
+    import -window "$win" "$1" 2>/dev/null
+    [ -f "$1.previous.png" ] && compare -metric AE "$1" "$1.previous.png" null: 2>/dev/null
 }
 
 # The band of the window with the death bars, their day marks and their clock captions:
@@ -79,10 +64,10 @@ band() {
     convert "$work/$1.png" -crop 768x110+0+455 +repage "$work/$1-band.png"
 }
 
-shot plain pt_BR.UTF-8
-shot reverse pt_BR.UTF-8 -reverse
-shot arabic ar_EG.UTF-8
-shot all ar_EG.UTF-8 -reverse -style windows -stylesheet /nonexistent
+capture plain pt_BR.UTF-8
+capture reverse pt_BR.UTF-8 -reverse
+capture arabic ar_EG.UTF-8
+capture all ar_EG.UTF-8 -reverse -style windows -stylesheet /nonexistent
 failures=0
 for run in reverse arabic all; do
     band plain

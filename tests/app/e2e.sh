@@ -24,30 +24,26 @@ driver=$here/e2e_driver.py
 # Debian's own Python carries pyatspi; a python3 earlier on PATH may not.
 python=/usr/bin/python3
 
-missing=()
+# shellcheck source=tests/common/e2e.sh
+. "$here/../common/e2e.sh"
+
 tools=(Xvfb xdotool dbus-run-session import)
 [ "$scenario" = wm ] && tools+=(openbox xprop)
 [ "$scenario" = case ] && tools+=(pdftotext)
-for tool in "${tools[@]}"; do
-    command -v "$tool" >/dev/null || missing+=("$tool")
-done
-[ -x "$python" ] && "$python" -c 'import pyatspi' 2>/dev/null || missing+=("python3-pyatspi")
-if ((${#missing[@]})); then
-    echo "SKIP: not installed: ${missing[*]} (scripts/setup.sh installs them)"
-    exit 77
-fi
+[ -x "$python" ] && "$python" -c 'import pyatspi' 2>/dev/null || missing_tools+=("python3-pyatspi")
+require_tools "${tools[@]}"
 [ -x "$binary" ] || { echo "FAIL: no program at $binary"; exit 1; }
 
 mkdir -p "$outdir"
 rm -f "$outdir"/e2e-"$scenario"-*.png "$outdir"/e2e-app.pid
-work=$(mktemp -d)
-xvfb_pid=""
-session_pid=""
+# shellcheck disable=SC2317  # called at exit
+report_time() { echo "cleaned up after ${SECONDS} s"; }
+at_exit report_time
+make_work_dir
 
-# shellcheck disable=SC2317  # called by the trap
-cleanup() {
-    # The program first (its pid is written by the driver), then the session's process
-    # group, then the X server: each only if it is still the process we started.
+# The program (its pid is written by the driver), only if it is still the process we started.
+# shellcheck disable=SC2317  # called at exit
+stop_program() {
     if [ -s "$outdir/e2e-app.pid" ]; then
         local app_pid
         app_pid=$(cat "$outdir/e2e-app.pid")
@@ -56,19 +52,9 @@ cleanup() {
         fi
         rm -f "$outdir/e2e-app.pid"
     fi
-    [ -n "$session_pid" ] && kill -TERM -- "-$session_pid" 2>/dev/null
-    [ -n "$wm_pid" ] && kill -TERM "$wm_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill -TERM "$xvfb_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null
-    rm -rf "$work"
 }
-trap 'cleanup; echo "cleaned up after ${SECONDS} s"' EXIT
-trap 'exit 130' INT TERM
 
-# shellcheck source=tests/app/xserver.sh
-. "$here/xserver.sh"
 start_xvfb "$work" || exit 1
-wm_pid=""
 if [ "$scenario" = wm ]; then
     start_window_manager "$work" || exit 1
 fi
@@ -86,8 +72,10 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 env -u LC_ALL -u LC_NUMERIC LANG=pt_BR.UTF-8 setsid --wait \
     dbus-run-session -- "$python" -u "$driver" "$binary" "$outdir" "$scenario" </dev/null &
 session_pid=$!
+# The session's whole process group, then the program, if they outlive this script.
+at_exit kill -TERM -- "-$session_pid"
+at_exit stop_program
 wait "$session_pid"
 status=$?
 echo "session ended after ${SECONDS} s"
-session_pid=""
 exit "$status"

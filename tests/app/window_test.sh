@@ -16,66 +16,24 @@ binary=$1
 outdir=$2
 here=$(cd "$(dirname "$0")" && pwd)
 
-missing=()
-for tool in Xvfb openbox xdotool xprop xwininfo import; do
-    command -v "$tool" >/dev/null || missing+=("$tool")
-done
-if ((${#missing[@]})); then
-    echo "SKIP: not installed: ${missing[*]} (scripts/setup.sh installs them)"
-    exit 77
-fi
+# shellcheck source=tests/common/e2e.sh
+. "$here/../common/e2e.sh"
+require_tools Xvfb openbox xdotool xprop xwininfo import
 [ -x "$binary" ] || { echo "FAIL: no program at $binary"; exit 1; }
 
 mkdir -p "$outdir"
 rm -f "$outdir"/window-*.png
-work=$(mktemp -d)
-xvfb_pid=""
-wm_pid=""
-app_pid=""
-
-# shellcheck disable=SC2317  # called by the trap
-cleanup() {
-    [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null
-    [ -n "$wm_pid" ] && kill -TERM "$wm_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill -TERM "$xvfb_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-
-# shellcheck source=tests/app/xserver.sh
-. "$here/xserver.sh"
+shot_prefix=$outdir/window
+make_work_dir
 start_xvfb "$work" || exit 1
 start_window_manager "$work" || exit 1
-
-step=0
-shot() {
-    step=$((step + 1))
-    import -window root "$outdir/window-$step-$1.png" 2>/dev/null
-}
-fail() {
-    echo "FAIL: $*"
-    shot failure
-    [ -s "$work/app.log" ] && { echo "program output:"; cat "$work/app.log"; }
-    exit 1
-}
-# wait_until WHAT COMMAND...: polls COMMAND for up to 15 s.
-wait_until() {
-    local what=$1
-    shift
-    for _ in $(seq 150); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    fail "$what"
-}
 
 export QT_QPA_PLATFORM=xcb
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-"$binary" >"$work/app.log" 2>&1 &
-app_pid=$!
+app_log=$work/app.log
+"$binary" >"$app_log" 2>&1 &
+program_started $!
 
 win=""
 find_window() {
@@ -155,13 +113,5 @@ echo "ok: minimised and back"
 
 # 5. The close box ends the program at once, asking nothing.
 title_button close
-for _ in $(seq 150); do
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$app_pid" 2>/dev/null && fail "the close box did not end the program"
-wait "$app_pid"
-status=$?
-app_pid=""
-[ "$status" -eq 0 ] || fail "the program ended with exit code $status"
+program_ends_well "the close box"
 echo "ok: the close box ended the program with exit code 0"

@@ -23,63 +23,40 @@ outdir=$4
 mode=${5:-full}
 here=$(cd "$(dirname "$0")" && pwd)
 
-missing=()
-for tool in Xvfb import compare convert wineserver; do
-    command -v "$tool" >/dev/null || missing+=("$tool")
-done
-if ((${#missing[@]})); then
-    echo "SKIP: not installed: ${missing[*]} (scripts/setup.sh installs them)"
-    exit 77
-fi
+# shellcheck source=tests/common/e2e.sh
+. "$here/../common/e2e.sh"
+require_tools Xvfb import compare convert wineserver
 [ -f "$exe" ] || { echo "FAIL: no program at $exe"; exit 1; }
 : "${WINEPREFIX:?WINEPREFIX must name the Wine prefix}"
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
 mkdir -p "$outdir"
 rm -f "$outdir"/wine-*.png
-work=$(mktemp -d)
-xvfb_pid=""
-app_pid=""
+shot_prefix=$outdir/wine
+make_work_dir
 
-# shellcheck disable=SC2317  # called by the trap
-cleanup() {
-    [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null
-    # The Wine server of this prefix was started by this run, on this run's display.
-    wineserver -k 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill -TERM "$xvfb_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null
-    rm -rf "$work"
+# A Wine server left by earlier runs in this prefix has no display: Wine's desktop would
+# stay without one. Start afresh on the private X server, with a server that stays until
+# this run ends (one that ended with the program would leave the probe that follows it to
+# start the next while the old one still shuts down), its services up before the program.
+wine_sh=$here/../../cmake/wine.sh
+stop_wine() {
+    sh "$wine_sh" stop-server wineserver
 }
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-
-# A Wine server left by earlier tests of this prefix has no display: Wine's desktop would
-# stay without one. Start afresh on the private X server.
-wineserver -k 2>/dev/null
-wineserver -w
-# shellcheck source=tests/app/xserver.sh
-. "$here/../app/xserver.sh"
+stop_wine
 start_xvfb "$work" || exit 1
+at_exit stop_wine
+sh "$wine_sh" start-server "$wine" wineserver || fail "no Wine server could be started in $WINEPREFIX"
 
-step=0
-shot() {
-    step=$((step + 1))
-    import -window root "$outdir/wine-$step-$1.png" 2>/dev/null
-}
-fail() {
-    echo "FAIL: $*"
-    shot failure
-    [ -s "$work/app.log" ] && { echo "program output:"; tail -n 40 "$work/app.log"; }
-    exit 1
-}
 probe() {  # its console lines end in CR LF
     "$wine" "$probe" "$@" | tr -d '\r'
 }
 
 MAIN="ALBRENO - ESTIMATIVA"
 # The program runs in the users' locale, Brazilian Portuguese (Wine reads it from LC_ALL).
-LC_ALL=pt_BR.UTF-8 "$wine" "$exe" >"$work/app.log" 2>&1 &
-app_pid=$!
+app_log=$work/app.log
+LC_ALL=pt_BR.UTF-8 "$wine" "$exe" >"$app_log" 2>&1 &
+program_started $!
 
 place=$(probe wait "$MAIN" 90) || fail "the main window did not appear"
 echo "main window: $place"
@@ -109,15 +86,15 @@ caption_shot() {
 }
 caption_shot before
 probe click "$MAIN" 594 $((menu + 74)) || fail "the click on the ambient scale failed"
-changed=""
-for _ in $(seq 50); do
-    sleep 0.2
+caption_changed() {
     caption_shot after
     diff_pixels=$(compare -metric AE "$work/before.png" "$work/after.png" null: 2>&1)
     diff_pixels=${diff_pixels%% *}
     [[ $diff_pixels =~ ^[0-9]+$ ]] || fail "the caption screenshots cannot be compared: $diff_pixels"
-    [ "$diff_pixels" -gt 0 ] && { changed=1; break; }
-done
+    [ "$diff_pixels" -gt 0 ]
+}
+changed=""
+poll 50 0.2 caption_changed && changed=1
 shot ambient-up
 cp "$work/before.png" "$outdir/wine-caption-before.png"
 cp "$work/after.png" "$outdir/wine-caption-after.png"
@@ -145,14 +122,6 @@ for state in minimize restore maximize; do
 done
 
 probe key "$MAIN" ctrl+s || fail "Ctrl+S not typed"
-for _ in $(seq 100); do
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.2
-done
-kill -0 "$app_pid" 2>/dev/null && fail "the program was still running 20 s after Ctrl+S"
-wait "$app_pid"
-code=$?
-app_pid=""
-[ "$code" -eq 0 ] || fail "the program ended with exit code $code after Ctrl+S"
+program_ends_well Ctrl+S
 probe gone "$MAIN" 10 || fail "the main window stayed after the program ended"
 echo "PASS: the Windows program under Wine: window, fixed frame, scale, companions, nomogram, states, Ctrl+S"

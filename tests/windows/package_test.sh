@@ -15,14 +15,9 @@ probe=$4
 outdir=$5
 here=$(cd "$(dirname "$0")" && pwd)
 
-missing=()
-for tool in makensis zip unzip wineserver; do
-    command -v "$tool" >/dev/null || missing+=("$tool")
-done
-if ((${#missing[@]})); then
-    echo "SKIP: not installed: ${missing[*]} (scripts/setup.sh installs them)"
-    exit 77
-fi
+# shellcheck source=tests/common/e2e.sh
+. "$here/../common/e2e.sh"
+require_tools makensis zip unzip wineserver
 : "${WINEPREFIX:?WINEPREFIX must name the Wine prefix}"
 export WINEDEBUG=-all
 # No Mono or Gecko dialogs, and no menu entries of the host desktop for Wine's shortcuts.
@@ -64,8 +59,12 @@ check "the zip's LICENSE is the project's" \
 program_files="$WINEPREFIX/drive_c/Program Files/Tepidex"
 shortcut="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Tepidex.lnk"
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tepidex'
-wineserver -k 2>/dev/null
-wineserver -w
+# shellcheck disable=SC2317  # also called at exit
+stop_wine() {
+    sh "$source_dir/cmake/wine.sh" stop-server wineserver
+}
+stop_wine
+at_exit stop_wine
 rm -rf "$program_files" "$shortcut"
 
 unset WINEPATH DISPLAY
@@ -81,7 +80,7 @@ for value in "DisplayName    REG_SZ    Tepidex" "DisplayVersion    REG_SZ    " \
     "Publisher    REG_SZ    Tepidex" "UninstallString    REG_SZ    \"C:\\Program Files\\Tepidex\\uninstall.exe\""; do
     check "the installed-programs entry has ${value%%    *}" grep -qF "$value" <<<"$values"
 done
-wineserver -k 2>/dev/null
+stop_wine
 
 # The installed program on its own DLLs: started from Program Files, its window comes up.
 check "the installed program starts and shows its main window" \
@@ -91,15 +90,11 @@ unset DISPLAY
 "$wine" "C:\\Program Files\\Tepidex\\uninstall.exe" /S
 # The uninstaller runs on from a copy of itself in the temporary folder.
 wineserver -w
-for _ in $(seq 50); do
-    [ -e "$program_files" ] || break
-    sleep 0.2
-done
+poll 50 0.2 test ! -e "$program_files"
 check "the uninstaller removed the program folder" test ! -e "$program_files"
 check "the uninstaller removed the shortcut" test ! -e "$shortcut"
 check "the uninstaller removed the installed-programs entry" \
     bash -c '! "$1" reg query "$2" >/dev/null 2>&1' sh "$wine" "$key"
-wineserver -k 2>/dev/null
 
 if [ "$failures" -gt 0 ]; then
     echo "FAIL: $failures checks failed"
