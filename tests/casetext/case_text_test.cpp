@@ -159,7 +159,7 @@ TEST(CaseText, ConclusionGivesOneIntervalOrWhyThereIsNone) {
         EXPECT_TRUE(has(got, c.says)) << c.name << "\n" << all(got);
         EXPECT_FALSE(has(got, "Morte entre")) << c.name << "\n" << all(got);
     }
-    EXPECT_TRUE(has(conclusion(near_ambient), "só um tempo mínimo: pelo menos"));
+    EXPECT_TRUE(has(conclusion(near_ambient), "Limite inferior de 95 %: pelo menos"));
     EXPECT_TRUE(has(conclusion(ruled_out), "Fonte de calor ou de frio"));
 }
 

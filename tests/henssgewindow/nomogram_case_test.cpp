@@ -320,9 +320,18 @@ TEST(BuildResult, NearAmbientGivesOnlyAMinimumTime) {
     EXPECT_EQ(r.first.status, Status::NotApplicable);
     ASSERT_TRUE(r.first.minimum_hours);
     EXPECT_EQ(r.verdict.rfind("O método não se aplica: Q ≤ 0,2", 0), 0u) << r.verdict;
-    EXPECT_NE(r.conclusion.details.at(0).find("pelo menos " +
-                                              fixed_text(*r.first.minimum_hours, 1, ",") + " h"),
+    // The point estimate is named as such; the minimum that counts is the lower 95 % limit
+    // at Q = 0.2: the estimate there less 7 h, the factor not being 1 in this case's box, or
+    // less 4.5 h at a factor of 1.
+    EXPECT_NE(r.conclusion.details.at(0).find("é de " + fixed_text(*r.first.minimum_hours, 1, ",") +
+                                              " h"),
               std::string::npos);
+    const double limit = in.factor.lo == 1.0 && in.factor.hi == 1.0 ? 4.5 : 7.0;
+    ASSERT_EQ(r.conclusion.details.size(), 2u);
+    EXPECT_NE(r.conclusion.details.at(1).find(
+                  "pelo menos " + fixed_text(*r.first.minimum_hours - limit, 1, ",") + " h"),
+              std::string::npos)
+        << r.conclusion.details.at(1);
     // In the user's separator throughout, the fixed Q ≤ 0.2 included.
     const Result en = build_result(in, ".");
     EXPECT_EQ(en.verdict.rfind("O método não se aplica: Q ≤ 0.2", 0), 0u) << en.verdict;

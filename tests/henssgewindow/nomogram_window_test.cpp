@@ -152,6 +152,9 @@ private slots:
     // between T0 (the curve's top) and the ambient line by its degrees; the interval is
     // shaded the whole height of the plot.
     void plotDrawsEachFigureWhereItFalls() {
+        // Wide enough that a minute is under a pixel and no grid line falls on an edge.
+        window->resize(1600, 900);
+        QVERIFY(QTest::qWaitFor([&] { return plot()->width() > 600; }));
         type("first_rectal", "31,41");
         const tepidex::nomogram::Plot& p = window->result().plot;
         const QRect data = plot()->frame().data.toRect();
@@ -202,7 +205,11 @@ private slots:
         const auto near = [](double a, double b) { return std::abs(a - b) <= 2.0; };
         QVERIFY(near(reading.x, x_of(p.readings.at(0).minutes)));
         QVERIFY(near(shade.left, x_of(minutes(p.shaded.at(0).earliest))));
-        QVERIFY(near(shade.right, x_of(minutes(p.shaded.at(0).latest))));
+        QVERIFY2(near(shade.right, x_of(minutes(p.shaded.at(0).latest))),
+                 qPrintable(QStringLiteral("shade right %1, latest at %2, plot %3 wide")
+                                .arg(shade.right)
+                                .arg(x_of(minutes(p.shaded.at(0).latest)))
+                                .arg(data.width())));
         QVERIFY(near(curve.left, x_of(p.model_curves.at(0).front().minutes)));
         QVERIFY(curve.right >= data.right() - 2);
 
@@ -633,7 +640,7 @@ private slots:
         QTest::newRow("P") << QChar('p') << "weight_lo";
         QTest::newRow("F") << QChar('f') << "factor_lo";
         QTest::newRow("T") << QChar('t') << "factor_condition";
-        QTest::newRow("O") << QChar('o') << "factor_ground";
+        QTest::newRow("2") << QChar('2') << "factor_ground";
         QTest::newRow("J") << QChar('j') << "factor_adjust";
         QTest::newRow("0") << QChar('0') << "t0";
     }

@@ -11,10 +11,6 @@ namespace tepidex::factor {
 
 namespace {
 
-Range ordered(Range r) {
-    if (r.lo > r.hi) std::swap(r.lo, r.hi);
-    return r;
-}
 
 // Tables 1 and 2 are printed to hundredths; a sum such as 1.3 + 0.1 is rounded back to them so
 // that it is the 1.4 where table 3 starts, not a neighbour of it.

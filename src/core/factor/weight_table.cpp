@@ -95,10 +95,6 @@ std::vector<double> candidates(double lo, double hi, const std::array<double, N>
     return v;
 }
 
-Range ordered(Range r) {
-    if (r.lo > r.hi) std::swap(r.lo, r.hi);
-    return r;
-}
 
 }  // namespace
 

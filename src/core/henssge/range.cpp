@@ -13,10 +13,6 @@ namespace tepidex::henssge {
 
 namespace {
 
-Range ordered(Range r) {
-    if (r.lo > r.hi) std::swap(r.lo, r.hi);
-    return r;
-}
 
 bool finite(Range r) {
     return std::isfinite(r.lo) && std::isfinite(r.hi);

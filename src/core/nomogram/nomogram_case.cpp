@@ -405,9 +405,20 @@ void add_conclusion(Result& res, const Inputs& in, std::string_view sep, bool ru
         c.headline = "O método não se aplica: " + join(lowered(res.reasons), "; ") + ".";
         c.details = res.reasons;
         if (!ruled_out && res.first.minimum_hours) {
-            c.details = {"O método dá só um tempo mínimo: pelo menos " +
-                         fixed_text(*res.first.minimum_hours, 1, sep) +
-                         " h antes da 1ª leitura (" + res.first.interval_text + ")"};
+            // The minimum that enters a conclusion is the lower 95 % limit at Q = 0.2, not the
+            // point estimate there.
+            const henssge::RangeResult box = henssge::henssge_rectal_range(
+                in.first.rectal, in.ambient, in.weight, in.factor, in.t0);
+            c.details = {"O método dá só um tempo mínimo: a estimativa em Q ≤ 0" +
+                         std::string(sep) + "2 é de " +
+                         fixed_text(*res.first.minimum_hours, 1, sep) + " h antes da 1ª leitura"};
+            if (box.minimum_hours_95) {
+                c.details.push_back(
+                    "Limite inferior de 95 %: pelo menos " +
+                    fixed_text(std::max(0.0, *box.minimum_hours_95), 1, sep) +
+                    " h antes da 1ª leitura (a estimativa em Q = 0" + std::string(sep) +
+                    "2 menos 4" + std::string(sep) + "5 h com fator 1, ou 7 h com outro fator)");
+            }
         }
         return;
     }

@@ -190,7 +190,7 @@ void NomogramWindow::build() {
     tabs->addTab(scroll, QStringLiteral("Leitura e condições"));
     signs_ = new signs::SignsPanel;
     signs_->setLocale(locale_);
-    tabs->addTab(signs_, QStringLiteral("Si&nais no local"));
+    tabs->addTab(signs_, QStringLiteral("Sinais no local"));
     connect(signs_, &signs::SignsPanel::findingsChanged, this, &NomogramWindow::recompute);
     // An examination is taken at the rectal reading unless the examiner says otherwise.
     signs_->set_default_moment(to_moment(first_when_->dateTime()));
@@ -273,7 +273,7 @@ void NomogramWindow::build_factor_rows(QFormLayout* form) {
                              : qs(g.label) + QStringLiteral(" (") + change + QStringLiteral(")"),
                          qs(g.id));
     }
-    auto* groundLabel = new QLabel(QStringLiteral("Superfície sob o c&orpo:"));
+    auto* groundLabel = new QLabel(QStringLiteral("Superfície sob o corpo (tabela &2):"));
     groundLabel->setBuddy(ground_);
     form->addRow(groundLabel, ground_);
 

@@ -97,7 +97,7 @@ void SignsPanel::build() {
         }
         if (c.hidden_by_default && !show_hidden_) {
             show_hidden_ = new QCheckBox(
-                QStringLiteral("M&ostrar reações químicas da íris (contestadas)"));
+                QStringLiteral("Mostrar reações químicas da íris (contestadas)"));
             show_hidden_->setObjectName(QStringLiteral("signs_show_iris"));
             show_hidden_->setAccessibleName(
                 QStringLiteral("Mostrar reações químicas da íris, contestadas"));

@@ -96,6 +96,10 @@ struct Range {
     double hi = 0.0;
     bool operator==(const Range&) const = default;
 };
+// The same range with lo <= hi: a range entered from its higher end is read as hi..lo.
+constexpr Range ordered(Range r) {
+    return r.lo > r.hi ? Range{r.hi, r.lo} : r;
+}
 struct RangeResult {
     // Ok when every point of the box is Ok; NotApplicable when some point has Q <= 0.2
     // (then `minimum_hours` and `minimum_hours_95` are over those points); otherwise the
