@@ -109,17 +109,16 @@ class CaseDriver(NomogramDriver):
         self.wait_for("the open dialog", lambda: self.window(OPEN_TITLE))
         self.type_path_and_accept(OPEN_TITLE, case_path)
         self.focus_window(NOMOGRAM_TITLE)
-        # The conclusion of the opened case: the first reading's interval cut by the moment
-        # the body was found, which is the conditional interval's.
+        # The conclusion of the opened case, and its conditional interval (the body found at
+        # 05:00, after the whole of the 95 % interval, leaves that interval as it is).
         verdict = self.wait_for(
             "the conclusion", lambda: self.label_starting(nomogram, "Conclusão: morte entre")
         )
+        self.wait_for_name(verdict, VERDICT, "the conclusion of the opened case")
         conditional = self.wait_for(
             "the conditional interval",
             lambda: self.label_starting(nomogram, "Intervalo condicional (95 %"),
         )
-        if verdict.name == VERDICT:
-            raise Failure("the found-dead moment did not narrow the conclusion")
         # The main window came back to the case's scales too.
         self.wait_for(
             "the main window's death caption to move",

@@ -10,7 +10,7 @@ import sys
 
 import pyatspi
 
-from e2e_driver import MAIN_TITLE, Driver, Failure, expect_equal, log, main
+from e2e_driver import MAIN_TITLE, Driver, Failure, expect_equal, log, main, showing
 
 NOMOGRAM_TITLE = "Nomograma de Henssge"
 HELP_TITLE = "Ajuda — Nomograma de Henssge"
@@ -29,16 +29,34 @@ CHECKLIST_FEVER = "Suspeita de hipotermia ou de febre no momento da morte"
 
 
 def is_nomogram_title(name):
+    """The window's title, maybe with the case's number and file, and "*" while it has changes
+    not saved."""
+    name = name[:-1] if name.endswith("*") else name
     return name == NOMOGRAM_TITLE or name.startswith(NOMOGRAM_TITLE + " — ")
 
 
 class NomogramDriver(Driver):
+    def focused_name(self, root):
+        """The one focused control; the tab of the page it is on also reports the focus."""
+        found = self.all_in(
+            root,
+            lambda n: n.getState().contains(pyatspi.STATE_FOCUSED)
+            and n.getRole() != pyatspi.ROLE_PAGE_TAB,
+        )
+        return found[0].name if len(found) == 1 else None
+
     def label_starting(self, root, prefix):
         found = self.all_in(
             root,
             lambda n: n.getRole() == pyatspi.ROLE_LABEL and (n.name or "").startswith(prefix),
         )
         return found[0] if len(found) == 1 else None
+
+    def window(self, title):
+        if title != NOMOGRAM_TITLE:
+            return super().window(title)
+        shown = [w for w in self.nomogram_windows() if showing(w)]
+        return shown[0] if len(shown) == 1 else None
 
     def x_window(self, title):
         """As the base driver's, but the nomogram window's title goes on with the case's
@@ -148,7 +166,13 @@ class NomogramDriver(Driver):
         self.wait_for_name(verdict, VERDICT, "the verdict with the weight mended")
 
         # A ticked condition of the checklist marks the result not applicable.
-        self.click(self.one_in(nomogram, pyatspi.ROLE_CHECK_BOX, CHECKLIST_FEVER))
+        # The checklist lies below the fold of the inputs' scroll area: the box is given the
+        # focus through the accessibility interface, as a screen reader does, and ticked with
+        # the space bar.
+        fever = self.one_in(nomogram, pyatspi.ROLE_CHECK_BOX, CHECKLIST_FEVER)
+        fever.queryComponent().grabFocus()
+        self.wait_for("the fever box to have the focus", lambda: self.focused_name(nomogram) == CHECKLIST_FEVER)
+        self.key("space")
         self.wait_for_name(
             verdict,
             "O método não se aplica: " + CHECKLIST_FEVER[0].lower() + CHECKLIST_FEVER[1:] + ".",
