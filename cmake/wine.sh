@@ -14,6 +14,13 @@
 # stops it, and no test ends it. A program run by hand, or to list a suite's tests before
 # the fixture runs, starts a server that stays for a minute after its last program.
 #
+# Debian's Wine has no preloader, which would reserve the addresses Windows programs expect
+# before anything else is mapped: with address-space randomisation, now and then something
+# already lies where Wine maps the shared user data (0x7ffe0000), and Wine ends at once with
+# "failed to map the shared user data: c0000018" and exit code 1. So every Wine program here
+# runs without randomisation (setarch -R), as the preloader would have it; what it starts
+# inherits that.
+#
 # A POSIX shell, not bash: tests set LC_ALL to locales the host need not have generated,
 # and bash would print a warning about each into the test's output.
 set -u
@@ -37,7 +44,7 @@ ensure_server() {
     ensure_status=$?
     if [ "$ensure_status" -eq 0 ]; then
         ensure_log=$(mktemp)
-        "$1" cmd /c exit </dev/null >"$ensure_log" 2>&1 9>&-
+        setarch -R "$1" cmd /c exit </dev/null >"$ensure_log" 2>&1 9>&-
         ensure_status=$?
         if [ "$ensure_status" -ne 0 ]; then
             echo "wine.sh: Wine's cmd ended with exit code $ensure_status in $WINEPREFIX;" \
@@ -67,7 +74,7 @@ run() {
     out_pid=$!
     tee "$copy/err.txt" <"$copy/err" >&2 &
     err_pid=$!
-    "$wine" "$@" >"$copy/out" 2>"$copy/err"
+    setarch -R "$wine" "$@" >"$copy/out" 2>"$copy/err"
     status=$?
     wait "$out_pid" "$err_pid"
     if [ "$status" -ne 0 ] || { ! [ -s "$copy/out.txt" ] && ! [ -s "$copy/err.txt" ]; }; then

@@ -29,8 +29,9 @@ ensure_prefix() {
     fi
     mkdir -p "$(dirname "$WINEPREFIX")"
     echo "wine: creating the prefix $WINEPREFIX"
+    # Without address-space randomisation, as every Wine program of the tests (cmake/wine.sh).
     # wineboot returns before the server has written the registry out; wait for that too.
-    wineboot --init </dev/null >"$WINEPREFIX.boot.log" 2>&1 || {
+    setarch -R wineboot --init </dev/null >"$WINEPREFIX.boot.log" 2>&1 || {
         cat "$WINEPREFIX.boot.log"
         return 1
     }

@@ -49,13 +49,14 @@ at_exit stop_wine
 sh "$wine_sh" start-server "$wine" wineserver || fail "no Wine server could be started in $WINEPREFIX"
 
 probe() {  # its console lines end in CR LF
-    "$wine" "$probe" "$@" | tr -d '\r'
+    setarch -R "$wine" "$probe" "$@" | tr -d '\r'
 }
 
 MAIN="ALBRENO - ESTIMATIVA"
 # The program runs in the users' locale, Brazilian Portuguese (Wine reads it from LC_ALL).
 app_log=$work/app.log
-LC_ALL=pt_BR.UTF-8 "$wine" "$exe" >"$app_log" 2>&1 &
+# Without address-space randomisation, as every Wine program of the tests (cmake/wine.sh).
+LC_ALL=pt_BR.UTF-8 setarch -R "$wine" "$exe" >"$app_log" 2>&1 &
 program_started $!
 
 place=$(probe wait "$MAIN" 90) || fail "the main window did not appear"

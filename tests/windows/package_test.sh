@@ -68,14 +68,15 @@ at_exit stop_wine
 rm -rf "$program_files" "$shortcut"
 
 unset WINEPATH DISPLAY
-"$wine" "$setup" /S
+# Without address-space randomisation, as every Wine program of the tests (cmake/wine.sh).
+setarch -R "$wine" "$setup" /S
 wineserver -w
 check "the installer put tepidex.exe in Program Files" test -f "$program_files/tepidex.exe"
 for f in LICENSE THIRD-PARTY-NOTICES.txt uninstall.exe platforms/qwindows.dll; do
     check "the installation holds $f" test -f "$program_files/$f"
 done
 check "a Start-menu shortcut" test -f "$shortcut"
-values=$("$wine" reg query "$key" 2>/dev/null | tr -d '\r')
+values=$(setarch -R "$wine" reg query "$key" 2>/dev/null | tr -d '\r')
 for value in "DisplayName    REG_SZ    Tepidex" "DisplayVersion    REG_SZ    " \
     "Publisher    REG_SZ    Tepidex" "UninstallString    REG_SZ    \"C:\\Program Files\\Tepidex\\uninstall.exe\""; do
     check "the installed-programs entry has ${value%%    *}" grep -qF "$value" <<<"$values"
@@ -87,14 +88,14 @@ check "the installed program starts and shows its main window" \
     bash "$here/gui_e2e.sh" "$wine" "$program_files/tepidex.exe" "$probe" "$outdir" installed
 
 unset DISPLAY
-"$wine" "C:\\Program Files\\Tepidex\\uninstall.exe" /S
+setarch -R "$wine" "C:\\Program Files\\Tepidex\\uninstall.exe" /S
 # The uninstaller runs on from a copy of itself in the temporary folder.
 wineserver -w
 poll 50 0.2 test ! -e "$program_files"
 check "the uninstaller removed the program folder" test ! -e "$program_files"
 check "the uninstaller removed the shortcut" test ! -e "$shortcut"
 check "the uninstaller removed the installed-programs entry" \
-    bash -c '! "$1" reg query "$2" >/dev/null 2>&1' sh "$wine" "$key"
+    bash -c '! setarch -R "$1" reg query "$2" >/dev/null 2>&1' sh "$wine" "$key"
 
 if [ "$failures" -gt 0 ]; then
     echo "FAIL: $failures checks failed"
