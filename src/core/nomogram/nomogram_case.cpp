@@ -511,15 +511,10 @@ void keep_for_reference_only(Result& res) {
 
 }  // namespace
 
+// The signs at the scene and the nomogram write moments alike: one spelling, the compound
+// method's.
 std::string moment_text(Moment m) {
-    const auto day = std::chrono::floor<std::chrono::days>(m);
-    const std::chrono::year_month_day ymd{day};
-    const std::chrono::hh_mm_ss<minutes> clock{m - day};
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%02u/%02u/%04d %02ld:%02ld", unsigned(ymd.day()),
-                  unsigned(ymd.month()), int(ymd.year()), long(clock.hours().count()),
-                  long(clock.minutes().count()));
-    return buf;
+    return compound::moment_text(m);
 }
 
 std::string fixed_text(double value, int decimals, std::string_view decimal_separator) {
