@@ -51,6 +51,11 @@ int main(int argc, char* argv[]) {
             std::fprintf(stderr, "cannot write %s.*\n", qPrintable(base));
             return 1;
         }
+        // One line per picture: the build log shows what was drawn, and a run under Wine
+        // that printed nothing is known never to have started.
+        std::printf("%s.index, .atlas: %lld tiles, %lld of them distinct\n", qPrintable(base),
+                    static_cast<long long>(picture.index.size()),
+                    static_cast<long long>(picture.distinct_tiles()));
     }
     return 0;
 }
