@@ -250,11 +250,7 @@ private slots:
         };
         const QByteArray first = text("antes.pdf", before);
         QVERIFY(first.contains("1234/2025"));
-        // Known fault, open: made here (beside the live windows) the PDF ends after the plot
-        // (its layout stops there), so the closing and the digest are missing; the same
-        // content made in report_tests comes out whole.
-        QEXPECT_FAIL("", "the report's layout stops after the plot when made beside the windows",
-                     Continue);
+        // The whole report, to its last line: the digest closes it.
         QVERIFY2(first.contains(report::case_file_digest(before.case_file).toLatin1()),
                  first.right(400).constData());
         QCOMPARE(text("depois.pdf", after), first);

@@ -416,10 +416,6 @@ private slots:
             QStringLiteral("SHA-256 do arquivo do caso"),
             report::case_file_digest(content.case_file),
         });
-        // Known fault, open: the third page of this report is laid out (its blocks have their
-        // places) but drawn empty, so the examiners' names under the signature line and the
-        // digest are missing from the PDF.
-        QEXPECT_FAIL("", "the report's last page is drawn empty", Continue);
         QVERIFY2(missing.isEmpty(), qPrintable(missing + QStringLiteral("\nnot in order in: ") + text));
         // The conclusion's hours, as hours and minutes too.
         QVERIFY2(conclusion.first().contains(QRegularExpression(

@@ -417,10 +417,13 @@ void Document::Parts::fill(QTextDocument& doc) {
 
 Document::~Document() = default;
 
-// Lays the whole document out now. The layout works in steps, the rest left to a timer, and
-// counts only the pages laid out so far; asking where the last block lies finishes it.
-static int whole_page_count(QTextDocument& doc) {
-    doc.documentLayout()->blockBoundingRect(doc.lastBlock());
+// Lays the whole document out anew, from its first block to its last, and counts its pages.
+// The layout works in steps and, after the edits that follow setHtml (the plot's object, a
+// page break), carried on from where it had stopped: the text's last blocks then had a place
+// on the page but no lines, and were drawn as nothing. Marking every character changed makes
+// it lay out each block again.
+static int lay_out_anew(QTextDocument& doc) {
+    doc.markContentsDirty(0, doc.characterCount());
     return doc.pageCount();
 }
 
@@ -440,7 +443,7 @@ static QRectF rect_at(QTextDocument& doc, int position) {
 
 void Document::Parts::keep_groups_whole(QTextDocument& doc, qreal page_height) {
     for (const auto& [start, end] : keep_together) {
-        whole_page_count(doc);  // lays the document out as it is now
+        lay_out_anew(doc);
         const QRectF first = rect_at(doc, start);
         const QRectF last = rect_at(doc, std::max(start, end - 1));
         const int top_page = int(first.top() / page_height);
@@ -452,9 +455,6 @@ void Document::Parts::keep_groups_whole(QTextDocument& doc, qreal page_height) {
         QTextBlockFormat f;
         f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
         c.mergeBlockFormat(f);
-        // A change lays out again only the blocks it touched, and those after it stay
-        // where they were: the whole document is laid out anew.
-        doc.setPageSize(doc.pageSize());
     }
 }
 
@@ -477,7 +477,7 @@ void Document::paint(QPagedPaintDevice& device) const {
     p.fill(doc);
     p.keep_groups_whole(doc, page.height());
 
-    const int pages = whole_page_count(doc);
+    const int pages = lay_out_anew(doc);
     QFont small = doc.defaultFont();
     small.setPointSizeF(7.5);
     for (int i = 0; i < pages; ++i) {
