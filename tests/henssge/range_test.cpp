@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tepidex/henssge.h"
@@ -110,6 +111,25 @@ void expect_matches(const RangeResult& exact, const Grid& grid, double slack) {
     }
 }
 
+// The points said to reach the least and the most hours lie in the box and, run through
+// the method one by one, give those hours: the curves drawn from them are the box's fastest
+// and slowest.
+void expect_extremes_reached(const RangeResult& exact, const Box& box, double t0) {
+    const auto in = [](double v, Range r) {
+        r = ordered(r);
+        return r.lo <= v && v <= r.hi;
+    };
+    for (const auto& [point, hours] : {std::pair{exact.fastest, exact.least_hours},
+                                       std::pair{exact.slowest, exact.most_hours}}) {
+        EXPECT_TRUE(in(point.ambient, box.ambient) && in(point.weight, box.weight) &&
+                    in(point.cf, box.cf))
+            << point.ambient << " " << point.weight << " " << point.cf;
+        const Result r = henssge_rectal(box.rectal, point.ambient, point.weight, point.cf, t0);
+        ASSERT_TRUE(computable(r.status));
+        EXPECT_NEAR(r.hours, hours, 1e-6);
+    }
+}
+
 }  // namespace
 
 // One point: the range is the point's own interval.
@@ -148,6 +168,7 @@ TEST(HenssgeRange, MatchesABruteForceGrid) {
         SCOPED_TRACE(box.name);
         const RangeResult exact = henssge_rectal_range(box.rectal, box.ambient, box.weight, box.cf);
         expect_matches(exact, brute_force(box, 2001, 11, 11), 0.02);
+        expect_extremes_reached(exact, box, kDefaultT0);
     }
 }
 
@@ -168,6 +189,7 @@ TEST_P(HenssgeRangeEnds, MatchDenseEvaluationWithTheEndsThemselves) {
     const RangeResult exact =
         henssge_rectal_range(c.box.rectal, c.box.ambient, c.box.weight, c.box.cf, c.t0);
     expect_matches(exact, brute_force(c.box, 2001, 5, 5, c.t0), 0.02);
+    expect_extremes_reached(exact, c.box, c.t0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

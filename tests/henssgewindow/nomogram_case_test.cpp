@@ -296,7 +296,7 @@ TEST_P(Checklist, AnyTickedItemMakesItNotApplicableWithItsReason) {
     EXPECT_EQ(r.first.hours_text.rfind("só para referência, o método não se aplica: ", 0), 0u);
     EXPECT_TRUE(r.first.interval_text.empty());
     EXPECT_TRUE(r.conclusion.spans.empty());
-    EXPECT_TRUE(r.plot.shaded.empty());
+    EXPECT_TRUE(r.plot.shaded[0].empty() && r.plot.shaded[1].empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(BuildResult, Checklist, testing::Range<std::size_t>(0, 6));
@@ -338,7 +338,7 @@ TEST(BuildResult, NearAmbientGivesOnlyAMinimumTime) {
     EXPECT_EQ(en.verdict.find(','), en.verdict.find(", o corpo")) << en.verdict;
     const Moment before = at(0, 6) - minutes(std::llround(*r.first.minimum_hours * 60));
     EXPECT_EQ(r.first.interval_text, "Morte antes de " + moment_text(before) + ".");
-    EXPECT_TRUE(r.plot.shaded.empty());
+    EXPECT_TRUE(r.plot.shaded[0].empty() && r.plot.shaded[1].empty());
 }
 
 struct Refusal {
@@ -362,7 +362,7 @@ TEST_P(NotComputable, SaysWhyInPortuguese) {
     EXPECT_EQ(r.verdict, std::string("Sem resultado: ") + c.reason);
     EXPECT_TRUE(r.first.interval_text.empty());
     EXPECT_TRUE(r.plot.model_curves.empty());
-    EXPECT_TRUE(r.plot.shaded.empty());
+    EXPECT_TRUE(r.plot.shaded[0].empty() && r.plot.shaded[1].empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -478,6 +478,17 @@ INSTANTIATE_TEST_SUITE_P(
                  "da janela principal."}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The curve's temperature at a moment of the plot, by straight lines between its points;
+// NaN outside it.
+double curve_at(const std::vector<PlotPoint>& curve, double minutes) {
+    const auto after = std::lower_bound(curve.begin(), curve.end(), minutes,
+                                        [](const PlotPoint& p, double m) { return p.minutes < m; });
+    if (after == curve.begin() || after == curve.end()) return std::nan("");
+    const PlotPoint a = *(after - 1), b = *after;
+    return a.temperature + (b.temperature - a.temperature) * (minutes - a.minutes) /
+                               (b.minutes - a.minutes);
+}
+
 // The plot's model curve goes through each reading it was fitted to.
 TEST(BuildResult, PlotCurvesPassThroughTheReadings) {
     Inputs in = base();
@@ -486,33 +497,80 @@ TEST(BuildResult, PlotCurvesPassThroughTheReadings) {
     ASSERT_EQ(r.plot.model_curves.size(), 2u);
     ASSERT_EQ(r.plot.readings.size(), 2u);
     for (std::size_t i = 0; i < 2; ++i) {
-        const auto& curve = r.plot.model_curves[i];
+        EXPECT_EQ(r.plot.model_curves[i].reading, int(i) + 1);
+        const auto& curve = r.plot.model_curves[i].points;
         const PlotPoint reading = r.plot.readings[i];
-        const auto after =
-            std::lower_bound(curve.begin(), curve.end(), reading.minutes,
-                             [](const PlotPoint& p, double m) { return p.minutes < m; });
-        ASSERT_TRUE(after != curve.begin() && after != curve.end());
-        const PlotPoint a = *(after - 1), b = *after;
-        const double t = a.temperature + (b.temperature - a.temperature) *
-                                             (reading.minutes - a.minutes) /
-                                             (b.minutes - a.minutes);
-        EXPECT_NEAR(t, reading.temperature, 0.05) << "reading " << i + 1;
+        EXPECT_NEAR(curve_at(curve, reading.minutes), reading.temperature, 0.05)
+            << "reading " << i + 1;
         EXPECT_NEAR(curve.front().temperature, in.t0, 1e-9);
         EXPECT_DOUBLE_EQ(curve.back().minutes,
                          static_cast<double>(r.plot.to.time_since_epoch().count()));
     }
-    EXPECT_EQ(r.plot.shaded.size(), 2u);
-    for (const DeathSpan& s : r.plot.shaded) {
-        EXPECT_LE(r.plot.from, s.earliest);
-        EXPECT_GE(r.plot.to, s.latest);
+    // Each reading's span apart, so that each is drawn in its own colour.
+    EXPECT_EQ(r.plot.shaded[0], r.first.death_95);
+    EXPECT_EQ(r.plot.shaded[1], r.second->death_95);
+    for (const auto& spans : r.plot.shaded) {
+        ASSERT_EQ(spans.size(), 1u);
+        EXPECT_LE(r.plot.from, spans[0].earliest);
+        EXPECT_GE(r.plot.to, spans[0].latest);
     }
+    // Exact inputs: no spread to draw.
+    EXPECT_TRUE(r.plot.fastest_curves.empty() && r.plot.slowest_curves.empty());
     EXPECT_NE(r.plot_summary.find("1ª leitura: 31,41 °C em 13/03/2025 06:00"), std::string::npos);
     EXPECT_NE(r.plot_summary.find("2ª leitura: 29,5 °C em 13/03/2025 09:00"), std::string::npos);
     EXPECT_NE(r.plot_summary.find("temperatura ambiente 20 °C"), std::string::npos);
-    EXPECT_NE(r.plot_summary.find(
-                  "intervalo de 95 % sombreado: morte entre 12/03/2025 17:12 e 12/03/2025 22:49"),
+    EXPECT_NE(r.plot_summary.find("intervalo de 95 % da 1ª leitura sombreado: morte entre "
+                                  "12/03/2025 17:12 e 12/03/2025 22:49"),
               std::string::npos)
         << r.plot_summary;
+}
+
+// With ranges the plot draws, through each reading, the box's fastest and slowest cooling:
+// curves from T0 at the death the least and the most hours give, through the reading, to the
+// ambient's ends. The ends 23 °C and a factor of 1 are on the range on purpose: there the
+// extremes are reached only as limits.
+TEST(BuildResult, RangesDrawTheFastestAndSlowestCurves) {
+    Inputs in = base();
+    in.first.rectal = 33.04;
+    in.ambient = {19.0, 23.0};
+    in.weight = {60.0, 80.0};
+    in.factor = {1.0, 1.2};
+    in.second = Reading{at(0, 9), 31.0};
+    const Result r = build_result(in, ",");
+    ASSERT_EQ(r.conclusion.kind, Conclusion::Kind::Interval) << r.conclusion.headline;
+    ASSERT_EQ(r.plot.fastest_curves.size(), 2u);
+    ASSERT_EQ(r.plot.slowest_curves.size(), 2u);
+    const ReadingResult* results[] = {&r.first, &*r.second};
+    const Reading* readings[] = {&in.first, &*in.second};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i + 1);
+        const double reading_minutes = r.plot.readings[i].minutes;
+        for (const auto& [curve, hours] :
+             {std::pair{&r.plot.fastest_curves[i], results[i]->hours},
+              std::pair{&r.plot.slowest_curves[i], results[i]->most_hours}}) {
+            EXPECT_EQ(curve->reading, i + 1);
+            const PlotPoint start = curve->points.front();
+            EXPECT_NEAR(start.temperature, in.t0, 1e-9);
+            // Moments are whole minutes.
+            EXPECT_NEAR(reading_minutes - start.minutes, hours * 60.0, 0.5);
+            EXPECT_NEAR(curve_at(curve->points, reading_minutes), readings[i]->rectal, 0.05);
+        }
+        EXPECT_LT(results[i]->hours, results[i]->most_hours);
+        // Long after, each has nearly reached an end of the ambient range, the slowest the
+        // warmer one.
+        EXPECT_LT(r.plot.fastest_curves[i].points.back().temperature,
+                  r.plot.slowest_curves[i].points.back().temperature);
+    }
+    EXPECT_NE(r.plot_summary.find("curvas extremas das faixas pela 1ª leitura"),
+              std::string::npos)
+        << r.plot_summary;
+    EXPECT_NE(r.plot_summary.find("temperatura ambiente de 19 a 23 °C"), std::string::npos)
+        << r.plot_summary;
+
+    // What the method cannot stand behind draws no spread either.
+    in.ticked[0] = true;
+    const Result excluded = build_result(in, ",");
+    EXPECT_TRUE(excluded.plot.fastest_curves.empty() && excluded.plot.slowest_curves.empty());
 }
 
 // The time axis is labelled on whole hours of one round step, all inside it, at most seven.
@@ -706,7 +764,7 @@ TEST(BuildResult, UnreadFieldsGiveNoResult) {
     EXPECT_EQ(r.conclusion.kind, Conclusion::Kind::NoResult);
     EXPECT_EQ(r.verdict, "Sem resultado: peso do corpo: 300 está fora do intervalo; digite….");
     EXPECT_FALSE(r.first.ok);
-    EXPECT_TRUE(r.plot.shaded.empty());
+    EXPECT_TRUE(r.plot.shaded[0].empty() && r.plot.shaded[1].empty());
     EXPECT_TRUE(r.plot.model_curves.empty());
     EXPECT_EQ(r.field_errors, errors);
     // Even with every number sound the error stands: the window said the field is wrong.

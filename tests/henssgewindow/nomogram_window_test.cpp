@@ -204,13 +204,13 @@ private slots:
         };
         const auto near = [](double a, double b) { return std::abs(a - b) <= 2.0; };
         QVERIFY(near(reading.x, x_of(p.readings.at(0).minutes)));
-        QVERIFY(near(shade.left, x_of(minutes(p.shaded.at(0).earliest))));
-        QVERIFY2(near(shade.right, x_of(minutes(p.shaded.at(0).latest))),
+        QVERIFY(near(shade.left, x_of(minutes(p.shaded[0].at(0).earliest))));
+        QVERIFY2(near(shade.right, x_of(minutes(p.shaded[0].at(0).latest))),
                  qPrintable(QStringLiteral("shade right %1, latest at %2, plot %3 wide")
                                 .arg(shade.right)
-                                .arg(x_of(minutes(p.shaded.at(0).latest)))
+                                .arg(x_of(minutes(p.shaded[0].at(0).latest)))
                                 .arg(data.width())));
-        QVERIFY(near(curve.left, x_of(p.model_curves.at(0).front().minutes)));
+        QVERIFY(near(curve.left, x_of(p.model_curves.at(0).points.front().minutes)));
         QVERIFY(curve.right >= data.right() - 2);
 
         const double t0 = window->result().inputs.t0, level = p.ambient;
@@ -401,8 +401,10 @@ private slots:
         QVERIFY(window->result().newton.has_value());
         QVERIFY(
             text("newton").startsWith(QStringLiteral("Para comparação, a estimativa de Newton")));
-        QCOMPARE(plot()->legend(), (QStringList{"Morte 95 %", "Conclusão", "Henssge 1ª", "Henssge 2ª", "Newton",
-                                                "Ambiente", "Leituras"}));
+        // Each reading's 95 % span has its own entry (and colour).
+        QCOMPARE(plot()->legend(),
+                 (QStringList{"Morte 95 % (1ª)", "Morte 95 % (2ª)", "Conclusão", "Henssge 1ª",
+                              "Henssge 2ª", "Newton", "Ambiente", "Leituras"}));
     }
 
     void bridgeRefusesAxillaryReadings() {
@@ -490,7 +492,7 @@ private slots:
                  qPrintable(text("verdict")));
         QVERIFY(text("verdict").contains(message.section(QLatin1Char(';'), 0, 0).mid(1)));
         QVERIFY(child<QLabel>("first_interval")->isHidden());
-        QVERIFY(window->result().plot.shaded.empty());
+        QVERIFY(window->result().plot.shaded[0].empty() && window->result().plot.shaded[1].empty());
         QVERIFY(window->result().conclusion.spans.empty());
         // Mended, the error goes and the result comes back.
         type(name.constData(), before);
@@ -587,7 +589,7 @@ private slots:
         }
         QVERIFY(text("first_hours").contains(QStringLiteral("só para referência")));
         QVERIFY(!child<QLabel>("first_hours")->isEnabled());
-        QVERIFY(window->result().plot.shaded.empty());
+        QVERIFY(window->result().plot.shaded[0].empty() && window->result().plot.shaded[1].empty());
         QVERIFY(window->result().conclusion.spans.empty());
         QVERIFY(!plot()->accessibleDescription().contains(QStringLiteral("sombreado")));
     }

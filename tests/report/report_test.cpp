@@ -449,6 +449,59 @@ private slots:
                              pdf, QStringLiteral(TEPIDEX_REPORT_ARTEFACTS "/report-laudo")}));
     }
 
+    // The report is PDF/A-1, which has no transparency: a translucent fill would come out in
+    // full colour there and hide the grid and the curves under it. The plot's fills (each
+    // reading's span, the ambient's band) come out as the light colours the window shows.
+    void plot_fills_stay_light_in_the_pdf() {
+#ifdef Q_OS_WIN
+        QSKIP("reads poppler's standard output");
+#endif
+        Inputs in = realistic_case();
+        in.ambient = {18.0, 21.5};
+        const report::Content content = content_of(in);
+        QVERIFY(content.henssge->conclusion.kind == nomogram::Conclusion::Kind::Interval);
+        const QString pdf = dir.filePath(QStringLiteral("preenchimentos.pdf"));
+        QCOMPARE(report::write_pdf(pdf, content), std::nullopt);
+        int plot_page = 0;
+        for (int page = 1; page <= page_count(pdf) && plot_page == 0; ++page) {
+            if (page_text(pdf, page).contains(QStringLiteral("Temperatura (°C)"))) plot_page = page;
+        }
+        QVERIFY(plot_page > 0);
+        const QString stem = QStringLiteral(TEPIDEX_REPORT_ARTEFACTS "/report-fills");
+        const QString page = QString::number(plot_page);
+        QVERIFY(run_poppler(QStringLiteral("pdftoppm"),
+                            {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
+                             QStringLiteral("-f"), page, QStringLiteral("-l"), page,
+                             QStringLiteral("-singlefile"), pdf, stem}));
+        const QImage image(stem + QStringLiteral(".png"));
+        QVERIFY(!image.isNull());
+        const auto count = [&](QColor c) {
+            int n = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor p = image.pixelColor(x, y);
+                    n += std::abs(p.red() - c.red()) <= 10 && std::abs(p.green() - c.green()) <= 10 &&
+                         std::abs(p.blue() - c.blue()) <= 10;
+                }
+            }
+            return n;
+        };
+        // Full orange, violet and green: only thin lines and swatches (the band alone would be
+        // some 15000 pixels), never a fill.
+        const int orange = count(QColor(255, 160, 60)), violet = count(QColor(150, 90, 210)),
+                  green = count(QColor(20, 140, 60));
+        // Orange at about a third over white, green at a sixth: the first reading's span, the
+        // ambient's band.
+        const int light_orange = count(QColor(255, 225, 194)), light_green = count(QColor(214, 235, 221));
+        QVERIFY2(orange < 50 && violet < 50 && green < 2000 && light_orange > 40 && light_green > 300,
+                 qPrintable(QStringLiteral("orange %1, light %2; violet %3; green %4, light %5")
+                                .arg(orange)
+                                .arg(light_orange)
+                                .arg(violet)
+                                .arg(green)
+                                .arg(light_green)));
+    }
+
     // Without a result there is no interval to present: the conclusion says why, and the
     // windows' interval texts stay in the details only.
     void no_interval_where_there_is_no_result_data() {

@@ -115,6 +115,22 @@ RangeResult henssge_rectal_range(double rectal, Range ambient, Range weight, Ran
     std::vector<Interval> parts;
     out.least_hours = std::numeric_limits<double>::infinity();
     out.most_hours = -std::numeric_limits<double>::infinity();
+    // Where an end of an open piece lies, as a point of that piece: a cut that takes another
+    // curve than the piece is only its limit, so the point is the next double inside.
+    const auto inside = [&](double at, double toward, detail::Curve curve) {
+        return detail::curve_for(at).k == curve.k ? at : std::nextafter(at, toward);
+    };
+    const auto reach = [&](double first, double last, double start, double end,
+                           detail::Curve curve) {
+        if (first < out.least_hours) {
+            out.least_hours = first;
+            out.fastest = {inside(start, end, curve), weight.lo, cf.lo};
+        }
+        if (last > out.most_hours) {
+            out.most_hours = last;
+            out.slowest = {inside(end, start, curve), weight.hi, cf.hi};
+        }
+    };
     for (const auto& [start, end] : pieces) {
         // An open piece is classified inside, away from the cuts and their rounding; a cut
         // alone is its own middle.
@@ -125,8 +141,7 @@ RangeResult henssge_rectal_range(double rectal, Range ambient, Range weight, Ran
             const double first = x_of(curve, q_at(start)) / fastest;
             const double last = x_of(curve, q_at(end)) / slowest;
             parts.push_back({first - *permissible, last + *permissible});
-            out.least_hours = std::min(out.least_hours, first);
-            out.most_hours = std::max(out.most_hours, last);
+            reach(first, last, start, end, curve);
         } else {
             // Q <= 0.2: each point's hours are its minimum time, x(0.2) / r(cf·W).
             const double x = x_of(curve, kLowestQ);
@@ -134,8 +149,7 @@ RangeResult henssge_rectal_range(double rectal, Range ambient, Range weight, Ran
             out.minimum_hours = std::min(out.minimum_hours.value_or(first), first);
             out.minimum_hours_95 =
                 std::min(out.minimum_hours_95.value_or(first - least_limit), first - least_limit);
-            out.least_hours = std::min(out.least_hours, first);
-            out.most_hours = std::max(out.most_hours, x / slowest);
+            reach(first, x / slowest, start, end, curve);
         }
     }
     out.union_95 = merged(std::move(parts));

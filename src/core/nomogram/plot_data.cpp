@@ -62,12 +62,12 @@ void add_plot(Result& res, const Inputs& in, std::string_view sep) {
     const Conclusion::Kind kind = res.conclusion.kind;
     const bool results = kind == Conclusion::Kind::Interval || kind == Conclusion::Kind::Warning;
     if (results) {
-        for (const DeathSpan& s : res.first.death_95) p.shaded.push_back(s);
-        if (res.second) {
-            for (const DeathSpan& s : res.second->death_95) p.shaded.push_back(s);
-        }
+        p.shaded[0] = res.first.death_95;
+        if (res.second) p.shaded[1] = res.second->death_95;
     }
-    for (const DeathSpan& s : p.shaded) from = std::min(from, s.earliest);
+    for (const auto& spans : p.shaded) {
+        for (const DeathSpan& s : spans) from = std::min(from, s.earliest);
+    }
     // What the text says, drawn too: the moments given, the conclusion, the estimate.
     if (results) {
         if (in.last_seen_alive) p.marks.push_back({*in.last_seen_alive, "Visto com vida"});
@@ -88,23 +88,45 @@ void add_plot(Result& res, const Inputs& in, std::string_view sep) {
 
     std::vector<std::string> summary;
     // The model's curve through each reading, from its estimated death (at the middle of
-    // any range) to the end of the axis.
+    // any range) to the end of the axis; with ranges, the fastest and the slowest of the box
+    // too, so that the spread the ranges make is seen, not only their middle.
+    const bool ranges = !exact(in.ambient) || !exact(in.weight) || !exact(in.factor);
     int index = 1;
     for (const Reading* r : readings) {
+        const auto add_curve = [&](std::vector<Plot::Curve>& to_list, double ambient,
+                                   double weight, double cf, double hours) {
+            const Moment death = before(r->when, hours);
+            from = std::min(from, death - minutes(30));
+            Plot::Curve curve{index, {}};
+            const double until = hours_between(death, to);
+            for (const henssge::CurvePoint& c :
+                 henssge::cooling_curve(ambient, weight, cf, in.t0, until, kCurvePoints)) {
+                curve.points.push_back({plot_minutes(death) + c.hours * 60.0, c.temperature});
+            }
+            to_list.push_back(std::move(curve));
+            return death;
+        };
         const henssge::Result h =
             henssge::henssge_rectal(r->rectal, p.ambient, mid(in.weight), mid(in.factor), in.t0);
         if (h.status == Status::Ok) {
-            const Moment death = before(r->when, h.hours);
-            from = std::min(from, death - minutes(30));
-            const double until = hours_between(death, to);
-            std::vector<PlotPoint> curve;
-            for (const henssge::CurvePoint& c : henssge::cooling_curve(
-                     p.ambient, mid(in.weight), mid(in.factor), in.t0, until, kCurvePoints)) {
-                curve.push_back({plot_minutes(death) + c.hours * 60.0, c.temperature});
-            }
-            p.model_curves.push_back(std::move(curve));
+            const Moment death =
+                add_curve(p.model_curves, p.ambient, mid(in.weight), mid(in.factor), h.hours);
             summary.push_back("curva de Henssge pela " + std::to_string(index) + "ª leitura, de " +
                               degrees_text(in.t0, sep) + " em " + moment_text(death));
+        }
+        const henssge::RangeResult box =
+            ranges ? henssge::henssge_rectal_range(r->rectal, in.ambient, in.weight, in.factor,
+                                                   in.t0)
+                   : henssge::RangeResult{};
+        if (results && box.status == Status::Ok) {
+            const auto& [fa, fw, fc] = box.fastest;
+            const auto& [sa, sw, sc] = box.slowest;
+            const Moment fastest = add_curve(p.fastest_curves, fa, fw, fc, box.least_hours);
+            const Moment slowest = add_curve(p.slowest_curves, sa, sw, sc, box.most_hours);
+            summary.push_back("curvas extremas das faixas pela " + std::to_string(index) +
+                              "ª leitura, de " + degrees_text(in.t0, sep) + " em " +
+                              moment_text(slowest) + " (a mais lenta) e em " +
+                              moment_text(fastest) + " (a mais rápida)");
         }
         // As entered: a reading of 33,04 °C is not "33,0 °C".
         summary.push_back(std::to_string(index) + "ª leitura: " +
@@ -133,8 +155,14 @@ void add_plot(Result& res, const Inputs& in, std::string_view sep) {
             : "temperatura ambiente de " + field_text(Field::AmbientLo, in.ambient.lo, sep) +
                   " a " + field_text(Field::AmbientHi, in.ambient.hi, sep) +
                   " °C (curvas desenhadas no meio da faixa)");
-    if (!p.shaded.empty())
-        summary.push_back("intervalo de 95 % sombreado: morte " + spans_text(p.shaded));
+    const bool second_shaded = !p.shaded[1].empty();
+    for (std::size_t i = 0; i < p.shaded.size(); ++i) {
+        if (p.shaded[i].empty()) continue;
+        summary.push_back((second_shaded ? "intervalo de 95 % da " + std::to_string(i + 1) +
+                                               "ª leitura sombreado: morte "
+                                         : "intervalo de 95 % sombreado: morte ") +
+                          spans_text(p.shaded[i]));
+    }
     if (!p.concluded.empty())
         summary.push_back("conclusão, na faixa escura sob o gráfico: morte " +
                           spans_text(p.concluded));

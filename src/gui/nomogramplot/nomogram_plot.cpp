@@ -17,11 +17,25 @@ namespace {
 const QColor kText(30, 30, 30);
 const QColor kGrid(225, 225, 225);
 const QColor kAxis(120, 120, 120);
-const QColor kShade(255, 160, 60, 80);
-const QColor kShadeEdge(255, 160, 60, 160);
+// Every colour is opaque: the report is PDF/A-1, which has no transparency (a translucent
+// fill comes out in full colour there, hiding what lies under it). A light fill is its
+// colour mixed with what it lies on, here white or another fill.
+QColor over(QColor top, int alpha, QColor under = Qt::white) {
+    const auto mix = [&](int t, int u) { return (t * alpha + u * (255 - alpha) + 127) / 255; };
+    return QColor(mix(top.red(), under.red()), mix(top.green(), under.green()),
+                  mix(top.blue(), under.blue()));
+}
+
+const QColor kOrange(255, 160, 60), kViolet(150, 90, 210);
+// Each reading's 95 % span in a colour of its own (the second's near its curve's), and where
+// both lie, the two mixed: which span is which reading's, and where they agree, shows at once.
+const QColor kShade[] = {over(kOrange, 80), over(kViolet, 60)};
+const QColor kShadeBoth = over(kViolet, 60, kShade[0]);
+const QColor kShadeEdge[] = {over(kOrange, 160), over(kViolet, 170)};
 const QColor kModel[] = {QColor(30, 90, 200), QColor(130, 50, 170)};
 const QColor kNewton(90, 90, 90);
 const QColor kAmbient(20, 140, 60);
+const QColor kAmbientBand = over(kAmbient, 45);
 const QColor kReading(200, 30, 30);
 
 double minutes_of(Moment m) {
@@ -40,23 +54,44 @@ struct Measure {
           pad(em * 0.5) {}
 };
 
-enum class Kind { Shade, Concluded, Model, Newton, Ambient, Readings };
+enum class Kind { Shade, ShadeBoth, Concluded, Model, Extremes, Newton, Ambient, Readings };
 const QColor kConcluded(40, 40, 40);
 const QColor kMark(60, 60, 60);
 struct Entry {
     QString name;
     Kind kind;
-    int index = 0;  // which model curve
+    int index = 0;  // which reading, from 0
 };
+
+int reading_index(const Plot::Curve& c) {
+    return std::clamp(c.reading - 1, 0, int(std::size(kModel)) - 1);
+}
 
 std::vector<Entry> entries_of(const Plot& plot) {
     std::vector<Entry> e;
-    // One entry for the interval, however many pieces it is drawn in.
-    if (!plot.shaded.empty()) e.push_back({QStringLiteral("Morte 95 %"), Kind::Shade});
-    if (!plot.concluded.empty()) e.push_back({QStringLiteral("Conclusão"), Kind::Concluded});
-    for (std::size_t i = 0; i < plot.model_curves.size() && i < std::size(kModel); ++i) {
-        e.push_back({QStringLiteral("Henssge %1ª").arg(i + 1), Kind::Model, int(i)});
+    // One entry for each reading's interval, however many pieces it is drawn in.
+    const bool second = !plot.shaded[1].empty();
+    for (int i = 0; i < 2; ++i) {
+        if (plot.shaded[i].empty()) continue;
+        e.push_back({second ? QStringLiteral("Morte 95 % (%1ª)").arg(i + 1)
+                            : QStringLiteral("Morte 95 %"),
+                     Kind::Shade, i});
     }
+    const auto overlap = [&] {
+        for (const DeathSpan& a : plot.shaded[0]) {
+            for (const DeathSpan& b : plot.shaded[1]) {
+                if (std::max(a.earliest, b.earliest) <= std::min(a.latest, b.latest)) return true;
+            }
+        }
+        return false;
+    };
+    if (second && overlap()) e.push_back({QStringLiteral("Morte 95 % (ambas)"), Kind::ShadeBoth});
+    if (!plot.concluded.empty()) e.push_back({QStringLiteral("Conclusão"), Kind::Concluded});
+    for (const Plot::Curve& c : plot.model_curves) {
+        e.push_back({QStringLiteral("Henssge %1ª").arg(c.reading), Kind::Model, reading_index(c)});
+    }
+    if (!plot.fastest_curves.empty() || !plot.slowest_curves.empty())
+        e.push_back({QStringLiteral("Extremos das faixas"), Kind::Extremes});
     if (!plot.newton_curve.empty()) e.push_back({QStringLiteral("Newton"), Kind::Newton});
     e.push_back({QStringLiteral("Ambiente"), Kind::Ambient});
     if (!plot.readings.empty()) e.push_back({QStringLiteral("Leituras"), Kind::Readings});
@@ -67,12 +102,14 @@ QPen pen_of(Kind kind, int index, qreal unit) {
     switch (kind) {
         case Kind::Model:
             return QPen(kModel[index], 2 * unit);
+        case Kind::Extremes:
+            return QPen(kModel[index], 1.2 * unit, Qt::DashLine);
         case Kind::Newton:
             return QPen(kNewton, 1.5 * unit, Qt::DashLine);
         case Kind::Ambient:
             return QPen(kAmbient, 1.5 * unit, Qt::DotLine);
         default:
-            return QPen(kShadeEdge, unit);
+            return QPen(kShadeEdge[index], unit);
     }
 }
 
@@ -159,7 +196,9 @@ Layout layout_of(const Plot& plot, const QRectF& area, const Measure& m) {
             high = std::max(high, p.temperature);
         }
     };
-    for (const auto& c : plot.model_curves) widen(c);
+    for (const auto* curves : {&plot.model_curves, &plot.fastest_curves, &plot.slowest_curves}) {
+        for (const Plot::Curve& c : *curves) widen(c.points);
+    }
     widen(plot.newton_curve);
     widen(plot.readings);
     low = std::floor(low) - 1.0;
@@ -205,6 +244,44 @@ void paint_plot(QPainter& painter, const QRectF& area, const Plot& plot, const Q
     painter.setFont(font);
     painter.fillRect(area, Qt::white);
 
+    // Fills first, every line over them: a range of the ambient as a band between its ends,
+    // then the death interval(s) the full height of the plot (the band's edges are drawn
+    // over them below).
+    painter.save();
+    painter.setClipRect(d);
+    painter.setPen(Qt::NoPen);
+    if (plot.ambient_low < plot.ambient_high) {
+        painter.setBrush(kAmbientBand);
+        painter.drawRect(QRectF(f.at(f.from, plot.ambient_high), f.at(f.to, plot.ambient_low)));
+    }
+    const auto span_rect = [&](Moment earliest, Moment latest) {
+        const qreal x0 = std::max(d.left(), f.at(minutes_of(earliest), f.low).x());
+        const qreal x1 = std::min(d.right(), f.at(minutes_of(latest), f.low).x());
+        return QRectF(QPointF(x0, d.top()), QPointF(x1, d.bottom()));
+    };
+    for (int i = 0; i < 2; ++i) {
+        painter.setBrush(kShade[i]);
+        for (const DeathSpan& s : plot.shaded[i]) {
+            const QRectF r = span_rect(s.earliest, s.latest);
+            if (r.width() >= 0) painter.drawRect(r);
+        }
+    }
+    painter.setBrush(kShadeBoth);
+    for (const DeathSpan& a : plot.shaded[0]) {
+        for (const DeathSpan& b : plot.shaded[1]) {
+            const QRectF r = span_rect(std::max(a.earliest, b.earliest), std::min(a.latest, b.latest));
+            if (r.width() >= 0) painter.drawRect(r);
+        }
+    }
+    painter.setBrush(Qt::NoBrush);
+    for (int i = 0; i < 2; ++i) {
+        painter.setPen(QPen(kShadeEdge[i], m.unit));
+        for (const DeathSpan& s : plot.shaded[i]) {
+            const QRectF r = span_rect(s.earliest, s.latest);
+            if (r.width() >= 0) painter.drawRect(r);
+        }
+    }
+
     // Grid on the ticks.
     painter.setPen(QPen(kGrid, m.unit));
     for (double t = f.low; t <= f.high + f.step / 2; t += f.step) {
@@ -216,16 +293,6 @@ void paint_plot(QPainter& painter, const QRectF& area, const Plot& plot, const Q
         painter.drawLine(QPointF(x, d.top()), QPointF(x, d.bottom()));
     }
 
-    // The death interval(s), the full height of the plot; then the lines over them.
-    painter.save();
-    painter.setClipRect(d);
-    painter.setPen(QPen(kShadeEdge, m.unit));
-    painter.setBrush(kShade);
-    for (const DeathSpan& s : plot.shaded) {
-        const qreal x0 = std::max(d.left(), f.at(minutes_of(s.earliest), f.low).x());
-        const qreal x1 = std::min(d.right(), f.at(minutes_of(s.latest), f.low).x());
-        if (x1 >= x0) painter.drawRect(QRectF(QPointF(x0, d.top()), QPointF(x1, d.bottom())));
-    }
     // The conclusion, a strip along the bottom of the plot.
     painter.setPen(Qt::NoPen);
     painter.setBrush(kConcluded);
@@ -236,13 +303,6 @@ void paint_plot(QPainter& painter, const QRectF& area, const Plot& plot, const Q
             painter.drawRect(QRectF(QPointF(x0, d.bottom() - 0.6 * m.em),
                                     QPointF(std::max(x1, x0 + m.unit), d.bottom())));
         }
-    }
-    // A range of the ambient as a band between its ends.
-    if (plot.ambient_low < plot.ambient_high) {
-        QColor band = kAmbient;
-        band.setAlpha(45);
-        painter.setBrush(band);
-        painter.drawRect(QRectF(f.at(f.from, plot.ambient_high), f.at(f.to, plot.ambient_low)));
     }
     painter.setBrush(Qt::NoBrush);
     // The moments given and the point estimate, each a labelled vertical line.
@@ -262,9 +322,15 @@ void paint_plot(QPainter& painter, const QRectF& area, const Plot& plot, const Q
     }
     painter.setPen(pen_of(Kind::Newton, 0, m.unit));
     painter.drawPolyline(polyline(f, plot.newton_curve));
-    for (std::size_t i = 0; i < plot.model_curves.size() && i < std::size(kModel); ++i) {
-        painter.setPen(pen_of(Kind::Model, int(i), m.unit));
-        painter.drawPolyline(polyline(f, plot.model_curves[i]));
+    for (const auto* curves : {&plot.fastest_curves, &plot.slowest_curves}) {
+        for (const Plot::Curve& c : *curves) {
+            painter.setPen(pen_of(Kind::Extremes, reading_index(c), m.unit));
+            painter.drawPolyline(polyline(f, c.points));
+        }
+    }
+    for (const Plot::Curve& c : plot.model_curves) {
+        painter.setPen(pen_of(Kind::Model, reading_index(c), m.unit));
+        painter.drawPolyline(polyline(f, c.points));
     }
     painter.restore();
     painter.setPen(QPen(Qt::white, m.unit));
@@ -313,8 +379,14 @@ void paint_plot(QPainter& painter, const QRectF& area, const Plot& plot, const Q
             const qreal mid = y + m.line / 2, w = swatch_width(m);
             switch (e->kind) {
                 case Kind::Shade:
-                    painter.setPen(QPen(kShadeEdge, m.unit));
-                    painter.setBrush(kShade);
+                    painter.setPen(QPen(kShadeEdge[e->index], m.unit));
+                    painter.setBrush(kShade[e->index]);
+                    painter.drawRect(QRectF(x, mid - 0.35 * m.em, w, 0.7 * m.em));
+                    painter.setBrush(Qt::NoBrush);
+                    break;
+                case Kind::ShadeBoth:
+                    painter.setPen(Qt::NoPen);
+                    painter.setBrush(kShadeBoth);
                     painter.drawRect(QRectF(x, mid - 0.35 * m.em, w, 0.7 * m.em));
                     painter.setBrush(Qt::NoBrush);
                     break;

@@ -114,6 +114,14 @@ struct RangeResult {
     std::optional<double> minimum_hours;
     // The least Result::minimum_hours_95 (the bound) over the points with Q <= 0.2.
     std::optional<double> minimum_hours_95;
+    // A point of the box at which least_hours, and one at which most_hours, is reached: the
+    // body that cools fastest and the one that cools slowest, for drawing their curves. An
+    // end that only a limit reaches is given just inside its open piece (the next double
+    // past 23 °C, say), where henssge_rectal gives it to within rounding.
+    struct Point {
+        double ambient = 0.0, weight = 0.0, cf = 0.0;
+    };
+    Point fastest, slowest;
 };
 // Exact, from the model's monotonicity in each input (with the switch at 23 °C and the
 // steps of the limits table), not by sampling. Ends of the box that fall exactly on 23 °C

@@ -112,13 +112,22 @@ struct PlotPoint {
 };
 // Everything the plot draws, in the Result's own numbers.
 struct Plot {
-    std::vector<std::vector<PlotPoint>> model_curves;  // one per computable reading
+    struct Curve {
+        int reading = 1;  // the reading it goes through: 1 or 2
+        std::vector<PlotPoint> points;
+    };
+    // The model's curve through each computable reading, at the middle of any range.
+    std::vector<Curve> model_curves;
+    // With ranges, the box's fastest and slowest cooling through each reading: the curves of
+    // the least and the most hours of henssge_rectal_range.
+    std::vector<Curve> fastest_curves, slowest_curves;
     std::vector<PlotPoint> newton_curve;               // empty without the comparison
     std::vector<PlotPoint> readings;
     double ambient = 0.0;           // the level the curves are drawn at (mid of a range)
     // The ambient as entered, drawn as a band when a range; NaN when it could not be read.
     double ambient_low = 0.0, ambient_high = 0.0;
-    std::vector<DeathSpan> shaded;  // the 95 % death interval(s)
+    // Each reading's 95 % death interval(s): [0] the first reading's, [1] the second's.
+    std::array<std::vector<DeathSpan>, 2> shaded;
     std::vector<DeathSpan> concluded;  // the conclusion's span(s), when it is an interval
     struct Mark {
         Moment at;
