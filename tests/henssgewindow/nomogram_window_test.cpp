@@ -401,9 +401,10 @@ private slots:
         QVERIFY(window->result().newton.has_value());
         QVERIFY(
             text("newton").startsWith(QStringLiteral("Para comparação, a estimativa de Newton")));
-        // Each reading's 95 % span has its own entry (and colour).
+        // Each reading's 95 % span has its own entry (and colour), and so has their overlap.
         QCOMPARE(plot()->legend(),
-                 (QStringList{"Morte 95 % (1ª)", "Morte 95 % (2ª)", "Conclusão", "Henssge 1ª",
+                 (QStringList{"Morte 95 % (1ª)", "Morte 95 % (2ª)", "Morte 95 % (ambas)",
+                              "Conclusão", "Henssge 1ª",
                               "Henssge 2ª", "Newton", "Ambiente", "Leituras"}));
     }
 

@@ -585,6 +585,17 @@ private slots:
               QStringLiteral("12/03/2025 22:00")}) {
             QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral("\nin: ") + text));
         }
+        // The chart of the bounds follows the table, drawn as vectors (its own letters are in
+        // the text), figure 1 before the plot's figure 2.
+        const qsizetype table = text.indexOf(QStringLiteral("Sinais no local"));
+        const qsizetype axis = text.indexOf(QStringLiteral("Momento da morte"), table);
+        const qsizetype chart = text.indexOf(QStringLiteral("Figura 1 —"), table);
+        const qsizetype plot = text.indexOf(QStringLiteral("Figura 2 —"), chart);
+        QVERIFY2(table >= 0 && axis > table && chart > axis && plot > chart, qPrintable(text));
+        QVERIFY(text.indexOf(QStringLiteral("Figura 3")) < 0);
+        QVERIFY(run_poppler(QStringLiteral("pdftoppm"),
+                            {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
+                             pdf, QStringLiteral(TEPIDEX_REPORT_ARTEFACTS "/report-signs")}));
     }
 
     // PDF/A-1b with its metadata, every font embedded.

@@ -11,31 +11,25 @@
 #include <cmath>
 #include <vector>
 
+#include "tepidex/paint_colour.h"
+
 namespace tepidex::nomogram {
 namespace {
 
 const QColor kText(30, 30, 30);
 const QColor kGrid(225, 225, 225);
 const QColor kAxis(120, 120, 120);
-// Every colour is opaque: the report is PDF/A-1, which has no transparency (a translucent
-// fill comes out in full colour there, hiding what lies under it). A light fill is its
-// colour mixed with what it lies on, here white or another fill.
-QColor over(QColor top, int alpha, QColor under = Qt::white) {
-    const auto mix = [&](int t, int u) { return (t * alpha + u * (255 - alpha) + 127) / 255; };
-    return QColor(mix(top.red(), under.red()), mix(top.green(), under.green()),
-                  mix(top.blue(), under.blue()));
-}
-
+// Every fill opaque (see paint_colour.h): the report prints this picture too.
 const QColor kOrange(255, 160, 60), kViolet(150, 90, 210);
 // Each reading's 95 % span in a colour of its own (the second's near its curve's), and where
 // both lie, the two mixed: which span is which reading's, and where they agree, shows at once.
-const QColor kShade[] = {over(kOrange, 80), over(kViolet, 60)};
-const QColor kShadeBoth = over(kViolet, 60, kShade[0]);
-const QColor kShadeEdge[] = {over(kOrange, 160), over(kViolet, 170)};
+const QColor kShade[] = {mixed_over(kOrange, 80), mixed_over(kViolet, 60)};
+const QColor kShadeBoth = mixed_over(kViolet, 60, kShade[0]);
+const QColor kShadeEdge[] = {mixed_over(kOrange, 160), mixed_over(kViolet, 170)};
 const QColor kModel[] = {QColor(30, 90, 200), QColor(130, 50, 170)};
 const QColor kNewton(90, 90, 90);
 const QColor kAmbient(20, 140, 60);
-const QColor kAmbientBand = over(kAmbient, 45);
+const QColor kAmbientBand = mixed_over(kAmbient, 45);
 const QColor kReading(200, 30, 30);
 
 double minutes_of(Moment m) {

@@ -13,11 +13,14 @@
 #include <QTextTable>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 
 #include "tepidex/case_file.h"
 #include "tepidex/factor.h"
 #include "tepidex/case_text.h"
 #include "tepidex/nomogram_plot.h"
+#include "tepidex/signs_chart.h"
 #include "tepidex/version.h"
 
 namespace tepidex::report {
@@ -33,24 +36,29 @@ QString esc(const std::string& s) {
     return esc(qs(s));
 }
 
-// The plot as an object in the text, drawn with the page's own painter, so that a PDF gets
-// its lines and letters, not a picture of them.
-constexpr int kPlotObject = QTextFormat::UserObject + 1;
-constexpr QSizeF kPlotPoints{480.0, 270.0};  // on the page, in points
-// Drawn in a frame of this size with a face of this many pixels (9 points on the page),
-// then scaled onto the page.
+// A picture as an object in the text, drawn with the page's own painter, so that a PDF gets
+// its lines and letters, not a picture of them: the nomogram's plot, the signs' chart.
+// Each is drawn in a frame `layout` wide with a face of kPictureFontPixels (9 points on the
+// page), then scaled onto the page, at most kPictureWidthPoints wide.
+constexpr qreal kPictureWidthPoints = 480.0;
+constexpr int kPictureFontPixels = 18;
 constexpr QSizeF kPlotLayout{960.0, 540.0};
-constexpr int kPlotFontPixels = 18;
-// Where the plot goes in the report's HTML, replaced by the plot object once it is read.
+constexpr qreal kSignsLayoutWidth = 960.0;
+// Where each picture goes in the report's HTML, replaced by its object once the HTML is read.
 constexpr QStringView kPlotMark = u"\u2063plot\u2063";
+constexpr QStringView kSignsMark = u"\u2063signs\u2063";
 
-class PlotObject : public QObject, public QTextObjectInterface {
+class PictureObject : public QObject, public QTextObjectInterface {
     Q_OBJECT
     Q_INTERFACES(QTextObjectInterface)
 public:
-    PlotObject(const nomogram::Plot& plot, QFont font) : plot_(plot), font_(std::move(font)) {
-        font_.setPixelSize(kPlotFontPixels);
+    using Paint = std::function<void(QPainter&, const QRectF&, const QFont&)>;
+    PictureObject(QSizeF layout, QFont font, Paint paint)
+        : layout_(layout), font_(std::move(font)), paint_(std::move(paint)) {
+        font_.setPixelSize(kPictureFontPixels);
     }
+    const QFont& font() const { return font_; }
+    void set_layout(QSizeF layout) { layout_ = layout; }
 
     // Its size on the page, at most the width of the text, in the layout's device units.
     QSizeF intrinsicSize(QTextDocument* doc, int, const QTextFormat&) override {
@@ -61,22 +69,23 @@ public:
         const qreal room = doc->pageSize().width() - (frame.leftMargin() + frame.rightMargin() +
                                                       2 * frame.padding() + 2 * frame.border()) *
                                                          dpi / 96.0;
-        qreal width = kPlotPoints.width() * dpi / 72.0;
+        qreal width = kPictureWidthPoints * dpi / 72.0;
         if (room > 0) width = std::min(width, room);
-        return {width, width * kPlotPoints.height() / kPlotPoints.width()};
+        return {width, width * layout_.height() / layout_.width()};
     }
     void drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int,
                     const QTextFormat&) override {
         painter->save();
         painter->translate(rect.topLeft());
-        painter->scale(rect.width() / kPlotLayout.width(), rect.height() / kPlotLayout.height());
-        nomogram::paint_plot(*painter, QRectF(QPointF(), kPlotLayout), plot_, font_);
+        painter->scale(rect.width() / layout_.width(), rect.height() / layout_.height());
+        paint_(*painter, QRectF(QPointF(), layout_), font_);
         painter->restore();
     }
 
 private:
-    const nomogram::Plot& plot_;
+    QSizeF layout_;
     QFont font_;
+    Paint paint_;
 };
 
 // Typed text as text: escaped, so that "<b>", "<img src=…>" or "&amp;" show as written and
@@ -289,7 +298,10 @@ QStringList conclusion_lines(const nomogram::Result& result, const QString& sepa
 
 struct Document::Parts {
     Content content;
-    std::unique_ptr<PlotObject> plot_object;
+    // The pictures' handlers, one object type each, alive while the document is.
+    std::vector<std::unique_ptr<PictureObject>> pictures;
+    // The signs' chart, when the case has findings that bound the moment of death.
+    std::optional<signs::SignsChart> signs_chart;
     // Spans of the document (first and last position) that a page must not split: a heading
     // with its table, the plot with its heading and caption, the signature block.
     std::vector<std::pair<int, int>> keep_together;
@@ -351,11 +363,27 @@ void Document::Parts::fill(QTextDocument& doc) {
                 QStringLiteral("<h2>Nomograma de Henssge</h2>") + inputs_html(r) +
                 method_values_html(r, sep) + results_html(r, sep) + signs_html(r, sep);
     }
+    // Figures numbered as they come: the signs' chart (with the signs), then the plot. Each
+    // picture takes the place of its paragraph's mark.
+    int figure = 0;
+    p.signs_chart.reset();
+    if (c.henssge && c.henssge->signs && c.henssge->signs_inputs) {
+        signs::SignsChart chart =
+            signs::signs_chart(*c.henssge->signs_inputs, *c.henssge->signs, c.separator);
+        if (!chart.bars.empty()) {
+            html += QStringLiteral("<p>%1</p><p class='caption'>Figura %2 — %3</p>")
+                        .arg(kSignsMark.toString())
+                        .arg(++figure)
+                        .arg(esc(chart.summary));
+            p.signs_chart = std::move(chart);
+        }
+    }
     if (c.newton) html += newton_html(*c.newton);
     if (c.henssge) {
-        // The plot takes the place of this paragraph's mark.
-        html += QStringLiteral("<h2>Gráfico</h2><p>%1</p><p class='caption'>Figura 1 — %2</p>")
-                    .arg(kPlotMark.toString(), esc(c.henssge->plot_summary));
+        html += QStringLiteral("<h2>Gráfico</h2><p>%1</p><p class='caption'>Figura %2 — %3</p>")
+                    .arg(kPlotMark.toString())
+                    .arg(++figure)
+                    .arg(esc(c.henssge->plot_summary));
     }
     html += QString::fromUtf8(kMethodNote);
     html += factor_sources_note();
@@ -377,13 +405,39 @@ void Document::Parts::fill(QTextDocument& doc) {
     }
     doc.setHtml(html);
 
-    if (c.henssge) {
-        p.plot_object = std::make_unique<PlotObject>(c.henssge->plot, font);
-        doc.documentLayout()->registerHandler(kPlotObject, p.plot_object.get());
-        QTextCursor mark = doc.find(kPlotMark.toString());
+    p.pictures.clear();
+    const auto place_picture = [&](QStringView mark_text, std::unique_ptr<PictureObject> picture) {
+        const int type = QTextFormat::UserObject + 1 + int(p.pictures.size());
+        doc.documentLayout()->registerHandler(type, picture.get());
+        p.pictures.push_back(std::move(picture));
+        QTextCursor mark = doc.find(mark_text.toString());
         QTextCharFormat object;
-        object.setObjectType(kPlotObject);
+        object.setObjectType(type);
         mark.insertText(QString(QChar::ObjectReplacementCharacter), object);
+        return mark.block();
+    };
+    if (p.signs_chart) {
+        const signs::SignsChart& chart = *p.signs_chart;
+        auto picture = std::make_unique<PictureObject>(
+            QSizeF(), font, [&chart](QPainter& painter, const QRectF& area, const QFont& face) {
+                signs::paint_signs_chart(painter, area, chart, face);
+            });
+        // As tall as its rows need at the picture's face.
+        picture->set_layout(
+            QSizeF(kSignsLayoutWidth, std::ceil(signs::chart_height(chart, picture->font()))));
+        // The chart and its caption on one page.
+        const QTextBlock block = place_picture(kSignsMark, std::move(picture));
+        const QTextBlock caption = block.next();
+        p.keep_together.emplace_back(block.position(), caption.position() + caption.length() - 1);
+    }
+    if (c.henssge) {
+        const nomogram::Plot& plot = c.henssge->plot;
+        place_picture(kPlotMark, std::make_unique<PictureObject>(
+                                     kPlotLayout, font,
+                                     [&plot](QPainter& painter, const QRectF& area,
+                                             const QFont& face) {
+                                         nomogram::paint_plot(painter, area, plot, face);
+                                     }));
     }
 
     // What a page must not split: each table with the heading before it; the plot with its
@@ -413,6 +467,8 @@ void Document::Parts::fill(QTextDocument& doc) {
             heading = QTextBlock();
         }
     }
+    // In the document's order, so that a page break set for one group moves only those after.
+    std::sort(p.keep_together.begin(), p.keep_together.end());
 }
 
 Document::~Document() = default;

@@ -10,6 +10,8 @@
 #include <array>
 #include <cmath>
 
+#include "tepidex/paint_colour.h"
+
 namespace tepidex::signs {
 namespace {
 
@@ -25,9 +27,15 @@ const QColor kNomogram(230, 130, 30);
 const QColor kMoment(110, 110, 110);
 const QColor kContradiction(200, 30, 30);
 const QColor kContradictionText(170, 0, 0);
-const QColor kBand(60, 170, 90, 70);
+// The fills are opaque (see paint_colour.h), the band and the conflict mixed with the white
+// or the stripe they lie on.
+const QColor kBandColour(60, 170, 90);
+constexpr int kBandAlpha = 70;
+const QColor kBand = mixed_over(kBandColour, kBandAlpha);
 const QColor kBandEdge(20, 120, 50);
-const QColor kConflict(220, 40, 40, 45);
+const QColor kConflictColour(220, 40, 40);
+constexpr int kConflictAlpha = 45;
+const QColor kConflict = mixed_over(kConflictColour, kConflictAlpha);
 
 QString qs(std::string_view s) {
     return QString::fromUtf8(s.data(), qsizetype(s.size()));
@@ -371,20 +379,26 @@ void paint_signs_chart(QPainter& painter, const QRectF& area, const SignsChart& 
         return;
     }
 
-    // Stripes carry the eye from a label to its bar.
+    // Stripes carry the eye from a label to its bar. The result lies beneath the bars, and
+    // so does what no input admits together, each over the white and over the stripes.
+    const auto shade = [&](const Period& p, const QColor& colour, int alpha) {
+        const QRectF span = span_rect(f, p);
+        painter.fillRect(span, mixed_over(colour, alpha));
+        for (std::size_t i = 0; i < f.rows.size(); i += 2) {
+            painter.fillRect(span.intersected(f.rows[i]), mixed_over(colour, alpha, kStripe));
+        }
+    };
     for (std::size_t i = 0; i < f.rows.size(); i += 2) {
         painter.fillRect(f.rows[i], kStripe);
     }
+    for (const Period& p : chart.band) shade(p, kBandColour, kBandAlpha);
+    if (chart.conflict) shade(*chart.conflict, kConflictColour, kConflictAlpha);
     painter.setPen(QPen(kGrid, m.unit));
     for (Moment t : f.axis.ticks) {
         const qreal x = f.x_of(t);
         painter.drawLine(QPointF(x, d.top()), QPointF(x, d.bottom()));
     }
-
-    // The result beneath the bars, and what no input admits together.
     painter.setPen(Qt::NoPen);
-    for (const Period& p : chart.band) painter.fillRect(span_rect(f, p), kBand);
-    if (chart.conflict) painter.fillRect(span_rect(f, *chart.conflict), kConflict);
 
     for (std::size_t i = 0; i < chart.bars.size(); ++i) {
         const ChartBar& b = chart.bars[i];
