@@ -664,6 +664,53 @@ private slots:
         }
     }
 
+    // A click on a section of a date field puts what is typed next in that section, as in
+    // any desktop date field: no Tab first. The first click gives the field its focus; the
+    // second lands on another section of the field that already has it.
+    void clickedSectionTakesWhatIsTyped_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("enabler");  // the check box that turns the field on
+        QTest::newRow("reading") << "first_when" << "";
+        QTest::newRow("found dead") << "found_when" << "found_on";
+    }
+    void clickedSectionTakesWhatIsTyped() {
+        QFETCH(QString, field);
+        QFETCH(QString, enabler);
+        if (!enabler.isEmpty()) child<QCheckBox>(enabler.toLatin1())->setChecked(true);
+        auto* edit = child<QDateTimeEdit>(field.toLatin1());
+        edit->setDateTime(QDateTime(QDate(2025, 3, 12), QTime(6, 0)));
+        child<QLineEdit>("first_rectal")->setFocus();
+        QVERIFY(!edit->hasFocus());
+        auto* line = edit->findChild<QLineEdit*>();
+        QVERIFY(line);
+        QCOMPARE(line->text(), QStringLiteral("12/03/2025 06:00"));
+        // Between the two digits of the section that starts at `at`, where a user aims.
+        const auto click_into = [&](int at) {
+            const int y = line->height() / 2;
+            int x = 0;
+            while (x < line->width() && line->cursorPositionAt(QPoint(x, y)) < at + 1) ++x;
+            QVERIFY2(x < line->width(), qPrintable(QString::number(at)));
+            QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(x, y));
+            QVERIFY(edit->hasFocus());
+        };
+        click_into(0);  // the day
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("13"));
+        QCOMPARE(edit->dateTime(), QDateTime(QDate(2025, 3, 13), QTime(6, 0)));
+        click_into(11);  // the hour
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("21"));
+        QCOMPARE(edit->dateTime(), QDateTime(QDate(2025, 3, 13), QTime(21, 0)));
+        // The hour typed, the minute is selected for what comes next; a click into that
+        // selection drops it and selects the section again.
+        QCOMPARE(line->selectedText(), QStringLiteral("00"));
+        click_into(14);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("45"));
+        QCOMPARE(line->text(), QStringLiteral("13/03/2025 21:45"));
+        // The case is computed from what the field now shows.
+        const auto when = field == QLatin1String("first_when") ? window->inputs().first.when
+                                                              : *window->inputs().found_dead;
+        QCOMPARE(tepidex::to_qdatetime(when), QDateTime(QDate(2025, 3, 13), QTime(21, 45)));
+    }
+
     void f1OpensTheHelp() {
         QTest::keyClick(child<QLineEdit>("first_rectal"), Qt::Key_F1);
         QWidget* help = window->help_window();

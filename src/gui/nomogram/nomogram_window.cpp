@@ -25,6 +25,7 @@
 #include <limits>
 #include <tuple>
 
+#include "tepidex/date_time_field.h"
 #include "tepidex/factor.h"
 #include "tepidex/identification_group.h"
 #include "tepidex/moment_qt.h"
@@ -35,8 +36,6 @@
 namespace tepidex::nomogram {
 namespace {
 
-const QString kDateTimeFormat = QStringLiteral("dd/MM/yyyy HH:mm");
-
 QString qs(const std::string& s) {
     return QString::fromUtf8(s.data(), qsizetype(s.size()));
 }
@@ -45,10 +44,8 @@ QString qs(std::string_view s) {
 }
 
 QDateTimeEdit* date_time_edit(const char* name, const QString& accessible) {
-    auto* e = new QDateTimeEdit;
+    auto* e = new DateTimeField;
     e->setObjectName(name);
-    e->setDisplayFormat(kDateTimeFormat);
-    e->setCalendarPopup(true);
     e->setAccessibleName(accessible);
     return e;
 }
