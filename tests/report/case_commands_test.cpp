@@ -366,6 +366,7 @@ private slots:
 
         // Answers each dialog as the user would, and notes whose it was.
         QStringList seen;
+        QString said;
         QTimer user;
         user.setInterval(10);
         connect(&user, &QTimer::timeout, [&] {
@@ -385,7 +386,7 @@ private slots:
                         if (b->text().contains(QStringLiteral("Descartar"))) b->click();
                     }
                 } else {
-                    QVERIFY(box->text().contains(QStringLiteral("não é JSON válido")));
+                    said = box->text();
                     QTest::keyClick(box, Qt::Key_Return);
                 }
             } else {
@@ -399,6 +400,7 @@ private slots:
         user.stop();
 
         QCOMPARE(seen, (QStringList{"question:window", "files:window", "message:window"}));
+        QVERIFY2(said.contains(QStringLiteral("não é JSON válido")), qPrintable(said));
         QVERIFY(commands->current_case() == before);
         QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(window.get()));
         QCOMPARE(QApplication::focusWidget(), place);
