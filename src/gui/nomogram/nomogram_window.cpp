@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QScreen>
 #include <QShortcut>
 #include <QStyle>
@@ -52,9 +53,22 @@ QDateTimeEdit* date_time_edit(const char* name, const QString& accessible) {
     return e;
 }
 
+// A scroll area that asks for its widget's whole width (QScrollArea asks for at most 36 lines'
+// height of it): the fields are laid out whole wherever the window has the room.
+class WholeWidthScroll : public QScrollArea {
+public:
+    QSize sizeHint() const override {
+        QSize hint = QScrollArea::sizeHint();
+        if (widget() != nullptr) {
+            hint.setWidth(std::max(hint.width(), widget()->sizeHint().width() +
+                                                     verticalScrollBar()->sizeHint().width()));
+        }
+        return hint;
+    }
+};
+
 // A borderless scroll area that the Tab key passes over, its widget following its size.
-QScrollArea* scroll_area(QWidget* widget) {
-    auto* scroll = new QScrollArea;
+QScrollArea* scroll_area(QWidget* widget, QScrollArea* scroll = new QScrollArea) {
     scroll->setWidget(widget);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -188,7 +202,7 @@ void NomogramWindow::build() {
     connect(factor_.is_range, &QCheckBox::toggled, this, &NomogramWindow::factor_typed);
 
     const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    auto* scroll = scroll_area(inputs);
+    auto* scroll = scroll_area(inputs, new WholeWidthScroll);
     // The fields scroll up and down; the column is never narrower than its fields.
     scroll->setMinimumWidth(inputs->minimumSizeHint().width() + bar);
     // The signs at the scene have a tab of their own beside the reading and its conditions:
