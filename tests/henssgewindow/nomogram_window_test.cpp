@@ -8,7 +8,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QTabWidget>
 #include <QTextBrowser>
 #include <QtTest>
 
@@ -664,6 +667,127 @@ private slots:
         for (const QString& name : expected) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget()->objectName(), name);
+        }
+    }
+
+    // A click on a section of a date field puts what is typed next in that section, as in
+    // any desktop date field: no Tab first. The first click gives the field its focus; the
+    // second lands on another section of the field that already has it.
+    void clickedSectionTakesWhatIsTyped_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("enabler");  // the check box that turns the field on
+        QTest::newRow("reading") << "first_when" << "";
+        QTest::newRow("found dead") << "found_when" << "found_on";
+    }
+    void clickedSectionTakesWhatIsTyped() {
+        QFETCH(QString, field);
+        QFETCH(QString, enabler);
+        if (!enabler.isEmpty()) child<QCheckBox>(enabler.toLatin1())->setChecked(true);
+        auto* edit = child<QDateTimeEdit>(field.toLatin1());
+        edit->setDateTime(QDateTime(QDate(2025, 3, 12), QTime(6, 0)));
+        child<QLineEdit>("first_rectal")->setFocus();
+        QVERIFY(!edit->hasFocus());
+        auto* line = edit->findChild<QLineEdit*>();
+        QVERIFY(line);
+        QCOMPARE(line->text(), QStringLiteral("12/03/2025 06:00"));
+        // Between the two digits of the section that starts at `at`, where a user aims.
+        const auto click_into = [&](int at) {
+            const int y = line->height() / 2;
+            int x = 0;
+            while (x < line->width() && line->cursorPositionAt(QPoint(x, y)) < at + 1) ++x;
+            QVERIFY2(x < line->width(), qPrintable(QString::number(at)));
+            QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(x, y));
+            QVERIFY(edit->hasFocus());
+        };
+        click_into(0);  // the day
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("13"));
+        QCOMPARE(edit->dateTime(), QDateTime(QDate(2025, 3, 13), QTime(6, 0)));
+        click_into(11);  // the hour
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("21"));
+        QCOMPARE(edit->dateTime(), QDateTime(QDate(2025, 3, 13), QTime(21, 0)));
+        // The hour typed, the minute is selected for what comes next; a click into that
+        // selection drops it and selects the section again.
+        QCOMPARE(line->selectedText(), QStringLiteral("00"));
+        click_into(14);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("45"));
+        QCOMPARE(line->text(), QStringLiteral("13/03/2025 21:45"));
+        // The case is computed from what the field now shows.
+        const auto when = field == QLatin1String("first_when") ? window->inputs().first.when
+                                                              : *window->inputs().found_dead;
+        QCOMPARE(tepidex::to_qdatetime(when), QDateTime(QDate(2025, 3, 13), QTime(21, 45)));
+    }
+
+    // The window fits small screens and large scales: its least size is within a 1280 x 720
+    // screen (a 2560 x 1440 one at scale 2), and it opens within that one and a 1366 x 768
+    // one at scale 1. There the command buttons are in view as it opens, and every control
+    // and the conclusion can be scrolled into view, whole.
+    void windowFitsSmallScreens_data() {
+        QTest::addColumn<QSize>("screen");  // its free part, in logical pixels
+        QTest::newRow("1366 x 768") << QSize(1366, 768);
+        QTest::newRow("1280 x 720") << QSize(1280, 720);
+    }
+    void windowFitsSmallScreens() {
+        QFETCH(QSize, screen);
+        const QSize least = window->minimumSizeHint().expandedTo(window->minimumSize());
+        QVERIFY2(least.width() <= 1200 && least.height() <= 680,
+                 qPrintable(QStringLiteral("%1 x %2").arg(least.width()).arg(least.height())));
+        const QSize opening = tepidex::nomogram::opening_size(screen);
+        // With room for the title bar and the frame.
+        QVERIFY(opening.width() <= screen.width() - 16 && opening.height() <= screen.height() - 40);
+        QVERIFY(opening.width() >= least.width() && opening.height() >= least.height());
+        window->resize(opening);
+        QTRY_COMPARE(window->size(), opening);
+        // Every result line there is: two readings, the moments, a sign at the scene.
+        type("first_rectal", "31,41");
+        child<QCheckBox>("second_on")->setChecked(true);
+        type("second_rectal", "30,2");
+        child<QCheckBox>("alive_on")->setChecked(true);
+        child<QCheckBox>("found_on")->setChecked(true);
+        QCoreApplication::processEvents();
+
+        // Inside the window, not cut by the viewport of a scroll area or anything else.
+        const auto whole = [&](QWidget* w) {
+            if (!w->isVisible() || w->visibleRegion().isEmpty()) return false;
+            const QRect r(w->mapTo(window.get(), QPoint()), w->size());
+            for (QWidget* p = w->parentWidget(); p != window.get(); p = p->parentWidget()) {
+                if (!QRect(p->mapTo(window.get(), QPoint()), p->size()).contains(r)) return false;
+            }
+            return window->rect().contains(r);
+        };
+        for (const char* name : {"save_case", "open_case", "report", "bring_main", "help", "close"}) {
+            QVERIFY2(whole(child<QPushButton>(name)), name);
+        }
+        const auto bring_into_view = [&](QWidget* w) {
+            for (QWidget* p = w->parentWidget(); p != window.get(); p = p->parentWidget()) {
+                // The whole field, not only its text cursor as ensureWidgetVisible() would.
+                if (auto* scroll = qobject_cast<QScrollArea*>(p)) {
+                    const QRect r(w->mapTo(scroll->widget(), QPoint()), w->size());
+                    scroll->ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + 1,
+                                          r.height() / 2 + 1);
+                }
+            }
+            return whole(w);
+        };
+        auto* tabs = child<QTabWidget>("input_tabs");
+        int controls = 0;
+        for (int tab = 0; tab < tabs->count(); ++tab) {
+            tabs->setCurrentIndex(tab);
+            QCoreApplication::processEvents();
+            for (QWidget* w : window->findChildren<QWidget*>()) {
+                const bool control =
+                    qobject_cast<QAbstractButton*>(w) || qobject_cast<QAbstractSpinBox*>(w) ||
+                    qobject_cast<QComboBox*>(w) || qobject_cast<QPlainTextEdit*>(w) ||
+                    (qobject_cast<QLineEdit*>(w) &&
+                     !qobject_cast<QAbstractSpinBox*>(w->parentWidget()));
+                if (!control || !w->isVisible() || w->objectName().startsWith(QLatin1String("qt_")))
+                    continue;
+                ++controls;
+                QVERIFY2(bring_into_view(w), qPrintable(w->objectName()));
+            }
+        }
+        QVERIFY(controls > 40);
+        for (const char* name : {"conclusion_heading", "verdict", "second_hours", "newton"}) {
+            QVERIFY2(bring_into_view(child<QLabel>(name)), name);
         }
     }
 

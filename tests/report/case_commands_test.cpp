@@ -6,11 +6,14 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include "case_files.h"
@@ -341,6 +344,69 @@ private slots:
             if (amp >= 0 && amp + 1 < text.size()) keys << text.mid(amp + 1, 1).toLower();
         }
         QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
+    }
+
+    // "Abrir caso" from the nomogram window, through the real dialogs, over unsaved changes
+    // and onto a file that is refused: the question, the file dialog and the message are the
+    // window's own, and once they close the user is back in that window where they were,
+    // not in the main window, where the next Enter would press one of its buttons.
+    void refused_file_leaves_the_user_in_the_window() {
+        commands = std::make_unique<report::CaseCommands>(view.get(), QStringLiteral(","));
+        commands->attach(window.get());  // with the program's own messages and questions
+        QVERIFY(write(path("ruim.tepidex.json"), QByteArray("%PDF-1.4\n")));
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        auto* place = window->findChild<QLineEdit*>(QStringLiteral("place"));
+        place->setFocus();
+        QTest::keyClicks(place, QStringLiteral("IML"));  // a change to lose
+        QCOMPARE(QApplication::focusWidget(), place);
+
+        // Answers each dialog as the user would, and notes whose it was.
+        QStringList seen;
+        QString said;
+        QTimer user;
+        user.setInterval(10);
+        connect(&user, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal == nullptr || !modal->isVisible()) return;
+            const QString owner = modal->parentWidget() == window.get() ? "window"
+                                  : modal->parentWidget() == view.get() ? "main"
+                                                                        : "other";
+            if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+                seen << "files:" + owner;
+                files->selectFile(path("ruim.tepidex.json"));
+                QMetaObject::invokeMethod(files, "accept");
+            } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                seen << (box->icon() == QMessageBox::Question ? "question:" : "message:") + owner;
+                if (box->icon() == QMessageBox::Question) {
+                    for (QAbstractButton* b : box->buttons()) {
+                        if (b->text().contains(QStringLiteral("Descartar"))) b->click();
+                    }
+                } else {
+                    said = box->text();
+                    QTest::keyClick(box, Qt::Key_Return);
+                }
+            } else {
+                seen << "unexpected:" + QString::fromLatin1(modal->metaObject()->className());
+                modal->close();
+            }
+        });
+        user.start();
+        const Case before = commands->current_case();
+        window->findChild<QPushButton*>(QStringLiteral("open_case"))->click();
+        user.stop();
+
+        QCOMPARE(seen, (QStringList{"question:window", "files:window", "message:window"}));
+        QVERIFY2(said.contains(QStringLiteral("não é JSON válido")), qPrintable(said));
+        QVERIFY(commands->current_case() == before);
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(window.get()));
+        QCOMPARE(QApplication::focusWidget(), place);
+        // The next key goes where the user was typing.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Exclam);
+        QCOMPARE(place->text(), QStringLiteral("IML!"));
     }
 
     void window_buttons_ask_for_the_commands() {

@@ -27,6 +27,39 @@ QString window_title(const nomogram::Identification& id, const QString& case_pat
     return title + QStringLiteral("[*]");
 }
 
+// A command's dialogs and messages belong to the window that issued it: parented to it, they
+// open over it and block it. Once they close, the window manager hands the focus to a window
+// of its own choosing, often the main window, where the next Enter would press a button the
+// user never saw; so the issuing window is brought back to the front with the focus where the
+// user left it.
+class CaseCommands::Asking {
+public:
+    Asking(CaseCommands& commands, QWidget* asker)
+        : commands_(commands),
+          outer_(commands.asker_),
+          asker_(asker),
+          focus_(asker != nullptr ? asker->focusWidget() : nullptr) {
+        commands_.asker_ = asker;
+    }
+    ~Asking() {
+        commands_.asker_ = outer_;
+        if (!asker_ || !asker_->isVisible()) return;
+        asker_->raise();
+        asker_->activateWindow();
+        if (focus_ && focus_->isVisible() && focus_->isEnabled()) {
+            focus_->setFocus(Qt::ActiveWindowFocusReason);
+        }
+    }
+    Asking(const Asking&) = delete;
+    Asking& operator=(const Asking&) = delete;
+
+private:
+    CaseCommands& commands_;
+    QPointer<QWidget> outer_;
+    QPointer<QWidget> asker_;
+    QPointer<QWidget> focus_;
+};
+
 CaseCommands::CaseCommands(MainWindowView* main, QString separator, QObject* parent)
     : QObject(parent), main_(main), separator_(std::move(separator)), folder_(QDir::homePath()) {
     messenger_ = [](QWidget* parent, const QString& message) {
@@ -99,6 +132,9 @@ void CaseCommands::say(const QString& message) {
 }
 
 QWidget* CaseCommands::parent_widget() const {
+    // Not whichever window is active when the message comes: after a file dialog closes,
+    // the window that opened it is not active again yet.
+    if (asker_) return asker_;
     if (window_ && window_->isActiveWindow()) return window_;
     return main_;
 }
@@ -159,6 +195,7 @@ bool CaseCommands::save_report(const QString& path, const Content& content) {
 }
 
 void CaseCommands::ask_save_case() {
+    const Asking asking(*this, window_);
     const QString chosen = QFileDialog::getSaveFileName(
         parent_widget(), QStringLiteral("Salvar caso"),
         proposed_case_path(),
@@ -170,6 +207,7 @@ void CaseCommands::ask_save_case() {
 }
 
 void CaseCommands::ask_open_case() {
+    const Asking asking(*this, window_);
     if (!may_replace_case()) return;
     const QString path =
         QFileDialog::getOpenFileName(parent_widget(), QStringLiteral("Abrir caso"), folder_,
@@ -181,10 +219,12 @@ void CaseCommands::ask_open_case() {
 }
 
 void CaseCommands::ask_window_report() {
+    const Asking asking(*this, window_);
     ask_report(window_, window_report());
 }
 
 void CaseCommands::ask_main_report() {
+    const Asking asking(*this, main_);
     ask_report(main_, main_report());
 }
 

@@ -15,7 +15,10 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QScreen>
 #include <QShortcut>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -25,6 +28,7 @@
 #include <limits>
 #include <tuple>
 
+#include "tepidex/date_time_field.h"
 #include "tepidex/factor.h"
 #include "tepidex/identification_group.h"
 #include "tepidex/moment_qt.h"
@@ -35,8 +39,6 @@
 namespace tepidex::nomogram {
 namespace {
 
-const QString kDateTimeFormat = QStringLiteral("dd/MM/yyyy HH:mm");
-
 QString qs(const std::string& s) {
     return QString::fromUtf8(s.data(), qsizetype(s.size()));
 }
@@ -45,12 +47,33 @@ QString qs(std::string_view s) {
 }
 
 QDateTimeEdit* date_time_edit(const char* name, const QString& accessible) {
-    auto* e = new QDateTimeEdit;
+    auto* e = new DateTimeField;
     e->setObjectName(name);
-    e->setDisplayFormat(kDateTimeFormat);
-    e->setCalendarPopup(true);
     e->setAccessibleName(accessible);
     return e;
+}
+
+// A scroll area that asks for its widget's whole width (QScrollArea asks for at most 36 lines'
+// height of it): the fields are laid out whole wherever the window has the room.
+class WholeWidthScroll : public QScrollArea {
+public:
+    QSize sizeHint() const override {
+        QSize hint = QScrollArea::sizeHint();
+        if (widget() != nullptr) {
+            hint.setWidth(std::max(hint.width(), widget()->sizeHint().width() +
+                                                     verticalScrollBar()->sizeHint().width()));
+        }
+        return hint;
+    }
+};
+
+// A borderless scroll area that the Tab key passes over, its widget following its size.
+QScrollArea* scroll_area(QWidget* widget, QScrollArea* scroll = new QScrollArea) {
+    scroll->setWidget(widget);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    return scroll;
 }
 
 // A label that the screen reader reads as text and the user may select.
@@ -164,8 +187,8 @@ void NomogramWindow::build() {
     column->addWidget(build_case_group(start));
     column->addWidget(build_optional_group(start));
     column->addWidget(build_checklist_group());
-    build_commands(column);
     column->addStretch(1);
+    QWidget* commands = build_commands();
     QGroupBox* resultBox = build_result_group();
     // After the fields exist: the weight moves a factor adjusted to it, and a factor typed
     // into the field is the user's own.
@@ -178,11 +201,10 @@ void NomogramWindow::build() {
     }
     connect(factor_.is_range, &QCheckBox::toggled, this, &NomogramWindow::factor_typed);
 
-    auto* scroll = new QScrollArea;
-    scroll->setWidget(inputs);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setFocusPolicy(Qt::NoFocus);
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    auto* scroll = scroll_area(inputs, new WholeWidthScroll);
+    // The fields scroll up and down; the column is never narrower than its fields.
+    scroll->setMinimumWidth(inputs->minimumSizeHint().width() + bar);
     // The signs at the scene have a tab of their own beside the reading and its conditions:
     // most cases have none, and the panel is as tall as the table of criteria.
     auto* tabs = new QTabWidget;
@@ -197,12 +219,26 @@ void NomogramWindow::build() {
     connect(first_when_, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime& when) {
         signs_->set_default_moment(to_moment(when));
     });
-    auto* top = new QHBoxLayout(this);
-    top->addWidget(tabs, 0);
-    top->addWidget(resultBox, 1);
-    inputs->setMinimumWidth(inputs->sizeHint().width());
-    scroll->setMinimumWidth(inputs->sizeHint().width() + 20);
-    resize(1200, 760);
+    // The result scrolls on its own, the conclusion at its top: on a short screen the plot
+    // and the signs' chart go below the fold instead of pushing the window off the screen.
+    auto* results = scroll_area(resultBox);
+    results->setObjectName(QStringLiteral("result_scroll"));
+    results->setMinimumWidth(resultBox->minimumSizeHint().width() + bar);
+
+    // Fields and result side by side. Where the window is narrower than both (a small
+    // screen, a large scale) they scroll sideways, and the window's own least size stays
+    // that of the command rows, which stay in view under them.
+    auto* body = new QWidget;
+    auto* side = new QHBoxLayout(body);
+    side->setContentsMargins(0, 0, 0, 0);
+    side->addWidget(tabs, 0);
+    side->addWidget(results, 1);
+    auto* content = scroll_area(body);
+    content->setObjectName(QStringLiteral("content_scroll"));
+    auto* top = new QVBoxLayout(this);
+    top->addWidget(content, 1);
+    top->addWidget(commands, 0);
+    resize(opening_size(screen()->availableGeometry().size()));
     first_when_->setFocus();
 }
 
@@ -285,6 +321,10 @@ void NomogramWindow::build_factor_rows(QFormLayout* form) {
 
     for (QComboBox* box : {condition_, ground_}) {
         connect(box, &QComboBox::currentIndexChanged, this, &NomogramWindow::follow_factor_tables);
+        // As wide as the longest choice where there is room; where there is not, the choice
+        // shown is cut short (the list still shows it whole) rather than the form widening
+        // the window past a small screen.
+        box->setMinimumWidth(box->fontMetrics().averageCharWidth() * 24);
     }
     connect(adjust_, &QCheckBox::toggled, this, &NomogramWindow::follow_factor_tables);
 }
@@ -343,8 +383,13 @@ QGroupBox* NomogramWindow::build_checklist_group() {
     return checkBox;
 }
 
-// The main window's readings, the help and the case commands.
-void NomogramWindow::build_commands(QVBoxLayout* column) {
+// The main window's readings, the help and the case commands, under the fields and the
+// result and outside their scrolling, so that they are always in view.
+QWidget* NomogramWindow::build_commands() {
+    auto* bar = new QWidget;
+    bar->setObjectName(QStringLiteral("commands"));
+    auto* column = new QVBoxLayout(bar);
+    column->setContentsMargins(0, 0, 0, 0);
     // The main window's readings, and the help.
     bring_ = new QPushButton(QStringLiteral("Tra&zer leituras da janela principal"));
     bring_->setObjectName(QStringLiteral("bring_main"));
@@ -357,13 +402,8 @@ void NomogramWindow::build_commands(QVBoxLayout* column) {
     auto* close = new QPushButton(QStringLiteral("Fec&har"));
     close->setObjectName(QStringLiteral("close"));
     connect(close, &QPushButton::clicked, this, &QWidget::close);
+    // One row: the case commands, the main window's readings, then the help and closing.
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(bring_);
-    buttons->addStretch(1);
-    buttons->addWidget(help_);
-    buttons->addWidget(close);
-    column->addLayout(buttons);
-    auto* caseButtons = new QHBoxLayout;
     for (auto [name, text, request] :
          {std::tuple{"save_case", "Salvar &caso…", &NomogramWindow::saveCaseRequested},
           std::tuple{"open_case", "A&brir caso…", &NomogramWindow::openCaseRequested},
@@ -371,13 +411,17 @@ void NomogramWindow::build_commands(QVBoxLayout* column) {
         auto* b = new QPushButton(QString::fromUtf8(text));
         b->setObjectName(QLatin1String(name));
         connect(b, &QPushButton::clicked, this, request);
-        caseButtons->addWidget(b);
+        buttons->addWidget(b);
     }
-    caseButtons->addStretch(1);
-    column->addLayout(caseButtons);
+    buttons->addWidget(bring_);
+    buttons->addStretch(1);
+    buttons->addWidget(help_);
+    buttons->addWidget(close);
+    column->addLayout(buttons);
     bridge_message_ =
         result_label("bridge_message", QStringLiteral("Leituras da janela principal"));
     column->addWidget(bridge_message_);
+    return bar;
 }
 
 // The result and the plot.
@@ -707,6 +751,12 @@ void NomogramWindow::show_help() {
     help_window_->show();
     help_window_->raise();
     help_window_->activateWindow();
+}
+
+QSize opening_size(const QSize& available) {
+    // Room for the fields and a plot wider than tall; at most nine tenths of the screen, so
+    // that the title bar and the frame fit on it too.
+    return QSize(1240, 700).boundedTo(available * 0.9);
 }
 
 QWidget* NomogramWindow::help_window() const {

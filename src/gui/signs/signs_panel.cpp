@@ -14,12 +14,11 @@
 
 #include <algorithm>
 
+#include "tepidex/date_time_field.h"
 #include "tepidex/moment_qt.h"
 
 namespace tepidex::signs {
 namespace {
-
-const QString kDateTimeFormat = QStringLiteral("dd/MM/yyyy HH:mm");
 
 QString qs(std::string_view s) {
     return QString::fromUtf8(s.data(), qsizetype(s.size()));
@@ -164,10 +163,8 @@ void SignsPanel::build_row(QGridLayout* grid, int& line, const compound::Criteri
     r.result->setFocusPolicy(Qt::StrongFocus);
     r.result->installEventFilter(this);
 
-    r.when = new QDateTimeEdit;
+    r.when = new DateTimeField;
     r.when->setObjectName(object_name(c, "_when"));
-    r.when->setDisplayFormat(kDateTimeFormat);
-    r.when->setCalendarPopup(true);
     r.when->setAccessibleName(label + QStringLiteral(": data e hora do exame"));
     r.when->setDateTime(to_qdatetime(default_moment_));
     r.when->setEnabled(false);

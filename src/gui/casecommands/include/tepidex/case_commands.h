@@ -75,7 +75,11 @@ public slots:
     void ask_main_report();
 
 private:
+    // For the length of one command: the window that issued it (see Asking in the source).
+    class Asking;
     void say(const QString& message);
+    // The window the dialogs and messages belong to: the one whose command is being
+    // answered; outside a command, the nomogram window when it is in front.
     QWidget* parent_widget() const;
     void ask_report(QWidget* parent, const Content& content);
     // The window's title: the case number, the file and the modified marker.
@@ -85,6 +89,7 @@ private:
     MainWindowView* main_;
     QString separator_;
     QPointer<nomogram::NomogramWindow> window_;
+    QPointer<QWidget> asker_;  // the window whose command is being answered, if any
     Messenger messenger_;
     Confirmer confirmer_;
     QString folder_;  // where the last file was chosen

@@ -15,7 +15,6 @@ class QDateTime;
 class QDateTimeEdit;
 class QFormLayout;
 class QGroupBox;
-class QVBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -89,7 +88,7 @@ private:
     void build_factor_rows(QFormLayout* form);
     QGroupBox* build_optional_group(const QDateTime& start);
     QGroupBox* build_checklist_group();
-    void build_commands(QVBoxLayout* column);
+    QWidget* build_commands();
     QGroupBox* build_result_group();
     void show_result();
     // The factor field takes what the tables give (a table's choice changed).
@@ -148,6 +147,9 @@ private:
 // The one nomogram window of the program: created on the first call (top-level, no owner),
 // then shown, raised and activated. Closing it hides it and keeps the case entered.
 NomogramWindow* show_nomogram(MainReadingsSource main_readings);
+
+// The size the window opens at on a screen whose free part is `available` (logical pixels).
+QSize opening_size(const QSize& available);
 
 // The window's help text (HTML), in Portuguese.
 QString help_html();
