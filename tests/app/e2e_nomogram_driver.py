@@ -26,6 +26,16 @@ WEIGHT_ERROR = (
 )
 INTERVAL = "Morte entre 12/03/2025 17:12 e 12/03/2025 22:49."
 CHECKLIST_FEVER = "Suspeita de hipotermia ou de febre no momento da morte"
+SIGNS_TAB = "Sinais no local"
+# Two findings at the scene, each examined at its own moment: re-established rigor at 02:00
+# (death not more than 8 h before: from 18:00) and no contraction at the corner of the mouth
+# at 01:00 (death at least 3 h before: until 22:00). Both narrow the nomogram's 17:12-22:49.
+SIGNS = (
+    # criterion, the key that picks its result, the result, the moment of examination
+    ("Restabelecimento da rigidez após rompida", "r", "restabelece-se", "130320250200"),
+    ("Excitabilidade elétrica no canto da boca", "s", "sem contração", "130320250100"),
+)
+SIGNS_VERDICT = "Conclusão: morte entre 12/03/2025 18:00 e 12/03/2025 22:00"
 
 
 def is_nomogram_title(name):
@@ -36,14 +46,33 @@ def is_nomogram_title(name):
 
 
 class NomogramDriver(Driver):
-    def focused_name(self, root):
-        """The one focused control; the tab of the page it is on also reports the focus."""
+    def focused(self, root):
+        """The one focused control. The tab of the page it is on also reports the focus, and
+        so does the item last chosen in a combo box's list after the focus has left it."""
         found = self.all_in(
             root,
             lambda n: n.getState().contains(pyatspi.STATE_FOCUSED)
-            and n.getRole() != pyatspi.ROLE_PAGE_TAB,
+            and n.getRole() not in (pyatspi.ROLE_PAGE_TAB, pyatspi.ROLE_LIST_ITEM),
         )
-        return found[0].name if len(found) == 1 else None
+        return found[0] if len(found) == 1 else None
+
+    def focused_name(self, root):
+        node = self.focused(root)
+        return node.name if node is not None else None
+
+    def focused_row(self, root):
+        """The criterion whose result box has the focus: a combo box is named by its choice,
+        and its label, the criterion, stands before it and is its label for screen readers."""
+        box = self.focused(root)
+        if box is None or box.getRole() != pyatspi.ROLE_COMBO_BOX:
+            return None
+        label = box.parent.getChildAtIndex(box.getIndexInParent() - 1)
+        targets = [
+            r.getTarget(0)
+            for r in label.getRelationSet()
+            if r.getRelationType() == pyatspi.RELATION_LABEL_FOR and r.getNTargets() == 1
+        ]
+        return label.name if targets and targets[0].getRole() == pyatspi.ROLE_COMBO_BOX else None
 
     def label_starting(self, root, prefix):
         found = self.all_in(
@@ -180,6 +209,45 @@ class NomogramDriver(Driver):
         )
         self.key("space")
         self.wait_for_name(verdict, VERDICT, "the verdict after unticking")
+
+        # The signs at the scene, on their own page: Ctrl+Tab turns to it; each finding's
+        # result is picked by its first letter and its moment typed, and the conclusion
+        # narrows to what the nomogram and both findings admit together.
+        self.key("ctrl+Tab")
+        self.wait_for(
+            "the signs' page to be shown",
+            lambda: any(
+                n.name == SIGNS_TAB
+                for n in self.all_in(nomogram, lambda n: n.getRole() == pyatspi.ROLE_PAGE_TAB_LIST)
+            ),
+        )
+        for criterion, letter, outcome, moment in SIGNS:
+            # Tab down the results (a moment takes the focus only once its result is set),
+            # the page scrolling along, to this criterion's; its label names it.
+            for _ in range(40):
+                before = self.focused_row(nomogram)
+                if before == criterion:
+                    break
+                self.key("Tab")
+                self.wait_for("the focus to move on", lambda: self.focused_row(nomogram) != before)
+            self.wait_for(
+                f"{criterion} to have the focus", lambda: self.focused_row(nomogram) == criterion
+            )
+            result = self.focused(nomogram)
+            self.key(letter)
+            self.wait_for_name(result, outcome, f"the result of {criterion}")
+            self.key("Tab")
+            self.wait_for(
+                f"the moment of {criterion} to have the focus",
+                lambda: self.focused_name(nomogram) == criterion + ": data e hora do exame",
+            )
+            self.xdotool("type", "--delay", "40", moment)
+        self.wait_for(
+            "the conclusion narrowed by the signs",
+            lambda: (verdict.name or "").startswith(SIGNS_VERDICT),
+        )
+        log(f"with the signs: {verdict.name}")
+        self.screenshot("nomogram-signs")
 
         # F1 in the window opens its help.
         self.key("F1")
