@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QXmlStreamReader>
 #include <QLabel>
 #include <QPrinter>
 #include <QProcess>
@@ -619,6 +620,32 @@ private slots:
                  qPrintable(meta));
         QVERIFY2(meta.contains(QStringLiteral("pdfaid:conformance")), qPrintable(meta));
         QVERIFY2(meta.contains(QStringLiteral("laudo 1234/2025")), qPrintable(meta));
+        // The examiners as the authors, the case as the subject.
+        const auto xmp_text = [](const QString& packet, const QString& element) {
+            QXmlStreamReader xml(packet.mid(packet.indexOf(QStringLiteral("<x:xmpmeta"))));
+            QString found;
+            while (!xml.atEnd()) {
+                if (xml.readNext() == QXmlStreamReader::StartElement && xml.qualifiedName() == element) {
+                    while (!xml.atEnd() && !(xml.readNext() == QXmlStreamReader::StartElement &&
+                                             xml.name() == QStringLiteral("li"))) {
+                    }
+                    found = xml.readElementText();
+                }
+            }
+            return xml.hasError() ? QStringLiteral("XML error: ") + xml.errorString() : found;
+        };
+        QCOMPARE(xmp_text(meta, QStringLiteral("dc:creator")), QStringLiteral("Dra. Ana Ávila"));
+        QCOMPARE(xmp_text(meta, QStringLiteral("dc:description")),
+                 QStringLiteral("Laudo / IML 1234/2025"));
+        // Typed markup and control characters keep the packet well-formed XML: the name reads
+        // back as typed, less what XML cannot hold.
+        Inputs marked = realistic_case();
+        marked.identification.examiners = "Dr. <b>Ávila</b> & \x01Souza";
+        const QString marked_pdf = dir.filePath(QStringLiteral("arquivo-marcado.pdf"));
+        QCOMPARE(report::write_pdf(marked_pdf, content_of(marked)), std::nullopt);
+        QCOMPARE(xmp_text(tool_output(QStringLiteral("pdfinfo"), {QStringLiteral("-meta"), marked_pdf}),
+                          QStringLiteral("dc:creator")),
+                 QStringLiteral("Dr. <b>Ávila</b> & Souza"));
         const QStringList fonts =
             tool_output(QStringLiteral("pdffonts"), {pdf}).trimmed().split(QLatin1Char('\n'));
         QVERIFY2(fonts.size() > 2, qPrintable(fonts.join('\n')));

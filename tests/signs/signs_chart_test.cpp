@@ -379,7 +379,9 @@ private slots:
             tepidex::signs::signs_chart(in, tepidex::compound::combine(in), QStringLiteral(",")));
         view.resize(width, view.sizeHint().height());
         const QImage image = view.grab().toImage();
-        QVERIFY(image.save(QStringLiteral("signs-chart-%1.png").arg(which)));
+        // Beside the test program, for a look: wherever the test is started from.
+        QVERIFY(image.save(QCoreApplication::applicationDirPath() +
+                           QStringLiteral("/signs-chart-%1.png").arg(which)));
         // Nothing drawn between the label column and the axis but the stripes.
         const ChartFrame f = view.frame();
         for (const QRectF& row : f.rows) {

@@ -376,8 +376,10 @@ private slots:
         panel->set_result(tepidex::compound::combine({panel->findings(), {}, {}, {}}));
         auto* content = child<QWidget>(QStringLiteral("signs_rows"));
         QCoreApplication::processEvents();
-        QVERIFY(panel->grab().save(QStringLiteral("signs-panel.png")));
-        QVERIFY(content->grab().save(QStringLiteral("signs-panel-whole.png")));
+        // Beside the test program, for a look: wherever the test is started from.
+        const QString beside = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+        QVERIFY(panel->grab().save(beside + QStringLiteral("signs-panel.png")));
+        QVERIFY(content->grab().save(beside + QStringLiteral("signs-panel-whole.png")));
         QList<QWidget*> shown;
         for (QWidget* w : content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             if (w->isVisibleTo(content) && !w->objectName().isEmpty()) shown << w;

@@ -563,6 +563,54 @@ void Document::paint(QPagedPaintDevice& device) const {
     }
 }
 
+// The PDF's XMP metadata. Qt 6.4's writer puts a title and a creator in the document's
+// information and, for PDF/A, writes those alone as XMP: this is the same packet with the
+// examiners as its authors and the case as its subject (dc:creator, dc:description), which
+// archives and document systems read. What the user typed goes in as XML text.
+static QByteArray xmp_metadata(const QString& title, const QString& tool,
+                               const nomogram::Identification& id, const QDateTime& now) {
+    const auto xml = [](const std::string& typed_text) {
+        QString t = qs(typed_text);
+        // XML 1.0 has no place for the other control characters.
+        t.removeIf([](QChar c) { return c.unicode() < 0x20 && c != u'\t' && c != u'\n'; });
+        return t.toHtmlEscaped();
+    };
+    const QString date = now.toOffsetFromUtc(now.offsetFromUtc()).toString(Qt::ISODate);
+    QString described;
+    if (!id.examiners.empty()) {
+        described += QStringLiteral(
+                         "    <rdf:Description xmlns:dc=\"http://purl.org/dc/elements/1.1/\" "
+                         "rdf:about=\"\">\n      <dc:creator><rdf:Seq><rdf:li>%1</rdf:li>"
+                         "</rdf:Seq></dc:creator>\n    </rdf:Description>\n")
+                         .arg(xml(id.examiners));
+    }
+    if (!id.case_number.empty()) {
+        described += QStringLiteral(
+                         "    <rdf:Description xmlns:dc=\"http://purl.org/dc/elements/1.1/\" "
+                         "rdf:about=\"\">\n      <dc:description><rdf:Alt><rdf:li "
+                         "xml:lang=\"x-default\">Laudo / IML %1</rdf:li></rdf:Alt>"
+                         "</dc:description>\n    </rdf:Description>\n")
+                         .arg(xml(id.case_number));
+    }
+    return QStringLiteral(
+               "<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?>\n"
+               "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n"
+               "  <rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
+               "    <rdf:Description xmlns:dc=\"http://purl.org/dc/elements/1.1/\" "
+               "rdf:about=\"\">\n      <dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">%1"
+               "</rdf:li></rdf:Alt></dc:title>\n    </rdf:Description>\n%2"
+               "    <rdf:Description xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\" rdf:about=\"\" "
+               "xmp:CreatorTool=\"%3\" xmp:CreateDate=\"%4\" xmp:ModifyDate=\"%4\"/>\n"
+               "    <rdf:Description xmlns:pdf=\"http://ns.adobe.com/pdf/1.3/\" rdf:about=\"\" "
+               "pdf:Producer=\"Qt %5\"/>\n"
+               "    <rdf:Description xmlns:pdfaid=\"http://www.aiim.org/pdfa/ns/id/\" "
+               "rdf:about=\"\" pdfaid:part=\"1\" pdfaid:conformance=\"B\"/>\n"
+               "  </rdf:RDF>\n</x:xmpmeta>\n<?xpacket end='w'?>")
+        .arg(title.toHtmlEscaped(), described, tool.toHtmlEscaped(), date,
+             QLatin1String(QT_VERSION_STR))
+        .toUtf8();
+}
+
 void set_report_margins(QPagedPaintDevice& device) {
     device.setPageMargins(QMarginsF(5, 5, 5, 5), QPageLayout::Millimeter);
 }
@@ -576,13 +624,16 @@ std::optional<QString> write_pdf(const QString& path, const Content& content) {
         set_report_margins(writer);
         // Archival PDF: PDF/A-1b embeds every font and carries the metadata as XMP too.
         writer.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
-        // Qt 6.4's writer sets a title and a creator only (no author, no subject): the
-        // title names the case, which is what a subject would have said.
-        const std::string number =
-            content.henssge ? content.henssge->inputs.identification.case_number : std::string();
-        writer.setTitle(QStringLiteral("Relatório de estimativa do tempo de morte") +
-                        (number.empty() ? QString() : QStringLiteral(" — laudo ") + qs(number)));
-        writer.setCreator(QStringLiteral("Tepidex ") + QLatin1String(kVersion));
+        const nomogram::Identification id = content.henssge
+                                                ? content.henssge->inputs.identification
+                                                : nomogram::Identification{};
+        const QString title =
+            QStringLiteral("Relatório de estimativa do tempo de morte") +
+            (id.case_number.empty() ? QString() : QStringLiteral(" — laudo ") + qs(id.case_number));
+        const QString tool = QStringLiteral("Tepidex ") + QLatin1String(kVersion);
+        writer.setTitle(title);
+        writer.setCreator(tool);
+        writer.setDocumentXmpMetadata(xmp_metadata(title, tool, id, QDateTime::currentDateTime()));
         report.paint(writer);
         return out.pos() > 0;
     });
