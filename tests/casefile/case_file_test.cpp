@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+#include <ctime>
 #include <functional>
 
 #include "case_files.h"
@@ -65,6 +66,37 @@ TEST(CaseFile, RandomCasesComeBackExactlyAndWriteTheSameBytes) {
         ASSERT_EQ(to_json(*back.value), bytes) << i;
     }
 }
+
+// A moment is a minute of the wall clock, whatever the computer's time zone makes of it: one
+// that a local clock skips (São Paulo went from 00:00 to 01:00 on 4 November 2018) or runs
+// twice (23:00 to 23:59 on 16 February 2019) reads back as written.
+#ifndef _WIN32
+TEST(CaseFile, MomentsAreWallClockMinutesInAnyTimeZone) {
+    using namespace std::chrono;
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "America/Sao_Paulo");
+    tzset();
+    for (const Moment m : {Moment{local_days{2018y / 11 / 4} + minutes(30)},
+                           Moment{local_days{2019y / 2 / 16} + hours(23) + minutes(30)}}) {
+        Case c = sample();
+        c.henssge.first.when = m;
+        c.henssge.last_seen_alive = m - hours(1);
+        const Loaded back = from_json(to_json(c));
+        ASSERT_TRUE(back.value) << back.problem.message().toStdString();
+        EXPECT_EQ(back.value->henssge.first.when, m);
+        EXPECT_EQ(back.value->henssge.last_seen_alive, c.henssge.last_seen_alive);
+        EXPECT_TRUE(to_json(c).contains(QByteArray("T") + (m.time_since_epoch() % days(1) < hours(1)
+                                                              ? "00:30"
+                                                              : "23:30")));
+    }
+    if (zone.isNull()) {
+        qunsetenv("TZ");
+    } else {
+        qputenv("TZ", zone);
+    }
+    tzset();
+}
+#endif
 
 TEST(CaseFile, SavedFileOpensAsTheSameCaseAndSavesToTheSameBytes) {
     QTemporaryDir dir;

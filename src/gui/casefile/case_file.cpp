@@ -52,10 +52,10 @@ using nomogram::Field;
 // The date and time fields take any minute of these years.
 constexpr int kFirstYear = 1900, kLastYear = 9999;
 
-const QString kMomentFormat = QStringLiteral("yyyy-MM-ddTHH:mm");
-
+// "2025-03-13T06:00": the wall-clock minute, no zone.
 QString moment_json(Moment m) {
-    return to_qdatetime(m).toString(kMomentFormat);
+    return to_qdate(m).toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('T') +
+           to_qtime(m).toString(QStringLiteral("HH:mm"));
 }
 
 QJsonObject range_json(henssge::Range r) {
@@ -169,7 +169,7 @@ public:
                               .arg(kFirstYear)
                               .arg(kLastYear));
         }
-        return to_moment(QDateTime(d, t));
+        return to_moment(d, t);
     }
 
     static nomogram::Reading reading(const QJsonValue& v, const QString& path) {

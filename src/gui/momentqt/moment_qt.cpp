@@ -3,20 +3,29 @@
 
 namespace tepidex {
 
-QDateTime to_qdatetime(Moment m) {
+QDate to_qdate(Moment m) {
     using namespace std::chrono;
-    const auto day = floor<days>(m);
-    const year_month_day ymd{day};
-    const hh_mm_ss<minutes> clock{m - day};
-    return {QDate(int(ymd.year()), int(unsigned(ymd.month())), int(unsigned(ymd.day()))),
-            QTime(int(clock.hours().count()), int(clock.minutes().count()))};
+    const year_month_day ymd{floor<days>(m)};
+    return {int(ymd.year()), int(unsigned(ymd.month())), int(unsigned(ymd.day()))};
+}
+
+QTime to_qtime(Moment m) {
+    using namespace std::chrono;
+    const hh_mm_ss<minutes> clock{m - floor<days>(m)};
+    return {int(clock.hours().count()), int(clock.minutes().count())};
+}
+
+Moment to_moment(QDate d, QTime t) {
+    using namespace std::chrono;
+    return local_days{year(d.year()) / d.month() / d.day()} + hours(t.hour()) + minutes(t.minute());
+}
+
+QDateTime to_qdatetime(Moment m) {
+    return {to_qdate(m), to_qtime(m)};
 }
 
 Moment to_moment(const QDateTime& dt) {
-    using namespace std::chrono;
-    const QDate d = dt.date();
-    const QTime t = dt.time();
-    return local_days{year(d.year()) / d.month() / d.day()} + hours(t.hour()) + minutes(t.minute());
+    return to_moment(dt.date(), dt.time());
 }
 
 }  // namespace tepidex

@@ -9,9 +9,16 @@
 // windows' date fields and the case file.
 namespace tepidex {
 
-// The same wall-clock minute as a QDateTime (no time zone attached).
+// The same wall-clock minute as a QDateTime in local time, as the windows' date fields hold it.
 QDateTime to_qdatetime(Moment m);
 // The minute `dt` shows on the wall clock; seconds are dropped.
 Moment to_moment(const QDateTime& dt);
+
+// The same without QDateTime, for what only reads and writes minutes (the case file): a
+// QDateTime in local time consults the computer's time zone, which is slow on Windows and
+// moves a minute that the local clock skips.
+QDate to_qdate(Moment m);
+QTime to_qtime(Moment m);
+Moment to_moment(QDate d, QTime t);
 
 }  // namespace tepidex
