@@ -11,6 +11,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QWheelEvent>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QtTest>
@@ -789,6 +791,53 @@ private slots:
         for (const char* name : {"conclusion_heading", "verdict", "second_hours", "newton"}) {
             QVERIFY2(bring_into_view(child<QLabel>(name)), name);
         }
+    }
+
+    // Turning the wheel to read further down the fields never changes a choice on the way:
+    // over a list or a date the user has not entered, the wheel scrolls the fields; once the
+    // field has the focus, the wheel is its own.
+    void wheelOverFieldsScrollsThem_data() {
+        QTest::addColumn<QString>("field");
+        QTest::newRow("table condition") << QStringLiteral("factor_condition");
+        QTest::newRow("ground") << QStringLiteral("factor_ground");
+        QTest::newRow("reading's moment") << QStringLiteral("first_when");
+    }
+    void wheelOverFieldsScrollsThem() {
+        QFETCH(QString, field);
+        window->resize(900, 420);  // short enough that the fields scroll
+        QCoreApplication::processEvents();
+        auto* w = window->findChild<QWidget*>(field);
+        QScrollArea* page = nullptr;
+        for (QWidget* p = w->parentWidget(); p && !page; p = p->parentWidget())
+            page = qobject_cast<QScrollArea*>(p);
+        QVERIFY(page);
+        QScrollBar* bar = page->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum() / 2);
+        const auto value = [&] {
+            if (auto* box = qobject_cast<QComboBox*>(w)) return QVariant(box->currentIndex());
+            return QVariant(qobject_cast<QDateTimeEdit*>(w)->dateTime());
+        };
+        const auto wheel = [&](int delta) {
+            const QPointF inside(w->width() / 2.0, w->height() / 2.0);
+            QWheelEvent e(inside, w->mapToGlobal(inside), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(w, &e);
+        };
+        child<QLineEdit>("first_rectal")->setFocus();
+        const QVariant before = value();
+        const int at = bar->value();
+        wheel(-120);
+        QCOMPARE(value(), before);
+        QVERIFY(bar->value() > at);
+        wheel(120);
+        QCOMPARE(value(), before);
+        QCOMPARE(bar->value(), at);
+        // The wheel does not give the field the focus either.
+        QVERIFY(!w->hasFocus());
+        w->setFocus();
+        wheel(-120);
+        QVERIFY(value() != before);
     }
 
     void f1OpensTheHelp() {

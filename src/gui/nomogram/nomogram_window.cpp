@@ -29,6 +29,7 @@
 #include <tuple>
 
 #include "tepidex/date_time_field.h"
+#include "tepidex/wheel_scrolls_page.h"
 #include "tepidex/factor.h"
 #include "tepidex/identification_group.h"
 #include "tepidex/moment_qt.h"
@@ -50,6 +51,7 @@ QDateTimeEdit* date_time_edit(const char* name, const QString& accessible) {
     auto* e = new DateTimeField;
     e->setObjectName(name);
     e->setAccessibleName(accessible);
+    wheel_scrolls_page(e);
     return e;
 }
 
@@ -321,6 +323,7 @@ void NomogramWindow::build_factor_rows(QFormLayout* form) {
 
     for (QComboBox* box : {condition_, ground_}) {
         connect(box, &QComboBox::currentIndexChanged, this, &NomogramWindow::follow_factor_tables);
+        wheel_scrolls_page(box);
         // As wide as the longest choice where there is room; where there is not, the choice
         // shown is cut short (the list still shows it whole) rather than the form widening
         // the window past a small screen.

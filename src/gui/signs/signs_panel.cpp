@@ -16,6 +16,7 @@
 
 #include "tepidex/date_time_field.h"
 #include "tepidex/moment_qt.h"
+#include "tepidex/wheel_scrolls_page.h"
 
 namespace tepidex::signs {
 namespace {
@@ -127,7 +128,7 @@ void SignsPanel::build() {
     // before its rows: the order the widgets were put in the grid, which Qt's focus chain
     // keeps.
 
-    auto* scroll = scroll_ = new QScrollArea;
+    auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("signs_scroll"));
     scroll->setWidget(content);
     scroll->setWidgetResizable(true);
@@ -160,16 +161,16 @@ void SignsPanel::build_row(QGridLayout* grid, int& line, const compound::Criteri
     r.result->addItem(QStringLiteral("não examinado"), QString());
     for (const compound::Outcome& o : c.outcomes) r.result->addItem(qs(o.label), qs(o.id));
     r.name->setBuddy(r.result);
-    r.result->setFocusPolicy(Qt::StrongFocus);
-    r.result->installEventFilter(this);
+    // The wheel over a field the user has not entered scrolls the panel, and never changes a
+    // result or a moment while the examiner scrolls past it.
+    wheel_scrolls_page(r.result);
 
     r.when = new DateTimeField;
     r.when->setObjectName(object_name(c, "_when"));
     r.when->setAccessibleName(label + QStringLiteral(": data e hora do exame"));
     r.when->setDateTime(to_qdatetime(default_moment_));
     r.when->setEnabled(false);
-    r.when->setFocusPolicy(Qt::StrongFocus);
-    r.when->installEventFilter(this);
+    wheel_scrolls_page(r.when);
 
     r.bound = new QLabel;
     r.bound->setObjectName(object_name(c, "_bound"));
@@ -388,15 +389,6 @@ void SignsPanel::set_result(const compound::Result& result) {
         if (std::find(counted.begin(), counted.end(), &r) == counted.end()) r.part = Part::None;
         update_bound(r);
     }
-}
-
-bool SignsPanel::eventFilter(QObject* watched, QEvent* event) {
-    auto* field = qobject_cast<QWidget*>(watched);
-    if (event->type() == QEvent::Wheel && field && !field->hasFocus() && scroll_) {
-        QCoreApplication::sendEvent(scroll_->verticalScrollBar(), event);
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void SignsPanel::changeEvent(QEvent* event) {

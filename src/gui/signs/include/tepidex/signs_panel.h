@@ -53,9 +53,6 @@ protected:
     // The bounds' hours take the decimal separator of the locale the window gives the panel;
     // the marks' red is chosen for the palette's background.
     void changeEvent(QEvent* event) override;
-    // The wheel over a field the user has not entered scrolls the panel, and never changes a
-    // result or a moment while the examiner scrolls past it.
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct Row;
@@ -71,7 +68,6 @@ private:
     QString separator() const;
 
     std::vector<Row> rows_;
-    QScrollArea* scroll_ = nullptr;
     QCheckBox* show_hidden_ = nullptr;
     std::vector<QWidget*> hidden_widgets_;
     Moment default_moment_{};
