@@ -337,6 +337,8 @@ Document::Document(Content content) : parts_(std::make_unique<Parts>()) {
 void Document::Parts::fill(QTextDocument& doc) {
     Parts& p = *this;
     p.keep_together.clear();
+    // The pictures of an earlier document draw from the chart: gone before it is.
+    p.pictures.clear();
     const Content& c = p.content;
     const std::string sep = c.separator.toStdString();
     doc.setDefaultStyleSheet(QString::fromUtf8(kStyle));
@@ -405,7 +407,6 @@ void Document::Parts::fill(QTextDocument& doc) {
     }
     doc.setHtml(html);
 
-    p.pictures.clear();
     const auto place_picture = [&](QStringView mark_text, std::unique_ptr<PictureObject> picture) {
         const int type = QTextFormat::UserObject + 1 + int(p.pictures.size());
         doc.documentLayout()->registerHandler(type, picture.get());
