@@ -154,7 +154,7 @@ void add_plot(Result& res, const Inputs& in, std::string_view sep) {
             ? "temperatura ambiente " + field_text(Field::AmbientLo, in.ambient.lo, sep) + " °C"
             : "temperatura ambiente de " + field_text(Field::AmbientLo, in.ambient.lo, sep) +
                   " a " + field_text(Field::AmbientHi, in.ambient.hi, sep) +
-                  " °C (curvas desenhadas no meio da faixa)");
+                  " °C (curvas de Henssge desenhadas no meio das faixas)");
     const bool second_shaded = !p.shaded[1].empty();
     for (std::size_t i = 0; i < p.shaded.size(); ++i) {
         if (p.shaded[i].empty()) continue;
