@@ -371,24 +371,22 @@ void paint_plot(QPainter& painter, const QRectF& area, const Plot& plot, const Q
         for (const auto& [x, index] : row) {
             const Entry* e = &layout.entries[index];
             const qreal mid = y + m.line / 2, w = swatch_width(m);
+            // A filled bar, `height` ems tall, centred on the row.
+            const auto swatch = [&](const QPen& edge, const QColor& fill, qreal height) {
+                painter.setPen(edge);
+                painter.setBrush(fill);
+                painter.drawRect(QRectF(x, mid - height / 2 * m.em, w, height * m.em));
+                painter.setBrush(Qt::NoBrush);
+            };
             switch (e->kind) {
                 case Kind::Shade:
-                    painter.setPen(QPen(kShadeEdge[e->index], m.unit));
-                    painter.setBrush(kShade[e->index]);
-                    painter.drawRect(QRectF(x, mid - 0.35 * m.em, w, 0.7 * m.em));
-                    painter.setBrush(Qt::NoBrush);
+                    swatch(QPen(kShadeEdge[e->index], m.unit), kShade[e->index], 0.7);
                     break;
                 case Kind::ShadeBoth:
-                    painter.setPen(Qt::NoPen);
-                    painter.setBrush(kShadeBoth);
-                    painter.drawRect(QRectF(x, mid - 0.35 * m.em, w, 0.7 * m.em));
-                    painter.setBrush(Qt::NoBrush);
+                    swatch(Qt::NoPen, kShadeBoth, 0.7);
                     break;
                 case Kind::Concluded:
-                    painter.setPen(Qt::NoPen);
-                    painter.setBrush(kConcluded);
-                    painter.drawRect(QRectF(x, mid - 0.3 * m.em, w, 0.6 * m.em));
-                    painter.setBrush(Qt::NoBrush);
+                    swatch(Qt::NoPen, kConcluded, 0.6);
                     break;
                 case Kind::Readings:
                     painter.setPen(QPen(Qt::white, m.unit));
