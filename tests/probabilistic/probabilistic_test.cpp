@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "tepidex/compound.h"
@@ -66,6 +69,7 @@ TEST(Conclusion, HandCases) {
         Status status;
         double lo, hi, share;
     };
+    // clang-format off
     const Case cases[] = {
         {"found dead only: cut at its lower end", std::nullopt, at(12, 22), {}, 7.6, 2.8, 6.0,
          kOpen, Status::Ok, 6.0, 10.04596514835617, 0.8686431189572692},
@@ -91,6 +95,7 @@ TEST(Conclusion, HandCases) {
         {"no room between the bounds", at(12, 22), at(12, 22), {}, 7.6, 2.8, 6.0, 6.0,
          Status::LowKeptShare, 0, 0, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         tepidex::compound::Inputs in;
         in.findings = c.findings;
@@ -167,6 +172,7 @@ TEST(Reading, StatusesBeforeAnyDistribution) {
         tepidex::henssge::Status nomogram;
     };
     using H = tepidex::henssge::Status;
+    // clang-format off
     const Case cases[] = {
         {"Q below 0.2", {21.0, {20.0, 20.0}, {70, 70}, {1, 1}}, {}, Status::NotApplicable,
          H::NotApplicable},
@@ -179,6 +185,7 @@ TEST(Reading, StatusesBeforeAnyDistribution) {
         {"some point of the box keeps under 5 %", {30.0, {10.0, 20.0}, {60, 90}, {0.8, 1.4}},
          {11.0, 12.0}, Status::LowKeptShare, H::Ok},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const Conclusion got = conclude(c.r, c.b);
         EXPECT_EQ(got.status, c.status) << c.name;
@@ -222,4 +229,37 @@ TEST(DeathPeriod, RoundsOutwardToTheMinute) {
     const auto p = death_period(at(13, 4), {4.566640085241165, 7.0});
     EXPECT_EQ(p.earliest, at(12, 21));
     EXPECT_EQ(p.latest, at(12, 23, 27));
+}
+
+namespace {
+
+std::string decimal_comma(double x, int decimals) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", decimals, x);
+    std::string s = text;
+    std::replace(s.begin(), s.end(), '.', ',');
+    return s;
+}
+
+}  // namespace
+
+// The help's worked example states figures the method must still give: the conclusion, the
+// nomogram's limits it reaches beyond, and what SD = permissible ÷ 2 would give instead.
+TEST(MethodHelp, WorkedExampleIsWhatTheMethodGives) {
+    const std::string help(method_help());
+    const Conclusion r = conclude(7.6, 2.8, {0.0, 7.0});
+    ASSERT_EQ(r.status, Status::Ok);
+    const std::string lo = decimal_comma(r.intervals[0].lo, 2);
+    const std::string hi = decimal_comma(r.intervals[0].hi, 2);
+    EXPECT_NE(help.find("a conclusão é de " + lo + " a " + hi + " h"), std::string::npos) << lo;
+    EXPECT_NE(help.find(lo + " h fica abaixo do limite inferior de " + decimal_comma(7.6 - 2.8, 1) +
+                        " h"),
+              std::string::npos);
+    EXPECT_LT(r.intervals[0].lo, 7.6 - 2.8);
+    EXPECT_NE(help.find("limites de " + decimal_comma(7.6 - 2.8, 1) + " a " +
+                        decimal_comma(7.6 + 2.8, 1) + " h"),
+              std::string::npos);
+    const Conclusion halves = conclude(7.6, 2.8 * 1.96 / 2.0, {0.0, 7.0});
+    EXPECT_NE(help.find("daria " + decimal_comma(halves.intervals[0].lo, 2) + " h em vez de " + lo),
+              std::string::npos);
 }

@@ -204,11 +204,14 @@ TEST(RangeProperties, HandBoxesMatchTheBruteForceGrid) {
     const Case cases[] = {
         {"across 23 °C, both moments", {31.0, {21.0, 25.0}, {60, 80}, {1, 1}}, {6.0, 14.0}},
         {"across 23 °C, found dead only", {31.0, {20.0, 26.0}, {60, 80}, {0.9, 1.3}}, {4.0, {}}},
-        {"across Q = 0.5 with cf = 1 inside", {27.0, {14.0, 18.0}, {70, 70}, {0.9, 1.1}},
+        {"across Q = 0.5 with cf = 1 inside",
+         {27.0, {14.0, 18.0}, {70, 70}, {0.9, 1.1}},
          {0.0, 16.0}},
-        {"across Q = 0.5 and 0.3, cf from 1", {20.0, {2.0, 14.0}, {70, 70}, {1.0, 1.2}},
+        {"across Q = 0.5 and 0.3, cf from 1",
+         {20.0, {2.0, 14.0}, {70, 70}, {1.0, 1.2}},
          {5.0, 45.0}},
-        {"across Q = 0.5, weight and cf ranges", {24.0, {8.0, 13.0}, {60, 70}, {1.0, 1.2}},
+        {"across Q = 0.5, weight and cf ranges",
+         {24.0, {8.0, 13.0}, {60, 70}, {1.0, 1.2}},
          {6.0, 24.0}},
         {"the bound cuts the tail", {30.0, {12.0, 13.0}, {70, 72}, {1.0, 1.05}}, {0.0, 9.0}},
         {"exact inputs on 23 °C", {30.0, {23.0, 23.0}, {70, 70}, {1.2, 1.2}}, {4.0, 16.0}},
@@ -229,14 +232,12 @@ TEST(RangeProperties, RandomBoxesMatchTheBruteForceGrid) {
         const double rectal = ta + ta_width + 2.0 + (37.0 - ta - ta_width - 2.0) * u(rng);
         const double w = 30.0 + 80.0 * u(rng);
         const double f = 0.6 + 1.2 * u(rng);
-        const Reading r{rectal, {ta, ta + ta_width}, {w, w + 20.0 * u(rng)},
-                        {f, f + 0.6 * u(rng)}};
+        const Reading r{rectal, {ta, ta + ta_width}, {w, w + 20.0 * u(rng)}, {f, f + 0.6 * u(rng)}};
         if (henssge::henssge_rectal_range(r.rectal, r.ambient, r.weight, r.factor).status !=
             henssge::Status::Ok) {
             continue;
         }
-        const double hours =
-            henssge::henssge_rectal(rectal, ta + ta_width / 2, w, f).hours;
+        const double hours = henssge::henssge_rectal(rectal, ta + ta_width / 2, w, f).hours;
         Bounds b{std::max(0.0, hours - 8.0 * u(rng)), std::nullopt};
         if (rng() % 3 != 0) b.at_most = b.at_least + 1.0 + 12.0 * u(rng);
         std::ostringstream name;

@@ -23,11 +23,11 @@ double upper_tail(double z) {
 }  // namespace
 
 // Henssge's limits are ±1.96 SD of his case series, so SD = permissible ÷ 1.96, as
-// henssge::conditional_interval takes it. Biermann and Potente's worked examples are quoted
-// with ÷ 2; the published 7.6 h ± 2.8 h example truncated to 0–7 h ends at 4.57 h, which
-// ÷ 1.96 gives (4.567 h) and ÷ 2 does not (4.622 h, 3.3 min later). Their second example
-// (truncated to 5.217–7 h, quoted 5.39 h) comes out 5.404 h with ÷ 1.96 and 5.410 h with
-// ÷ 2: under a minute from the quote with ÷ 1.96.
+// henssge::conditional_interval takes it. Biermann and Potente's examples are also read with
+// SD = permissible ÷ 2, but their figures are ÷ 1.96's: 7.6 h ± 2.8 h truncated to 0–7 h
+// ends at the quoted 4.57 h with ÷ 1.96 (4.567 h) and at 4.622 h, 3.3 min later, with ÷ 2;
+// truncated to 5.217–7 h (quoted 5.39 h) it ends at 5.404 h with ÷ 1.96 and 5.410 h with
+// ÷ 2, under a minute from the quote with ÷ 1.96.
 double kept_share(double hours, double permissible, const Bounds& bounds) {
     const double sd = permissible / 1.96;
     const double alpha = (bounds.at_least - hours) / sd;
@@ -115,8 +115,8 @@ Conclusion conclude(double hours, double permissible, const Bounds& bounds) {
 
 // Both readings speak of one death: an hour t after it at the second reading is
 // t − (second − first) at the first. Each reading's intervals are shifted so and met.
-Conclusion conclude(const Reading& first, Moment first_at, const Reading& second,
-                    Moment second_at, const DeathBounds& death) {
+Conclusion conclude(const Reading& first, Moment first_at, const Reading& second, Moment second_at,
+                    const DeathBounds& death) {
     const Conclusion one = conclude(first, bounds_at(first_at, death));
     DeathBounds before_both = death;
     before_both.at_or_before.push_back(std::min(first_at, second_at));

@@ -66,16 +66,17 @@ std::vector<double> limit_steps(double lo, double hi, double cf) {
 // touches a bound exactly where it becomes the cut one). So over a set of points where s is
 // fixed and m fills [m1, m2], the union of the conclusions is [l(m1), u(m2)]: every y between
 // lies in the conclusion of the last m with l(m) ≤ y.
+//
 // henssge_rectal_range (src/core/henssge/range.cpp) shows where s is fixed and which m fill
-// it: cut the ambient range at its ends, at 23 °C and at each step of the limits table (found in the
-// table itself, limit_steps);
-// every cut alone and every open piece between two cuts has one curve and one limit rule,
-// and m rises with the ambient and with cf·W, so on a piece m fills [m at (start, fastest
-// corner), m at (end, slowest corner)] (for an open piece the closure: an end that takes
-// another curve is only a limit, reached from the next double inside). The limit rule is
-// one for cf ≠ 1 and another for cf = 1; a box holding both is two families, each with its
-// own p, and the factor 1 alone spans cf·W from W_lo to W_hi. The union over the box is the
-// union of those finitely many closed intervals, merged.
+// it: cut the ambient range at its ends, at 23 °C and at each step of the limits table
+// (found in the table itself, limit_steps); every cut alone and every open piece between two
+// cuts has one curve and one limit rule, and m rises with the ambient and with cf·W, so on a
+// piece m fills [m at (start, fastest corner), m at (end, slowest corner)] (for an open piece
+// the closure: an end that takes another curve is only a limit, reached from the next double
+// inside). The limit rule is one for cf ≠ 1 and another for cf = 1; a box holding both is two
+// families, each with its own p, and the factor 1 alone spans cf·W from W_lo to W_hi. The
+// union over the box is the union of those finitely many closed intervals, merged.
+//
 // The kept share K(m) is the mass of a fixed window under a normal moved by m: unimodal in
 // m, highest at the window's middle. Its least over a piece is at an end of [m1, m2], its
 // most at the window's middle clamped to [m1, m2].
@@ -102,7 +103,9 @@ Conclusion conclude(const Reading& r, const Bounds& bounds) {
     const Range cf = henssge::ordered(r.factor);
 
     std::vector<Family> families;
-    if (!(cf.lo == 1.0 && cf.hi == 1.0)) families.push_back({cf.lo, cf.hi, cf.lo != 1.0 ? cf.lo : cf.hi});
+    if (!(cf.lo == 1.0 && cf.hi == 1.0)) {
+        families.push_back({cf.lo, cf.hi, cf.lo != 1.0 ? cf.lo : cf.hi});
+    }
     if (cf.lo <= 1.0 && 1.0 <= cf.hi) families.push_back({1.0, 1.0, 1.0});
 
     const auto q_at = [&](double ta) { return std::min(1.0, (r.rectal - ta) / (r.t0 - ta)); };
@@ -123,9 +126,8 @@ Conclusion conclude(const Reading& r, const Bounds& bounds) {
     const auto hours_at = [&](double ta, double w, double f) {
         return henssge::henssge_rectal(r.rectal, ta, w, f, r.t0).hours;
     };
-    const double middle_of_window =
-        bounds.at_most ? 0.5 * (bounds.at_least + *bounds.at_most)
-                       : std::numeric_limits<double>::infinity();
+    const double middle_of_window = bounds.at_most ? 0.5 * (bounds.at_least + *bounds.at_most)
+                                                   : std::numeric_limits<double>::infinity();
 
     std::vector<Interval> parts;
     out.least_kept_share = std::numeric_limits<double>::infinity();
@@ -147,8 +149,10 @@ Conclusion conclude(const Reading& r, const Bounds& bounds) {
             out.least_kept_share = std::min(out.least_kept_share, least);
             out.most_kept_share = std::max(out.most_kept_share, most);
             if (least < kLeastKeptShare) continue;
-            const auto first = henssge::conditional_interval(m1, *p, bounds.at_least, bounds.at_most);
-            const auto last = henssge::conditional_interval(m2, *p, bounds.at_least, bounds.at_most);
+            const auto first =
+                henssge::conditional_interval(m1, *p, bounds.at_least, bounds.at_most);
+            const auto last =
+                henssge::conditional_interval(m2, *p, bounds.at_least, bounds.at_most);
             if (first && last) parts.push_back({first->lo, last->hi});
         }
     };

@@ -105,11 +105,15 @@ Conclusion conclude(const Reading& reading, const Bounds& bounds);
 // Two readings: each conditioned on the bounds taken at its own moment (the second also on
 // death before the first reading), the conclusion their intersection, in hours since death
 // at the first reading. Conflict when the two do not meet.
-Conclusion conclude(const Reading& first, Moment first_at, const Reading& second,
-                    Moment second_at, const DeathBounds& death);
+Conclusion conclude(const Reading& first, Moment first_at, const Reading& second, Moment second_at,
+                    const DeathBounds& death);
 
 // Hours since death at `reading` as moments of death, rounded outward to the minute so the
 // period holds the interval: earliest = reading − hi, latest = reading − lo.
 compound::Period death_period(Moment reading, Interval hours);
+
+// The method explained for the window's help and the report, in Portuguese (the decimal
+// comma is part of the text).
+std::string_view method_help();
 
 }  // namespace tepidex::probabilistic
