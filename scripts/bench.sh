@@ -9,14 +9,15 @@ cd "$(dirname "$0")/.."
 dir=build-bench
 out=$dir/bench-results
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTEPIDEX_BENCHMARKS=ON >/dev/null
-cmake --build "$dir" -j2 --target bench_estimate bench_cascade bench_henssge bench_view \
-    bench_nomogram bench_startup
+cmake --build "$dir" -j2 --target bench_estimate bench_cascade bench_henssge bench_compound \
+    bench_probabilistic bench_view bench_nomogram bench_startup
 mkdir -p "$out"
 
 # Several repetitions and their median: the machine may be shared, and one run can land
 # on a busy moment.
 args=(--benchmark_repetitions=5 --benchmark_report_aggregates_only=true "$@")
-for b in bench_estimate bench_cascade bench_henssge bench_view bench_nomogram; do
+for b in bench_estimate bench_cascade bench_henssge bench_compound bench_probabilistic bench_view \
+    bench_nomogram; do
     echo "== $b"
     "$dir/bench/$b" "${args[@]}" --benchmark_out="$out/$b.json" --benchmark_out_format=json \
         | tee "$out/$b.txt"
