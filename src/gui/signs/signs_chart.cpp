@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "tepidex/paint_colour.h"
+#include "tepidex/paint_measure.h"
 
 namespace tepidex::signs {
 namespace {
@@ -216,25 +217,7 @@ ChartAxis chart_axis(std::optional<Moment> first, std::optional<Moment> last, in
 
 namespace {
 
-// Lengths follow the face: a twelfth of its pixel size is the unit of lines.
-struct Measure {
-    QFont font, bold;
-    QFontMetricsF metrics, bold_metrics;
-    qreal em, unit, line, pad;
-    explicit Measure(const QFont& f)
-        : font(f),
-          bold([&] {
-              QFont b = f;
-              b.setBold(true);
-              return b;
-          }()),
-          metrics(font),
-          bold_metrics(bold),
-          em(f.pixelSize() > 0 ? f.pixelSize() : QFontInfo(f).pixelSize()),
-          unit(em / 12.0),
-          line(metrics.height()),
-          pad(em * 0.5) {}
-};
+using Measure = PaintMeasure;
 
 // The label column: as wide as the widest label, but never more than two fifths of the
 // chart; a label that does not fit then takes two lines.
