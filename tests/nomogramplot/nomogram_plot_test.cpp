@@ -168,6 +168,33 @@ private slots:
                                                                 .arg(ratio));
     }
 
+    // Where the plot has room, no mark's label is struck through by another mark's line: at
+    // the scene, "Estimativa" lies a quarter of an hour's width from "Visto com vida".
+    void markLabelsClearTheOtherLines_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("pixels");
+        QTest::newRow("window") << QSize(760, 430) << 13;
+        QTest::newRow("wide window") << QSize(1100, 600) << 13;
+        QTest::newRow("report page") << QSize(960, 540) << 18;
+    }
+    void markLabelsClearTheOtherLines() {
+        QFETCH(QSize, size);
+        QFETCH(int, pixels);
+        const Plot plot = plot_of(0);
+        const QRectF area(QPointF(0, 0), QSizeF(size));
+        const QFont font = font_of(pixels);
+        const auto frame = tepidex::nomogram::plot_frame(plot, area, font);
+        for (const PlotLabel& l : tepidex::nomogram::plot_labels(plot, area, font)) {
+            if (l.role != PlotLabel::Role::Mark) continue;
+            for (const Plot::Mark& mark : plot.marks) {
+                if (QString::fromStdString(mark.label) == l.text) continue;
+                const qreal x = frame.at(double(mark.at.time_since_epoch().count()), frame.low).x();
+                QVERIFY2(x < l.rect.left() || x > l.rect.right(),
+                         qPrintable(where(l) + QStringLiteral(" crossed at %1").arg(x)));
+            }
+        }
+    }
+
     // A plot too short for the marks' rows names them in the legend with their moments, and
     // the window's legend() is what is drawn.
     void marksWithoutRoomGoToTheLegend() {

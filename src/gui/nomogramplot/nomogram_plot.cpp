@@ -243,7 +243,8 @@ Layout frame_layout(const Plot& plot, const QRectF& area, const Measure& m,
 
 // The marks' labels along the top of the axes, each beside its line: to the right of it, or
 // to its left where the right has no room (near the plot's right edge), or moved inward at an
-// edge; a label that would meet another goes a row down. Rows go no lower than the middle of
+// edge; a label that would meet another, or be crossed by another mark's line, goes a row
+// down. Rows go no lower than the middle of
 // the axes, where the curves and readings are; a label with no room left goes to the legend,
 // and so do the marks of `in_legend`. Returns the marks that found no room.
 std::vector<std::size_t> place_marks(const Plot& plot, const PlotFrame& f, const Measure& m,
@@ -267,18 +268,30 @@ std::vector<std::size_t> place_marks(const Plot& plot, const PlotFrame& f, const
         const qreal lo = d.left() + gap, hi = d.right() - gap - w;
         const qreal candidates[] = {x + gap, x - gap - w,
                                     std::clamp(x + gap, lo, std::max(lo, hi))};
+        // Another mark's line through a label reads as striking it out: first look for a
+        // place clear of the other lines, in every row, and only then for any place.
+        const auto crosses_a_line = [&](qreal c) {
+            for (std::size_t k = 0; k < plot.marks.size(); ++k) {
+                const qreal other = x_of(k);
+                if (k != i && other > c - gap / 2 && other < c + w + gap / 2) return true;
+            }
+            return false;
+        };
         std::optional<QRectF> spot;
-        for (int r = 0; r < rows && !spot; ++r) {
-            for (qreal c : candidates) {
-                if (c < lo - 0.01 || c > hi + 0.01) continue;
-                const QRectF rect(c, d.top() + gap + r * m.line, w, m.line);
-                const QRectF wide = rect.adjusted(-apart, 0, apart, 0);
-                auto& row = taken[static_cast<std::size_t>(r)];
-                if (std::none_of(row.begin(), row.end(),
-                                 [&](const QRectF& t) { return t.intersects(wide); })) {
-                    spot = rect;
-                    row.push_back(rect);
-                    break;
+        for (bool clear_of_lines : {true, false}) {
+            for (int r = 0; r < rows && !spot; ++r) {
+                for (qreal c : candidates) {
+                    if (c < lo - 0.01 || c > hi + 0.01) continue;
+                    if (clear_of_lines && crosses_a_line(c)) continue;
+                    const QRectF rect(c, d.top() + gap + r * m.line, w, m.line);
+                    const QRectF wide = rect.adjusted(-apart, 0, apart, 0);
+                    auto& row = taken[static_cast<std::size_t>(r)];
+                    if (std::none_of(row.begin(), row.end(),
+                                     [&](const QRectF& t) { return t.intersects(wide); })) {
+                        spot = rect;
+                        row.push_back(rect);
+                        break;
+                    }
                 }
             }
         }
