@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QAccessible>
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QtTest>
@@ -18,7 +19,9 @@ using tepidex::compound::Inputs;
 using tepidex::compound::Period;
 using tepidex::signs::BarKind;
 using tepidex::signs::ChartAxis;
+using tepidex::signs::ChartBar;
 using tepidex::signs::ChartFrame;
+using tepidex::signs::ChartText;
 using tepidex::signs::SignsChart;
 
 namespace {
@@ -50,10 +53,49 @@ Inputs split_case() {
     return in;
 }
 
-QFont test_font() {
+QFont test_font(int pixels = 13) {
     QFont f = QApplication::font();
-    f.setPixelSize(13);
+    f.setPixelSize(pixels);
     return f;
+}
+
+// The scene of a reading at 14/03 08:00: the nomogram's 95 % interval, the moments and three
+// findings examined in the morning.
+Inputs scene_case() {
+    Inputs in;
+    in.nomogram = {{at(13, 12, 51), at(13, 18, 28)}};
+    in.last_seen_alive = at(13, 17, 45);
+    in.found_dead = at(14, 7);
+    in.findings = {{"lividity_confluence", "positive", at(14, 8)},
+                   {"rigor_maximum", "positive", at(14, 8)},
+                   {"mechanical_idiomuscular", "positive", at(14, 6, 30)}};
+    return in;
+}
+
+// The longest names and results the criteria have, the last findings setting the ends (bold).
+Inputs long_labels_case() {
+    Inputs in;
+    in.nomogram = {{at(13, 12, 51), at(13, 18, 28)}};
+    in.findings = {{"rigor_reestablishment", "negative", at(14, 10, 15)},
+                   {"lividity_thumb_pressure", "negative", at(14, 9, 45)},
+                   {"lividity_incomplete_shifting", "positive", at(14, 9)},
+                   {"electrical_eyebrow", "grade_ii", at(14, 8, 10)}};
+    return in;
+}
+
+QString where(const ChartText& t) {
+    return QStringLiteral("\"%1\" at %2,%3 %4×%5")
+        .arg(t.text)
+        .arg(t.rect.x())
+        .arg(t.rect.y())
+        .arg(t.rect.width())
+        .arg(t.rect.height());
+}
+
+QStringList words(const QString& text) {
+    QStringList w = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    w.removeAll(QStringLiteral("·"));
+    return w;
 }
 
 struct Picture {
@@ -66,7 +108,8 @@ Picture draw(const Inputs& in, QSize size = {900, 0}) {
     Picture p;
     p.chart = tepidex::signs::signs_chart(in, tepidex::compound::combine(in), QStringLiteral(","));
     const QFont font = test_font();
-    if (size.height() == 0) size.setHeight(int(std::ceil(tepidex::signs::chart_height(p.chart, font))));
+    if (size.height() == 0)
+        size.setHeight(int(std::ceil(tepidex::signs::chart_height(p.chart, font))));
     p.image = QImage(size, QImage::Format_RGB32);
     p.image.fill(Qt::black);  // the chart paints its own white
     const QRectF area(QPointF(0, 0), QSizeF(size));
@@ -157,15 +200,16 @@ private slots:
             if (h == -1) return std::nullopt;
             return midnight + std::chrono::hours(h);
         };
-        const ChartAxis a = tepidex::signs::chart_axis(moment(firstHour), moment(lastHour),
-                                                       maxTicks, at(13, 6));
+        const ChartAxis a =
+            tepidex::signs::chart_axis(moment(firstHour), moment(lastHour), maxTicks, at(13, 6));
         QCOMPARE(a.step, tepidex::compound::Minutes(stepHours * 60));
         QCOMPARE(a.from, midnight + std::chrono::hours(fromHour));
         QCOMPARE(a.to, midnight + std::chrono::hours(toHour));
         QVERIFY(int(a.ticks.size()) <= maxTicks);
         QCOMPARE(a.ticks.front(), a.from);
         QCOMPARE(a.ticks.back(), a.to);
-        for (std::size_t i = 1; i < a.ticks.size(); ++i) QCOMPARE(a.ticks[i] - a.ticks[i - 1], a.step);
+        for (std::size_t i = 1; i < a.ticks.size(); ++i)
+            QCOMPARE(a.ticks[i] - a.ticks[i - 1], a.step);
     }
 
     // Each bar is drawn where its bounds put it, read back from the picture along its row:
@@ -204,8 +248,8 @@ private slots:
             for (std::size_t k = 0; k < found.size(); ++k) {
                 const Period& piece = bar.pieces[k];
                 const auto [left, right] = found[k];
-                const QString where = QStringLiteral("row %1 piece %2: %3..%4").arg(i).arg(k)
-                                          .arg(left).arg(right);
+                const QString where =
+                    QStringLiteral("row %1 piece %2: %3..%4").arg(i).arg(k).arg(left).arg(right);
                 if (piece.earliest) {
                     QVERIFY2(near(left, f.x_of(*piece.earliest)), qPrintable(where));
                 } else {
@@ -303,9 +347,9 @@ private slots:
             kinds << int(b.kind);
             if (b.kind == BarKind::Finding) findings << int(b.finding);
         }
-        QCOMPARE(kinds, (QList<int>{int(BarKind::Nomogram), int(BarKind::FoundDead),
-                                    int(BarKind::Finding), int(BarKind::Finding),
-                                    int(BarKind::Finding)}));
+        QCOMPARE(kinds,
+                 (QList<int>{int(BarKind::Nomogram), int(BarKind::FoundDead), int(BarKind::Finding),
+                             int(BarKind::Finding), int(BarKind::Finding)}));
         QCOMPARE(findings, (QList<int>{0, 1, 4}));
     }
 
@@ -329,8 +373,10 @@ private slots:
     void summaryReadsEachBar_data() {
         QTest::addColumn<QString>("separator");
         QTest::addColumn<QString>("eyebrow");
-        QTest::newRow("comma") << "," << "de 3,5 a 13 h antes do exame";
-        QTest::newRow("point") << "." << "de 3.5 a 13 h antes do exame";
+        QTest::newRow("comma") << ","
+                               << "de 3,5 a 13 h antes do exame";
+        QTest::newRow("point") << "."
+                               << "de 3.5 a 13 h antes do exame";
     }
     void summaryReadsEachBar() {
         QFETCH(QString, separator);
@@ -360,6 +406,106 @@ private slots:
                  qPrintable(lines[4]));
     }
 
+    // Every text the chart writes, as painted at the window's widths, a narrow one and the
+    // report's, at a pixel ratio of 1 and 2, the chart as tall as it asks for that width: no
+    // two boxes meet, none leaves the picture, each holds its text as the device measures it,
+    // a label stays in its row of the label column, and no label is cut: its words are all
+    // there and the examination's moment is whole on one line.
+    void textsNeitherMeetNorAreCut_data() {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("pixels");
+        QTest::addColumn<qreal>("ratio");
+        const struct {
+            const char* name;
+            int width, pixels;
+        } sizes[] = {{"window", 640, 13},
+                     {"wide window", 1000, 13},
+                     {"narrow", 360, 13},
+                     {"report page", 960, 18}};
+        for (int which : {0, 1}) {
+            for (const auto& s : sizes) {
+                for (qreal ratio : {1.0, 2.0}) {
+                    QTest::addRow("%s, %s, %g×", which == 0 ? "scene" : "long labels", s.name,
+                                  ratio)
+                        << which << s.width << s.pixels << ratio;
+                }
+            }
+        }
+    }
+    void textsNeitherMeetNorAreCut() {
+        QFETCH(int, which);
+        QFETCH(int, width);
+        QFETCH(int, pixels);
+        QFETCH(qreal, ratio);
+        const Inputs in = which == 0 ? scene_case() : long_labels_case();
+        const SignsChart chart =
+            tepidex::signs::signs_chart(in, tepidex::compound::combine(in), QStringLiteral(","));
+        QCOMPARE(chart.bars.size(), which == 0 ? std::size_t(6) : std::size_t(5));
+        const QFont font = test_font(pixels);
+        const QSizeF size(width, std::ceil(tepidex::signs::chart_height(chart, font, width)));
+        const QRectF area(QPointF(0, 0), size);
+        QImage image((size * ratio).toSize(), QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
+        QPainter painter(&image);
+        tepidex::signs::paint_signs_chart(painter, area, chart, font);
+        painter.end();
+        image.save(QCoreApplication::applicationDirPath() +
+                   QStringLiteral("/signs-texts-%1-%2-%3x.png").arg(which).arg(width).arg(ratio));
+
+        const ChartFrame f = tepidex::signs::chart_frame(chart, area, font);
+        QFont bold = font;
+        bold.setBold(true);
+        const QFontMetricsF metrics(font, &image), bold_metrics(bold, &image);
+        for (std::size_t i = 0; i < f.texts.size(); ++i) {
+            const ChartText& t = f.texts[i];
+            QVERIFY2(area.contains(t.rect), qPrintable(where(t)));
+            qreal needed = 0;
+            for (const QString& line : t.text.split(QLatin1Char('\n'))) {
+                needed =
+                    std::max(needed, (t.bold ? bold_metrics : metrics).horizontalAdvance(line));
+            }
+            QVERIFY2(needed <= t.rect.width() + 0.5,
+                     qPrintable(where(t) + QStringLiteral(" needs %1").arg(needed)));
+            for (std::size_t k = i + 1; k < f.texts.size(); ++k) {
+                QVERIFY2(!t.rect.intersects(f.texts[k].rect),
+                         qPrintable(where(t) + QStringLiteral(" meets ") + where(f.texts[k])));
+            }
+            if (t.role == ChartText::Role::Name || t.role == ChartText::Role::Detail) {
+                QVERIFY2(
+                    t.rect.right() <= f.labels.right() + 0.5 && f.rows.at(t.bar).contains(t.rect),
+                    qPrintable(where(t)));
+            }
+        }
+        for (std::size_t b = 0; b < chart.bars.size(); ++b) {
+            QStringList name, detail;
+            for (const ChartText& t : f.texts) {
+                if (t.bar != b) continue;
+                if (t.role == ChartText::Role::Name) name << t.text;
+                if (t.role == ChartText::Role::Detail) detail << t.text;
+            }
+            const ChartBar& bar = chart.bars[b];
+            QCOMPARE(words(name.join(u' ')), words(bar.label));
+            QCOMPARE(words(detail.join(u' ')), words(bar.detail));
+            const QString moment = bar.detail.section(QStringLiteral(" · "), -1);
+            QVERIFY2(std::any_of(detail.begin(), detail.end(),
+                                 [&](const QString& l) { return l.endsWith(moment); }),
+                     qPrintable(detail.join(u'|')));
+        }
+    }
+
+    // The widget asks for the height its width needs: a narrower chart wraps its labels onto
+    // more lines.
+    void narrowerChartAsksForMoreHeight() {
+        const Inputs in = long_labels_case();
+        tepidex::signs::SignsChartView view;
+        view.show_chart(
+            tepidex::signs::signs_chart(in, tepidex::compound::combine(in), QStringLiteral(",")));
+        QVERIFY(view.hasHeightForWidth());
+        QVERIFY(view.heightForWidth(360) > view.heightForWidth(1000));
+        QCOMPARE(view.minimumSizeHint().height(), view.heightForWidth(360));
+    }
+
     // Pictures to look at, kept in the build folder; every label's text stays inside the
     // label column, whatever the width.
     void picturesForALook_data() {
@@ -377,7 +523,7 @@ private slots:
         tepidex::signs::SignsChartView view;
         view.show_chart(
             tepidex::signs::signs_chart(in, tepidex::compound::combine(in), QStringLiteral(",")));
-        view.resize(width, view.sizeHint().height());
+        view.resize(width, view.heightForWidth(width));
         const QImage image = view.grab().toImage();
         // Beside the test program, for a look: wherever the test is started from.
         QVERIFY(image.save(QCoreApplication::applicationDirPath() +
@@ -388,7 +534,8 @@ private slots:
             for (int x = int(f.labels.right()) + 2; x < int(f.data.left()) - 1; ++x) {
                 for (int y = int(row.top()); y < int(row.bottom()); ++y) {
                     const QColor c(image.pixel(x, y));
-                    QVERIFY2(c.lightness() > 235, qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+                    QVERIFY2(c.lightness() > 235,
+                             qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
                 }
             }
         }

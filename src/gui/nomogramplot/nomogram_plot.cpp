@@ -9,9 +9,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "tepidex/paint_colour.h"
+#include "tepidex/paint_measure.h"
 
 namespace tepidex::nomogram {
 namespace {
@@ -36,40 +38,37 @@ double minutes_of(Moment m) {
     return static_cast<double>(m.time_since_epoch().count());
 }
 
-// Lengths follow the face: a twelfth of its pixel size is the unit of lines and markers.
-struct Measure {
-    QFontMetricsF metrics;
-    qreal em, unit, line, pad;
-    explicit Measure(const QFont& font)
-        : metrics(font),
-          em(font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize()),
-          unit(em / 12.0),
-          line(metrics.height()),
-          pad(em * 0.5) {}
-};
+using Measure = PaintMeasure;
 
-enum class Kind { Shade, ShadeBoth, Concluded, Model, Extremes, Newton, Ambient, Readings };
+enum class Kind { Shade, ShadeBoth, Concluded, Model, Extremes, Newton, Ambient, Readings, Mark };
 const QColor kConcluded(40, 40, 40);
 const QColor kMark(60, 60, 60);
 struct Entry {
     QString name;
     Kind kind;
-    int index = 0;  // which reading, from 0
+    int index = 0;  // which reading, from 0; for a mark, which of Plot::marks
 };
+
+// "14/03 07:00": the axis has the year's days, the legend only needs to say which line.
+QString short_moment(Moment m) {
+    const QString t = QString::fromStdString(moment_text(m));
+    return t.left(5) + QLatin1Char(' ') + t.mid(11);
+}
 
 int reading_index(const Plot::Curve& c) {
     return std::clamp(c.reading - 1, 0, int(std::size(kModel)) - 1);
 }
 
-std::vector<Entry> entries_of(const Plot& plot) {
+// `in_legend`: the marks named in the legend, their labels having found no room on the plot.
+std::vector<Entry> entries_of(const Plot& plot, const std::vector<bool>& in_legend = {}) {
     std::vector<Entry> e;
     // One entry for each reading's interval, however many pieces it is drawn in.
     const bool second = !plot.shaded[1].empty();
     for (int i = 0; i < 2; ++i) {
         if (plot.shaded[i].empty()) continue;
-        e.push_back({second ? QStringLiteral("Morte 95 % (%1ª)").arg(i + 1)
-                            : QStringLiteral("Morte 95 %"),
-                     Kind::Shade, i});
+        e.push_back(
+            {second ? QStringLiteral("Morte 95 % (%1ª)").arg(i + 1) : QStringLiteral("Morte 95 %"),
+             Kind::Shade, i});
     }
     const auto overlap = [&] {
         for (const DeathSpan& a : plot.shaded[0]) {
@@ -89,6 +88,12 @@ std::vector<Entry> entries_of(const Plot& plot) {
     if (!plot.newton_curve.empty()) e.push_back({QStringLiteral("Newton"), Kind::Newton});
     e.push_back({QStringLiteral("Ambiente"), Kind::Ambient});
     if (!plot.readings.empty()) e.push_back({QStringLiteral("Leituras"), Kind::Readings});
+    for (std::size_t i = 0; i < in_legend.size() && i < plot.marks.size(); ++i) {
+        if (!in_legend[i]) continue;
+        const Plot::Mark& mark = plot.marks[i];
+        e.push_back({QString::fromStdString(mark.label) + QLatin1Char(' ') + short_moment(mark.at),
+                     Kind::Mark, int(i)});
+    }
     return e;
 }
 
@@ -102,6 +107,8 @@ QPen pen_of(Kind kind, int index, qreal unit) {
             return QPen(kNewton, 1.5 * unit, Qt::DashLine);
         case Kind::Ambient:
             return QPen(kAmbient, 1.5 * unit, Qt::DotLine);
+        case Kind::Mark:
+            return QPen(kMark, unit, Qt::DashDotLine);
         default:
             return QPen(kShadeEdge[index], unit);
     }
@@ -165,14 +172,26 @@ QStringList legend_of(const Plot& plot) {
 
 namespace {
 
-// Everything placed before drawing: the frame, and the legend's entries in their rows.
+// Everything placed before drawing: the frame, the legend's entries in their rows and every
+// text with its box.
 struct Layout {
     PlotFrame frame;
     std::vector<Entry> entries;
     LegendRows rows;
+    std::vector<PlotLabel> labels;
 };
 
-Layout layout_of(const Plot& plot, const QRectF& area, const Measure& m) {
+// Between a text and its neighbour or the edge of the axes.
+qreal inset(const Measure& m) {
+    return 0.25 * m.em;
+}
+// The tick labels' top, below the axes.
+qreal tick_gap(const Measure& m) {
+    return 0.3 * m.em;
+}
+
+Layout frame_layout(const Plot& plot, const QRectF& area, const Measure& m,
+                    const std::vector<bool>& in_legend) {
     Layout layout;
     PlotFrame& f = layout.frame;
     f.from = minutes_of(plot.from);
@@ -204,7 +223,7 @@ Layout layout_of(const Plot& plot, const QRectF& area, const Measure& m) {
     f.low = std::floor(low / f.step) * f.step;
     f.high = std::ceil(high / f.step) * f.step;
 
-    layout.entries = entries_of(plot);
+    layout.entries = entries_of(plot, in_legend);
     layout.rows = legend_rows(layout.entries, m, area.left() + m.pad, area.width() - 2 * m.pad);
     f.legend_bottom = area.top() + m.pad + qreal(layout.rows.size()) * m.line;
 
@@ -216,13 +235,146 @@ Layout layout_of(const Plot& plot, const QRectF& area, const Measure& m) {
     const qreal left = area.left() + m.pad + m.line + 0.4 * m.em + label_width + 0.4 * m.em;
     const qreal right = area.right() - m.pad - half_clock;
     const qreal top = f.legend_bottom + 0.4 * m.em + m.line / 2;
-    const qreal bottom = area.bottom() - m.pad - m.line - 0.3 * m.em - 2 * m.line - 0.3 * m.em;
+    const qreal bottom = area.bottom() - m.pad - m.line - 0.3 * m.em - 2 * m.line - tick_gap(m);
     f.data =
         QRectF(QPointF(left, top), QPointF(std::max(right, left + 1), std::max(bottom, top + 1)));
     return layout;
 }
 
+// The marks' labels along the top of the axes, each beside its line: to the right of it, or
+// to its left where the right has no room (near the plot's right edge), or moved inward at an
+// edge; a label that would meet another, or be crossed by another mark's line, goes a row
+// down. Rows go no lower than the middle of
+// the axes, where the curves and readings are; a label with no room left goes to the legend,
+// and so do the marks of `in_legend`. Returns the marks that found no room.
+std::vector<std::size_t> place_marks(const Plot& plot, const PlotFrame& f, const Measure& m,
+                                     const std::vector<bool>& in_legend,
+                                     std::vector<PlotLabel>& labels) {
+    const QRectF& d = f.data;
+    const qreal gap = inset(m), apart = 0.5 * m.em;
+    const int rows = std::max(0, int((d.height() / 2 - gap) / m.line));
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < plot.marks.size(); ++i) {
+        if (i >= in_legend.size() || !in_legend[i]) order.push_back(i);
+    }
+    const auto x_of = [&](std::size_t i) { return f.at(minutes_of(plot.marks[i].at), f.low).x(); };
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return x_of(a) < x_of(b); });
+    std::vector<std::vector<QRectF>> taken(static_cast<std::size_t>(rows));
+    std::vector<std::size_t> unplaced;
+    for (std::size_t i : order) {
+        const QString text = QString::fromStdString(plot.marks[i].label);
+        const qreal x = x_of(i), w = m.metrics.horizontalAdvance(text);
+        const qreal lo = d.left() + gap, hi = d.right() - gap - w;
+        const qreal candidates[] = {x + gap, x - gap - w,
+                                    std::clamp(x + gap, lo, std::max(lo, hi))};
+        // Another mark's line through a label reads as striking it out: first look for a
+        // place clear of the other lines, in every row, and only then for any place.
+        const auto crosses_a_line = [&](qreal c) {
+            for (std::size_t k = 0; k < plot.marks.size(); ++k) {
+                const qreal other = x_of(k);
+                if (k != i && other > c - gap / 2 && other < c + w + gap / 2) return true;
+            }
+            return false;
+        };
+        std::optional<QRectF> spot;
+        for (bool clear_of_lines : {true, false}) {
+            for (int r = 0; r < rows && !spot; ++r) {
+                for (qreal c : candidates) {
+                    if (c < lo - 0.01 || c > hi + 0.01) continue;
+                    if (clear_of_lines && crosses_a_line(c)) continue;
+                    const QRectF rect(c, d.top() + gap + r * m.line, w, m.line);
+                    const QRectF wide = rect.adjusted(-apart, 0, apart, 0);
+                    auto& row = taken[static_cast<std::size_t>(r)];
+                    if (std::none_of(row.begin(), row.end(),
+                                     [&](const QRectF& t) { return t.intersects(wide); })) {
+                        spot = rect;
+                        row.push_back(rect);
+                        break;
+                    }
+                }
+            }
+        }
+        if (spot) {
+            labels.push_back({PlotLabel::Role::Mark, text, *spot});
+        } else {
+            unplaced.push_back(i);
+        }
+    }
+    return unplaced;
+}
+
+// The texts outside the axes: the legend's names, the degrees, the clock ticks, the titles.
+void place_texts(const Plot& plot, const QRectF& area, const Measure& m, Layout& layout) {
+    const PlotFrame& f = layout.frame;
+    const QRectF& d = f.data;
+    auto& labels = layout.labels;
+    qreal y = area.top() + m.pad;
+    for (const auto& row : layout.rows) {
+        for (const auto& [x, index] : row) {
+            const Entry& e = layout.entries[index];
+            labels.push_back({PlotLabel::Role::Legend, e.name,
+                              QRectF(x + swatch_width(m) + 0.4 * m.em, y,
+                                     m.metrics.horizontalAdvance(e.name), m.line)});
+        }
+        y += m.line;
+    }
+    const qreal gap = 0.4 * m.em;
+    for (double t = f.low; t <= f.high + f.step / 2; t += f.step) {
+        const QString text = degrees(t);
+        const qreal w = m.metrics.horizontalAdvance(text);
+        labels.push_back({PlotLabel::Role::Degree, text,
+                          QRectF(d.left() - gap - w, f.at(f.from, t).y() - m.line / 2, w, m.line)});
+    }
+    // Centred under its tick, kept inside the picture and clear of the lowest degree, which
+    // reaches below the axes.
+    const qreal lowest_degree_right = d.left() - gap + 0.2 * m.em;
+    for (const Plot::Tick& tick : plot.ticks) {
+        const QString text = tick_text(tick.label);
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        qreal w = 0;
+        for (const QString& l : lines) w = std::max(w, m.metrics.horizontalAdvance(l));
+        const qreal x = f.at(minutes_of(tick.at), f.low).x();
+        const qreal left =
+            std::clamp(x - w / 2, std::max(area.left(), lowest_degree_right), area.right() - w);
+        labels.push_back({PlotLabel::Role::Tick, text,
+                          QRectF(left, d.bottom() + tick_gap(m), w, qreal(lines.size()) * m.line)});
+    }
+    const QString time = QStringLiteral("Horário");
+    const qreal time_width = m.bold_metrics.horizontalAdvance(time);
+    labels.push_back({PlotLabel::Role::Title, time,
+                      QRectF(d.center().x() - time_width / 2, area.bottom() - m.pad - m.line,
+                             time_width, m.line),
+                      true});
+    const QString temperature = QStringLiteral("Temperatura (°C)");
+    const qreal temperature_width = m.bold_metrics.horizontalAdvance(temperature);
+    labels.push_back({PlotLabel::Role::Title, temperature,
+                      QRectF(area.left() + m.pad, d.center().y() - temperature_width / 2, m.line,
+                             temperature_width),
+                      true, true});
+}
+
+Layout layout_of(const Plot& plot, const QRectF& area, const Measure& m) {
+    // A mark sent to the legend adds to it and so lowers the axes: place again until every
+    // mark left on the plot has its room (at most once per mark).
+    std::vector<bool> in_legend(plot.marks.size(), false);
+    for (;;) {
+        Layout layout = frame_layout(plot, area, m, in_legend);
+        const std::vector<std::size_t> unplaced =
+            place_marks(plot, layout.frame, m, in_legend, layout.labels);
+        if (unplaced.empty()) {
+            place_texts(plot, area, m, layout);
+            return layout;
+        }
+        for (std::size_t i : unplaced) in_legend[i] = true;
+    }
+}
+
 }  // namespace
+
+std::vector<PlotLabel> plot_labels(const Plot& plot, const QRectF& area, const QFont& font) {
+    return layout_of(plot, area, Measure(font)).labels;
+}
 
 PlotFrame plot_frame(const Plot& plot, const QRectF& area, const QFont& font) {
     return layout_of(plot, area, Measure(font)).frame;
@@ -263,7 +415,8 @@ void paint_plot(QPainter& painter, const QRectF& area, const Plot& plot, const Q
     painter.setBrush(kShadeBoth);
     for (const DeathSpan& a : plot.shaded[0]) {
         for (const DeathSpan& b : plot.shaded[1]) {
-            const QRectF r = span_rect(std::max(a.earliest, b.earliest), std::min(a.latest, b.latest));
+            const QRectF r =
+                span_rect(std::max(a.earliest, b.earliest), std::min(a.latest, b.latest));
             if (r.width() >= 0) painter.drawRect(r);
         }
     }
@@ -299,14 +452,11 @@ void paint_plot(QPainter& painter, const QRectF& area, const Plot& plot, const Q
         }
     }
     painter.setBrush(Qt::NoBrush);
-    // The moments given and the point estimate, each a labelled vertical line.
+    // The moments given and the point estimate, each a vertical line (labelled below).
+    painter.setPen(pen_of(Kind::Mark, 0, m.unit));
     for (const Plot::Mark& mark : plot.marks) {
         const qreal x = f.at(minutes_of(mark.at), f.low).x();
-        painter.setPen(QPen(kMark, m.unit, Qt::DashDotLine));
         painter.drawLine(QPointF(x, d.top()), QPointF(x, d.bottom()));
-        painter.setPen(kMark);
-        painter.drawText(QPointF(x + 0.2 * m.em, d.top() + m.line),
-                         QString::fromStdString(mark.label));
     }
     painter.setPen(pen_of(Kind::Ambient, 0, m.unit));
     if (std::isfinite(plot.ambient_low)) {
@@ -334,35 +484,28 @@ void paint_plot(QPainter& painter, const QRectF& area, const Plot& plot, const Q
         painter.drawEllipse(f.at(p.minutes, p.temperature), r, r);
     painter.setBrush(Qt::NoBrush);
 
-    // Axes, their ticks' labels and titles.
+    // Axes, and every text where the layout put it.
     painter.setPen(QPen(kAxis, m.unit));
     painter.drawRect(d);
-    painter.setPen(kText);
-    const qreal gap = 0.4 * m.em;
-    for (double t = f.low; t <= f.high + f.step / 2; t += f.step) {
-        const qreal y = f.at(f.from, t).y();
-        painter.drawText(QRectF(area.left(), y - m.line / 2, d.left() - gap - area.left(), m.line),
-                         Qt::AlignRight | Qt::AlignVCenter, degrees(t));
+    for (const PlotLabel& label : layout.labels) {
+        painter.setFont(label.bold ? m.bold : m.font);
+        painter.setPen(label.role == PlotLabel::Role::Mark ? kMark : kText);
+        if (label.vertical) {
+            painter.save();
+            painter.translate(label.rect.center());
+            painter.rotate(-90);
+            painter.drawText(QRectF(-label.rect.height() / 2, -label.rect.width() / 2,
+                                    label.rect.height(), label.rect.width()),
+                             Qt::AlignCenter, label.text);
+            painter.restore();
+            continue;
+        }
+        int align = Qt::AlignLeft | Qt::AlignVCenter;
+        if (label.role == PlotLabel::Role::Degree) align = Qt::AlignRight | Qt::AlignVCenter;
+        if (label.role == PlotLabel::Role::Tick) align = Qt::AlignHCenter | Qt::AlignTop;
+        if (label.role == PlotLabel::Role::Title) align = Qt::AlignCenter;
+        painter.drawText(label.rect, align, label.text);
     }
-    const qreal clock_width = m.metrics.horizontalAdvance(QStringLiteral("00/00")) + m.em;
-    for (const Plot::Tick& tick : plot.ticks) {
-        const qreal x = std::clamp(f.at(minutes_of(tick.at), f.low).x(),
-                                   area.left() + clock_width / 2, area.right() - clock_width / 2);
-        painter.drawText(
-            QRectF(x - clock_width / 2, d.bottom() + 0.3 * m.em, clock_width, 2 * m.line),
-            Qt::AlignHCenter | Qt::AlignTop, tick_text(tick.label));
-    }
-    QFont bold = font;
-    bold.setBold(true);
-    painter.setFont(bold);
-    painter.drawText(QRectF(d.left(), area.bottom() - m.pad - m.line, d.width(), m.line),
-                     Qt::AlignCenter, QStringLiteral("Horário"));
-    painter.save();
-    painter.translate(area.left() + m.pad + m.line / 2, d.center().y());
-    painter.rotate(-90);
-    painter.drawText(QRectF(-d.height() / 2, -m.line / 2, d.height(), m.line), Qt::AlignCenter,
-                     QStringLiteral("Temperatura (°C)"));
-    painter.restore();
     painter.setFont(font);
 
     // The legend, above the plot.
@@ -388,6 +531,11 @@ void paint_plot(QPainter& painter, const QRectF& area, const Plot& plot, const Q
                 case Kind::Concluded:
                     swatch(Qt::NoPen, kConcluded, 0.6);
                     break;
+                case Kind::Mark:
+                    painter.setPen(pen_of(e->kind, 0, m.unit));
+                    painter.drawLine(QPointF(x + w / 2, mid - 0.5 * m.em),
+                                     QPointF(x + w / 2, mid + 0.5 * m.em));
+                    break;
                 case Kind::Readings:
                     painter.setPen(QPen(Qt::white, m.unit));
                     painter.setBrush(kReading);
@@ -398,9 +546,6 @@ void paint_plot(QPainter& painter, const QRectF& area, const Plot& plot, const Q
                     painter.setPen(pen_of(e->kind, e->index, m.unit));
                     painter.drawLine(QPointF(x, mid), QPointF(x + w, mid));
             }
-            painter.setPen(kText);
-            painter.drawText(QRectF(x + w + gap, y, entry_width(m, *e) - w - gap, m.line),
-                             Qt::AlignLeft | Qt::AlignVCenter, e->name);
         }
         y += m.line;
     }
@@ -418,6 +563,14 @@ void NomogramPlot::show_plot(const Plot& plot, const QString& summary) {
     setAccessibleDescription(summary);
     setToolTip(summary);
     update();
+}
+
+QStringList NomogramPlot::legend() const {
+    QStringList names;
+    for (const PlotLabel& l : plot_labels(plot_, QRectF(rect()), pixel_font())) {
+        if (l.role == PlotLabel::Role::Legend) names << l.text;
+    }
+    return names;
 }
 
 QFont NomogramPlot::pixel_font() const {

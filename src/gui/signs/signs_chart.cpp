@@ -9,8 +9,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "tepidex/paint_colour.h"
+#include "tepidex/paint_measure.h"
 
 namespace tepidex::signs {
 namespace {
@@ -55,8 +57,8 @@ QString short_moment(Moment m) {
 
 QString period_text(const Period& p) {
     if (p.earliest && p.latest) {
-        return QStringLiteral("morte entre %1 e %2").arg(full_moment(*p.earliest),
-                                                         full_moment(*p.latest));
+        return QStringLiteral("morte entre %1 e %2")
+            .arg(full_moment(*p.earliest), full_moment(*p.latest));
     }
     if (p.earliest) return QStringLiteral("morte a partir de ") + full_moment(*p.earliest);
     if (p.latest) return QStringLiteral("morte até ") + full_moment(*p.latest);
@@ -136,8 +138,8 @@ SignsChart signs_chart(const compound::Inputs& in, const compound::Result& r,
                        part_text(c.bars.back());
     }
     if (in.found_dead) {
-        add(BarKind::FoundDead, 0, QStringLiteral("Encontrado morto"),
-            short_moment(*in.found_dead), {Period{std::nullopt, in.found_dead}});
+        add(BarKind::FoundDead, 0, QStringLiteral("Encontrado morto"), short_moment(*in.found_dead),
+            {Period{std::nullopt, in.found_dead}});
         summary << QStringLiteral("Encontrado morto em %1: morte até aí.")
                            .arg(full_moment(*in.found_dead)) +
                        part_text(c.bars.back());
@@ -154,8 +156,8 @@ SignsChart signs_chart(const compound::Inputs& in, const compound::Result& r,
             qs(outcome->label) + QStringLiteral(" · exame ") + short_moment(f.examined),
             {Period{b.earliest, b.latest}});
         summary << QStringLiteral("%1, %2, exame em %3: %4.")
-                           .arg(qs(criterion->label), qs(outcome->label),
-                                full_moment(f.examined), qs(compound::bound_text(b, sep))) +
+                           .arg(qs(criterion->label), qs(outcome->label), full_moment(f.examined),
+                                qs(compound::bound_text(b, sep))) +
                        part_text(c.bars.back());
     }
 
@@ -216,53 +218,120 @@ ChartAxis chart_axis(std::optional<Moment> first, std::optional<Moment> last, in
 
 namespace {
 
-// Lengths follow the face: a twelfth of its pixel size is the unit of lines.
-struct Measure {
-    QFont font, bold;
-    QFontMetricsF metrics, bold_metrics;
-    qreal em, unit, line, pad;
-    explicit Measure(const QFont& f)
-        : font(f),
-          bold([&] {
-              QFont b = f;
-              b.setBold(true);
-              return b;
-          }()),
-          metrics(font),
-          bold_metrics(bold),
-          em(f.pixelSize() > 0 ? f.pixelSize() : QFontInfo(f).pixelSize()),
-          unit(em / 12.0),
-          line(metrics.height()),
-          pad(em * 0.5) {}
-};
+using Measure = PaintMeasure;
 
-// The label column: as wide as the widest label, but never more than two fifths of the
-// chart; a label that does not fit then takes two lines.
+// The words of a text as it may be broken: a unit ("%", "°C") stays with its number.
+QStringList words_of(const QString& text) {
+    QStringList words;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (!words.isEmpty() && (word.startsWith(u'%') || word.startsWith(u'°'))) {
+            words.back() += QLatin1Char(' ') + word;
+        } else {
+            words << word;
+        }
+    }
+    return words;
+}
+
+// `text` in lines of at most `width`, broken between words; a word wider than that keeps a
+// line of its own (the label column is made as wide as the widest word).
+QStringList wrapped(const QString& text, const QFontMetricsF& fm, qreal width) {
+    QStringList lines;
+    for (const QString& word : words_of(text)) {
+        if (!lines.isEmpty() &&
+            fm.horizontalAdvance(lines.back() + QLatin1Char(' ') + word) <= width) {
+            lines.back() += QLatin1Char(' ') + word;
+        } else {
+            lines << word;
+        }
+    }
+    return lines;
+}
+
+// A detail's result and its moment: "presente · exame 14/03 10:00". The moment is what the
+// reader needs whole; it is never broken nor cut, and is alone on its line when the two do
+// not fit together. A detail without a result (a moment, "temperatura retal") is one piece.
+const QString kDetailJoin = QStringLiteral(" · ");
+QStringList detail_pieces(const QString& detail) {
+    const qsizetype at = detail.lastIndexOf(kDetailJoin);
+    if (at < 0) return {detail};
+    return {detail.left(at), detail.mid(at + kDetailJoin.size())};
+}
+
+bool is_strong(const ChartBar& b) {
+    return b.sets_earliest || b.sets_latest || b.contradicts;
+}
+
+struct BarLines {
+    QStringList name, detail;
+};
+BarLines bar_lines(const ChartBar& b, const Measure& m, qreal width) {
+    BarLines lines;
+    lines.name = wrapped(b.label, is_strong(b) ? m.bold_metrics : m.metrics, width);
+    const QStringList pieces = detail_pieces(b.detail);
+    if (pieces.size() == 1 || m.metrics.horizontalAdvance(b.detail) <= width) {
+        lines.detail = {b.detail};
+    } else {
+        lines.detail = wrapped(pieces[0], m.metrics, width) << pieces[1];
+    }
+    return lines;
+}
+
+// The label column: as wide as the widest label, but not more than two fifths of the chart
+// when the labels can wrap into that; never narrower than the widest word or moment, which
+// are not broken. Each row then takes the lines its label needs.
 struct LabelColumn {
     qreal width = 0;
-    int label_lines = 1;
+    std::vector<int> lines;  // per bar
 };
 LabelColumn label_column(const SignsChart& chart, const Measure& m, qreal area_width) {
-    qreal widest = 0, widest_label = 0;
+    qreal widest = 0, least = 0;
     for (const ChartBar& b : chart.bars) {
-        widest_label = std::max(widest_label, m.bold_metrics.horizontalAdvance(b.label));
-        widest = std::max({widest, widest_label, m.metrics.horizontalAdvance(b.detail)});
+        const QFontMetricsF& name = is_strong(b) ? m.bold_metrics : m.metrics;
+        widest = std::max(
+            {widest, name.horizontalAdvance(b.label), m.metrics.horizontalAdvance(b.detail)});
+        for (const QString& word : words_of(b.label)) {
+            least = std::max(least, name.horizontalAdvance(word));
+        }
+        const QStringList pieces = detail_pieces(b.detail);
+        for (const QString& word : words_of(pieces[0])) {
+            least =
+                std::max(least, m.metrics.horizontalAdvance(pieces.size() == 1 ? pieces[0] : word));
+        }
+        least = std::max(least, m.metrics.horizontalAdvance(pieces.back()));
     }
     LabelColumn c;
-    c.width = std::min(widest + m.unit * 2, area_width * 0.4);
-    c.label_lines = widest_label > c.width ? 2 : 1;
+    // A little room past the text: the face's measure and the device's can differ by a hair.
+    c.width = std::max(std::min(widest, area_width * 0.4), least) + m.unit * 2;
+    for (const ChartBar& b : chart.bars) {
+        const BarLines lines = bar_lines(b, m, c.width);
+        c.lines.push_back(int(lines.name.size() + lines.detail.size()));
+    }
     return c;
 }
 
-qreal legend_height(const Measure& m) {
-    return m.line + 0.4 * m.em;
+// The notice, when there is one, in as many lines as the width needs.
+QStringList notice_lines(const SignsChart& chart, const Measure& m, qreal area_width) {
+    if (chart.notice.isEmpty()) return {};
+    return wrapped(chart.notice, m.metrics, area_width - 2 * m.pad);
+}
+qreal legend_height(const SignsChart& chart, const Measure& m, qreal area_width) {
+    const qsizetype lines = std::max<qsizetype>(notice_lines(chart, m, area_width).size(), 1);
+    return qreal(lines) * m.line + 0.4 * m.em;
 }
 // Below the rows: tick labels (date over time) and the axis' title.
 qreal axis_height(const Measure& m) {
     return 0.3 * m.em + 2 * m.line + 0.2 * m.em + m.line;
 }
-qreal row_height(const Measure& m, int label_lines) {
-    return (label_lines + 1) * m.line + 0.6 * m.em;
+// Between a row's label and the next row's.
+qreal row_padding(const Measure& m) {
+    return 0.6 * m.em;
+}
+// The rows' label lines together: one row of two lines without bars, as the empty chart.
+qreal text_height(const LabelColumn& column, const Measure& m) {
+    int lines = 0;
+    for (int l : column.lines) lines += l;
+    return qreal(std::max(lines, 2)) * m.line;
 }
 QString tick_text(Moment t) {
     const QString s = full_moment(t);
@@ -270,6 +339,88 @@ QString tick_text(Moment t) {
 }
 qreal tick_width(const Measure& m) {
     return m.metrics.horizontalAdvance(QStringLiteral("00/00")) + m.em;
+}
+
+// The legend's entries: what the shades mean.
+struct LegendEntry {
+    QColor fill, line;
+    QString name;
+};
+std::vector<LegendEntry> legend_entries(const SignsChart& chart) {
+    std::vector<LegendEntry> e;
+    if (!chart.band.empty())
+        e.push_back({kBand, kBandEdge, QStringLiteral("Intervalo resultante")});
+    if (chart.conflict) {
+        e.push_back({kConflict, kContradiction, QStringLiteral("Contradição: sem intervalo")});
+    }
+    return e;
+}
+qreal swatch_width(const Measure& m) {
+    return 1.8 * m.em;
+}
+
+// Every text of the chart in its box: the labels in their rows, the legend or the notice
+// above, the ticks and the title below.
+std::vector<ChartText> chart_texts(const SignsChart& chart, const ChartFrame& f, const QRectF& area,
+                                   const Measure& m) {
+    std::vector<ChartText> texts;
+    const QRectF& d = f.data;
+    for (std::size_t i = 0; i < chart.bars.size() && i < f.rows.size(); ++i) {
+        const ChartBar& b = chart.bars[i];
+        const BarLines lines = bar_lines(b, m, f.labels.width());
+        const QRectF row = f.rows[i];
+        qreal y = row.top() +
+                  (row.height() - qreal(lines.name.size() + lines.detail.size()) * m.line) / 2;
+        const QFontMetricsF& name = is_strong(b) ? m.bold_metrics : m.metrics;
+        for (const QString& l : lines.name) {
+            texts.push_back({ChartText::Role::Name, l,
+                             QRectF(f.labels.left(), y, name.horizontalAdvance(l), m.line), i,
+                             is_strong(b)});
+            y += m.line;
+        }
+        for (const QString& l : lines.detail) {
+            texts.push_back({ChartText::Role::Detail, l,
+                             QRectF(f.labels.left(), y, m.metrics.horizontalAdvance(l), m.line),
+                             i});
+            y += m.line;
+        }
+    }
+    qreal y = area.top() + m.pad;
+    for (const QString& l : notice_lines(chart, m, area.width())) {
+        texts.push_back({ChartText::Role::Notice, l,
+                         QRectF(area.left() + m.pad, y, m.metrics.horizontalAdvance(l), m.line)});
+        y += m.line;
+    }
+    // The legend over the bars, or from the left edge where that leaves it no room.
+    const std::vector<LegendEntry> entries = legend_entries(chart);
+    qreal needed = 0;
+    for (const LegendEntry& e : entries) {
+        needed += swatch_width(m) + 0.4 * m.em + m.metrics.horizontalAdvance(e.name) + 1.2 * m.em;
+    }
+    qreal x = d.left() + needed <= area.right() - m.pad ? d.left() : area.left() + m.pad;
+    for (const LegendEntry& e : entries) {
+        const qreal w = m.metrics.horizontalAdvance(e.name);
+        x += swatch_width(m) + 0.4 * m.em;
+        texts.push_back(
+            {ChartText::Role::Legend, e.name, QRectF(x, area.top() + m.pad, w, m.line)});
+        x += w + 1.2 * m.em;
+    }
+    for (Moment t : f.axis.ticks) {
+        const QString text = tick_text(t);
+        qreal w = 0;
+        for (const QString& l : text.split(QLatin1Char('\n'))) {
+            w = std::max(w, m.metrics.horizontalAdvance(l));
+        }
+        const qreal left = std::clamp(f.x_of(t) - w / 2, area.left(), area.right() - w);
+        texts.push_back(
+            {ChartText::Role::Tick, text, QRectF(left, d.bottom() + 0.3 * m.em, w, 2 * m.line)});
+    }
+    const QString title = QStringLiteral("Momento da morte");
+    const qreal w = m.bold_metrics.horizontalAdvance(title);
+    texts.push_back(
+        {ChartText::Role::Title, title,
+         QRectF(d.center().x() - w / 2, d.bottom() + 0.5 * m.em + 2 * m.line, w, m.line), 0, true});
+    return texts;
 }
 
 }  // namespace
@@ -283,32 +434,42 @@ ChartFrame chart_frame(const SignsChart& chart, const QRectF& area, const QFont&
     const Measure m(font);
     ChartFrame f;
     const LabelColumn column = label_column(chart, m, area.width() - 2 * m.pad);
-    const qreal top = area.top() + m.pad + legend_height(m);
+    const qreal top = area.top() + m.pad + legend_height(chart, m, area.width());
     const qreal left = area.left() + m.pad;
     const qreal data_left = left + column.width + m.em;
     const qreal data_right = std::max(area.right() - m.pad - tick_width(m) / 2, data_left + 1);
     const qreal room = area.bottom() - m.pad - axis_height(m) - top;
     const std::size_t n = std::max<std::size_t>(chart.bars.size(), 1);
-    const qreal row = std::max(std::min(row_height(m, column.label_lines), room / qreal(n)), 1.0);
-    f.labels = QRectF(left, top, column.width, row * qreal(n));
-    f.data = QRectF(QPointF(data_left, top), QPointF(data_right, top + row * qreal(n)));
+    // Each row as tall as its label's lines and some padding; a shorter area takes from the
+    // padding, never from the lines: the widget asks for the height its width needs
+    // (heightForWidth), and a label is never cut.
+    const qreal padding =
+        std::clamp((room - text_height(column, m)) / qreal(n), 0.0, row_padding(m));
+    qreal y = top, thinnest = row_padding(m) + 2 * m.line;
     for (std::size_t i = 0; i < chart.bars.size(); ++i) {
-        f.rows.emplace_back(left, top + row * qreal(i), data_right - left, row);
+        const qreal h = column.lines[i] * m.line + padding;
+        f.rows.emplace_back(left, y, data_right - left, h);
+        y += h;
+        thinnest = std::min(thinnest, h);
     }
-    f.label_lines = column.label_lines;
-    f.bar_height = std::min(0.9 * m.em, row * 0.5);
+    if (chart.bars.empty()) y += 2 * m.line + padding;
+    f.labels = QRectF(left, top, column.width, y - top);
+    f.data = QRectF(QPointF(data_left, top), QPointF(data_right, y));
+    f.bar_height = std::min(0.9 * m.em, thinnest * 0.5);
     f.arrow = 0.8 * m.em;
     const int max_ticks = int(f.data.width() / tick_width(m)) + 1;
     f.axis = chart_axis(chart.first, chart.last, max_ticks);
+    f.texts = chart_texts(chart, f, area, m);
     return f;
 }
 
-qreal chart_height(const SignsChart& chart, const QFont& font) {
+qreal chart_height(const SignsChart& chart, const QFont& font, qreal width) {
     const Measure m(font);
-    // The column's lines as they will be at a chart of common width.
-    const LabelColumn column = label_column(chart, m, 40 * m.em);
+    if (width <= 0) width = 40 * m.em;
+    const LabelColumn column = label_column(chart, m, width - 2 * m.pad);
     const qreal n = qreal(std::max<std::size_t>(chart.bars.size(), 1));
-    return 2 * m.pad + legend_height(m) + n * row_height(m, column.label_lines) + axis_height(m);
+    return 2 * m.pad + legend_height(chart, m, width) + text_height(column, m) +
+           n * row_padding(m) + axis_height(m);
 }
 
 namespace {
@@ -341,12 +502,12 @@ void paint_piece(QPainter& p, const ChartFrame& f, const Period& piece, qreal mi
     }
     p.drawRect(QRectF(QPointF(x0, mid - h / 2), QPointF(x1, mid + h / 2)));
     if (!piece.earliest) {
-        p.drawPolygon(QPolygonF{QPointF(f.data.left(), mid), QPointF(x0, mid - h),
-                                QPointF(x0, mid + h)});
+        p.drawPolygon(
+            QPolygonF{QPointF(f.data.left(), mid), QPointF(x0, mid - h), QPointF(x0, mid + h)});
     }
     if (!piece.latest) {
-        p.drawPolygon(QPolygonF{QPointF(f.data.right(), mid), QPointF(x1, mid - h),
-                                QPointF(x1, mid + h)});
+        p.drawPolygon(
+            QPolygonF{QPointF(f.data.right(), mid), QPointF(x1, mid - h), QPointF(x1, mid + h)});
     }
 }
 
@@ -419,77 +580,56 @@ void paint_signs_chart(QPainter& painter, const QRectF& area, const SignsChart& 
         }
     }
 
-    // Labels: the criterion (bold where it sets an end, red where it contradicts), then its
-    // result and moment.
-    const int label_lines = f.label_lines;
-    for (std::size_t i = 0; i < chart.bars.size(); ++i) {
-        const ChartBar& b = chart.bars[i];
-        const QRectF row = f.rows[i];
-        const bool strong = b.sets_earliest || b.sets_latest || b.contradicts;
-        const QFontMetricsF& lm = strong ? m.bold_metrics : m.metrics;
-        // The name takes the lines it needs, up to the column's; what still does not fit is
-        // elided (the summary has it whole). Name and result are centred together in the row.
-        const QRectF column(f.labels.left(), 0, f.labels.width(), label_lines * m.line);
-        QString label = b.label;
-        int lines = lm.horizontalAdvance(label) > f.labels.width() ? label_lines : 1;
-        if (lines == 1 ||
-            lm.boundingRect(column, Qt::TextWordWrap, label).height() > column.height() + 0.5) {
-            label = lm.elidedText(label, Qt::ElideRight, f.labels.width());
-            lines = 1;
-        }
-        const qreal y = row.top() + (row.height() - (lines + 1) * m.line) / 2;
-        painter.setFont(strong ? m.bold : m.font);
-        painter.setPen(b.contradicts ? kContradictionText : kText);
-        painter.drawText(QRectF(f.labels.left(), y, f.labels.width(), lines * m.line),
-                         Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, label);
-        painter.setFont(m.font);
-        painter.setPen(kDetail);
-        painter.drawText(QRectF(f.labels.left(), y + lines * m.line, f.labels.width(), m.line),
-                         Qt::AlignLeft | Qt::AlignVCenter,
-                         m.metrics.elidedText(b.detail, Qt::ElideRight, f.labels.width()));
-    }
-
-    // The time axis: ticks with date over clock time, and its title.
+    // The time axis' ticks.
     painter.setPen(QPen(kAxis, m.unit));
     painter.drawRect(d);
-    painter.setPen(kText);
-    const qreal tw = tick_width(m);
     for (Moment t : f.axis.ticks) {
         const qreal x = f.x_of(t);
-        painter.setPen(QPen(kAxis, m.unit));
         painter.drawLine(QPointF(x, d.bottom()), QPointF(x, d.bottom() + 0.3 * m.em));
-        painter.setPen(kText);
-        painter.drawText(QRectF(x - tw / 2, d.bottom() + 0.3 * m.em, tw, 2 * m.line),
-                         Qt::AlignHCenter | Qt::AlignTop, tick_text(t));
     }
-    painter.setFont(m.bold);
-    painter.drawText(QRectF(d.left(), d.bottom() + 0.5 * m.em + 2 * m.line, d.width(), m.line),
-                     Qt::AlignCenter, QStringLiteral("Momento da morte"));
-    painter.setFont(m.font);
 
-    // The legend above: what the shades mean.
-    qreal x = d.left();
-    const qreal ly = area.top() + m.pad, sw = 1.8 * m.em;
-    const auto entry = [&](const QColor& fill, const QColor& line, const QString& name) {
-        const QRectF swatch(x, ly + m.line / 2 - 0.35 * m.em, sw, 0.7 * m.em);
-        painter.fillRect(swatch, Qt::white);
-        painter.fillRect(swatch, fill);
-        painter.setPen(QPen(line, 1.5 * m.unit, Qt::DashLine));
+    // The legend's swatches, each before its name.
+    const std::vector<LegendEntry> entries = legend_entries(chart);
+    std::size_t entry = 0;
+    for (const ChartText& t : f.texts) {
+        if (t.role != ChartText::Role::Legend || entry >= entries.size()) continue;
+        const LegendEntry& e = entries[entry++];
+        const qreal sw = swatch_width(m);
+        const QRectF swatch(t.rect.left() - 0.4 * m.em - sw, t.rect.center().y() - 0.35 * m.em, sw,
+                            0.7 * m.em);
+        painter.fillRect(swatch, e.fill);
+        painter.setPen(QPen(e.line, 1.5 * m.unit, Qt::DashLine));
         painter.drawLine(swatch.topLeft(), swatch.bottomLeft());
         painter.drawLine(swatch.topRight(), swatch.bottomRight());
-        painter.setPen(kText);
-        const qreal w = m.metrics.horizontalAdvance(name);
-        painter.drawText(QRectF(x + sw + 0.4 * m.em, ly, w + 1, m.line),
-                         Qt::AlignLeft | Qt::AlignVCenter, name);
-        x += sw + 0.4 * m.em + w + 1.2 * m.em;
-    };
-    if (!chart.band.empty()) entry(kBand, kBandEdge, QStringLiteral("Intervalo resultante"));
-    if (chart.conflict) entry(kConflict, kContradiction, QStringLiteral("Contradição: sem intervalo"));
-    if (!chart.notice.isEmpty()) {
-        painter.setPen(kContradictionText);
-        painter.drawText(QRectF(area.left() + m.pad, ly, area.width() - 2 * m.pad, m.line),
-                         Qt::AlignLeft | Qt::AlignVCenter,
-                         m.metrics.elidedText(chart.notice, Qt::ElideRight, area.width() - 2 * m.pad));
+    }
+
+    // Every text where the layout put it. The criterion is bold where it sets an end, red
+    // where it contradicts; its result and moment lighter below it.
+    for (const ChartText& t : f.texts) {
+        painter.setFont(t.bold ? m.bold : m.font);
+        QColor colour = kText;
+        int align = Qt::AlignLeft | Qt::AlignVCenter;
+        switch (t.role) {
+            case ChartText::Role::Name:
+                if (chart.bars[t.bar].contradicts) colour = kContradictionText;
+                break;
+            case ChartText::Role::Detail:
+                colour = kDetail;
+                break;
+            case ChartText::Role::Notice:
+                colour = kContradictionText;
+                break;
+            case ChartText::Role::Tick:
+                align = Qt::AlignHCenter | Qt::AlignTop;
+                break;
+            case ChartText::Role::Title:
+                align = Qt::AlignCenter;
+                break;
+            case ChartText::Role::Legend:
+                break;
+        }
+        painter.setPen(colour);
+        painter.drawText(t.rect, align, t.text);
     }
     painter.restore();
 }
@@ -515,11 +655,15 @@ QFont SignsChartView::pixel_font() const {
 }
 
 QSize SignsChartView::sizeHint() const {
-    return {640, int(std::ceil(chart_height(chart_, pixel_font())))};
+    return {640, heightForWidth(640)};
 }
 
 QSize SignsChartView::minimumSizeHint() const {
-    return {360, int(std::ceil(chart_height(chart_, pixel_font())))};
+    return {360, heightForWidth(360)};
+}
+
+int SignsChartView::heightForWidth(int width) const {
+    return int(std::ceil(chart_height(chart_, pixel_font(), width)));
 }
 
 void SignsChartView::paintEvent(QPaintEvent*) {

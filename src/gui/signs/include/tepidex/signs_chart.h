@@ -33,9 +33,9 @@ enum class BarKind { Nomogram, LastSeenAlive, FoundDead, Finding };
 // as an arrow to the edge of the axis.
 struct ChartBar {
     BarKind kind = BarKind::Finding;
-    std::size_t finding = 0;  // index into Inputs::findings, for BarKind::Finding
-    QString label;            // "Início dos livores", "Nomograma (95 %)"
-    QString detail;           // "presentes · exame 13/03 06:00"
+    std::size_t finding = 0;     // index into Inputs::findings, for BarKind::Finding
+    QString label;               // "Início dos livores", "Nomograma (95 %)"
+    QString detail;              // "presentes · exame 13/03 06:00"
     std::vector<Period> pieces;  // one, or the nomogram's several
     bool sets_earliest = false;  // this input sets the result's earliest moment
     bool sets_latest = false;    // ... its latest
@@ -74,16 +74,28 @@ struct ChartAxis {
 ChartAxis chart_axis(std::optional<Moment> first, std::optional<Moment> last, int max_ticks,
                      Moment fallback = {});
 
+// A text the chart writes and the box it takes, in the painter's coordinates. Every text is
+// placed before anything is drawn and painted where it was placed: so what is checked of the
+// placement (no two boxes meet, none leaves the chart, nothing is cut) is what the reader sees.
+struct ChartText {
+    enum class Role { Name, Detail, Legend, Notice, Tick, Title };
+    Role role = Role::Name;
+    QString text;  // one line; a tick's date over its time, two
+    QRectF rect;
+    std::size_t bar = 0;  // Name and Detail: whose row
+    bool bold = false;
+};
+
 // Where everything falls in a rectangle: the label column, the area of the bars inside the
-// axis and each bar's row.
+// axis, each bar's row and every text.
 struct ChartFrame {
-    QRectF labels;            // the left column with each bar's label
-    QRectF data;              // the bars, between the time axis' ends
+    QRectF labels;             // the left column with each bar's label
+    QRectF data;               // the bars, between the time axis' ends
     std::vector<QRectF> rows;  // one per bar, across labels and data
     ChartAxis axis;
-    qreal bar_height = 0;     // a bar's thickness, centred in its row
-    qreal arrow = 0;          // an open end's arrowhead length
-    int label_lines = 1;      // lines a criterion's name may take (its result takes one more)
+    qreal bar_height = 0;  // a bar's thickness, centred in its row
+    qreal arrow = 0;       // an open end's arrowhead length
+    std::vector<ChartText> texts;
 
     qreal x_of(Moment m) const;
 };
@@ -91,8 +103,9 @@ struct ChartFrame {
 // `font` is sized in pixels of the painter's coordinates: lines and spacing scale with it.
 ChartFrame chart_frame(const SignsChart& chart, const QRectF& area, const QFont& font);
 
-// The height the chart needs at `font` to show every row without crowding.
-qreal chart_height(const SignsChart& chart, const QFont& font);
+// The height the chart needs at `font` to show every row without crowding, `width` wide (at
+// zero, 40 ems: the labels then take at least the lines they take at any wider chart).
+qreal chart_height(const SignsChart& chart, const QFont& font, qreal width = 0);
 
 void paint_signs_chart(QPainter& painter, const QRectF& area, const SignsChart& chart,
                        const QFont& font);
@@ -109,6 +122,9 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    // A narrower chart wraps its labels onto more lines: its rows need more height.
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -1,0 +1,224 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+#include <QtTest>
+
+#include <chrono>
+
+#include "tepidex/nomogram_case.h"
+#include "tepidex/nomogram_plot.h"
+
+using tepidex::Moment;
+using tepidex::nomogram::Plot;
+using tepidex::nomogram::PlotLabel;
+
+namespace {
+
+Moment at(int day, int hour, int minute = 0) {
+    using namespace std::chrono;
+    return local_days{2025y / March / day} + hours(hour) + minutes(minute);
+}
+
+// Found dead an hour before the reading, near the axis' right end; last seen alive a few
+// hours after the point estimate, so that their labels meet on one line.
+tepidex::nomogram::Inputs scene_case() {
+    tepidex::nomogram::Inputs in;
+    in.first = {at(14, 8), 27.8};
+    in.ambient = {18.0, 18.0};
+    in.weight = {80.0, 80.0};
+    in.factor = {1.0, 1.0};
+    in.last_seen_alive = at(13, 17, 45);
+    in.found_dead = at(14, 7);
+    return in;
+}
+
+// Which plot: 0 the scene as entered; 1 the same with ranges and a second reading (a legend
+// of several rows) and long marks, two of them a quarter of an hour apart.
+Plot plot_of(int which) {
+    tepidex::nomogram::Inputs in = scene_case();
+    if (which == 1) {
+        in.ambient = {17.0, 19.0};
+        in.weight = {75.0, 85.0};
+        in.second = tepidex::nomogram::Reading{at(14, 10), 26.6};
+    }
+    const tepidex::nomogram::Result r = tepidex::nomogram::build_result(in, ",");
+    Plot plot = r.plot;
+    if (which == 1) {
+        plot.marks = {{at(13, 17, 45), "Visto com vida pela última vez pela vizinha"},
+                      {at(13, 18), "Estimativa pontual do nomograma"},
+                      {at(14, 7), "Encontrado morto pelo zelador do prédio"}};
+    }
+    return plot;
+}
+
+QFont font_of(int pixels) {
+    QFont f = QApplication::font();
+    f.setPixelSize(pixels);
+    return f;
+}
+
+QString where(const PlotLabel& l) {
+    return QStringLiteral("\"%1\" at %2,%3 %4×%5")
+        .arg(l.text)
+        .arg(l.rect.x())
+        .arg(l.rect.y())
+        .arg(l.rect.width())
+        .arg(l.rect.height());
+}
+
+}  // namespace
+
+class NomogramPlotTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Every text the plot writes, as painted at the window's sizes, a narrow one and the
+    // report's, at a pixel ratio of 1 and 2: no two boxes meet, none leaves the picture, a
+    // mark's label stays inside the axes (which clip what is drawn in them) and every box
+    // holds its text as the device measures it. Each mark is named once, whole: on the plot
+    // or in the legend.
+    void labelsNeitherMeetNorLeave_data() {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("pixels");
+        QTest::addColumn<qreal>("ratio");
+        const struct {
+            const char* name;
+            QSize size;
+            int pixels;
+        } sizes[] = {{"window", {760, 430}, 13},
+                     {"wide window", {1100, 600}, 13},
+                     {"narrow", {420, 300}, 13},
+                     {"report page", {960, 540}, 18}};
+        for (int which : {0, 1}) {
+            for (const auto& s : sizes) {
+                for (qreal ratio : {1.0, 2.0}) {
+                    QTest::addRow("%s, %s, %g×", which == 0 ? "scene" : "long marks", s.name, ratio)
+                        << which << s.size << s.pixels << ratio;
+                }
+            }
+        }
+    }
+    void labelsNeitherMeetNorLeave() {
+        QFETCH(int, which);
+        QFETCH(QSize, size);
+        QFETCH(int, pixels);
+        QFETCH(qreal, ratio);
+        const Plot plot = plot_of(which);
+        QCOMPARE(plot.marks.size(), std::size_t(3));
+        const QFont font = font_of(pixels);
+        const QRectF area(QPointF(0, 0), QSizeF(size));
+        QImage image(size * ratio, QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
+        QPainter painter(&image);
+        tepidex::nomogram::paint_plot(painter, area, plot, font);
+        painter.end();
+
+        const std::vector<PlotLabel> labels = tepidex::nomogram::plot_labels(plot, area, font);
+        const QRectF data = tepidex::nomogram::plot_frame(plot, area, font).data;
+        QFont bold = font;
+        bold.setBold(true);
+        const QFontMetricsF metrics(font, &image), bold_metrics(bold, &image);
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            const PlotLabel& l = labels[i];
+            QVERIFY2(area.contains(l.rect), qPrintable(where(l)));
+            if (l.role == PlotLabel::Role::Mark)
+                QVERIFY2(data.contains(l.rect), qPrintable(where(l)));
+            qreal width = 0;
+            const QStringList lines = l.text.split(QLatin1Char('\n'));
+            for (const QString& line : lines) {
+                width = std::max(width, (l.bold ? bold_metrics : metrics).horizontalAdvance(line));
+            }
+            const QSizeF box = l.vertical ? l.rect.size().transposed() : l.rect.size();
+            QVERIFY2(width <= box.width() + 0.5 &&
+                         qreal(lines.size()) * metrics.height() <= box.height() + 0.5,
+                     qPrintable(where(l) + QStringLiteral(" needs %1").arg(width)));
+            for (std::size_t k = i + 1; k < labels.size(); ++k) {
+                QVERIFY2(!l.rect.intersects(labels[k].rect),
+                         qPrintable(where(l) + QStringLiteral(" meets ") + where(labels[k])));
+            }
+        }
+        for (const Plot::Mark& mark : plot.marks) {
+            const QString name = QString::fromStdString(mark.label);
+            const auto named = std::count_if(labels.begin(), labels.end(), [&](const PlotLabel& l) {
+                return (l.role == PlotLabel::Role::Mark && l.text == name) ||
+                       (l.role == PlotLabel::Role::Legend && l.text.startsWith(name + u' '));
+            });
+            QVERIFY2(named == 1, qPrintable(name));
+        }
+        // The marks' labels are painted in their boxes: the marks' grey is there.
+        for (const PlotLabel& l : labels) {
+            if (l.role != PlotLabel::Role::Mark) continue;
+            int ink = 0;
+            const QRect box = l.rect.toAlignedRect();
+            for (int y = box.top(); y <= box.bottom(); ++y) {
+                for (int x = box.left(); x <= box.right(); ++x) {
+                    const QColor c(image.pixel(QPoint(int(x * ratio), int(y * ratio))));
+                    ink += c.lightness() < 120;
+                }
+            }
+            QVERIFY2(ink > 10, qPrintable(where(l)));
+        }
+        image.save(QCoreApplication::applicationDirPath() + QStringLiteral("/plot-%1-%2x%3-%4x.png")
+                                                                .arg(which)
+                                                                .arg(size.width())
+                                                                .arg(size.height())
+                                                                .arg(ratio));
+    }
+
+    // Where the plot has room, no mark's label is struck through by another mark's line: at
+    // the scene, "Estimativa" lies a quarter of an hour's width from "Visto com vida".
+    void markLabelsClearTheOtherLines_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("pixels");
+        QTest::newRow("window") << QSize(760, 430) << 13;
+        QTest::newRow("wide window") << QSize(1100, 600) << 13;
+        QTest::newRow("report page") << QSize(960, 540) << 18;
+    }
+    void markLabelsClearTheOtherLines() {
+        QFETCH(QSize, size);
+        QFETCH(int, pixels);
+        const Plot plot = plot_of(0);
+        const QRectF area(QPointF(0, 0), QSizeF(size));
+        const QFont font = font_of(pixels);
+        const auto frame = tepidex::nomogram::plot_frame(plot, area, font);
+        for (const PlotLabel& l : tepidex::nomogram::plot_labels(plot, area, font)) {
+            if (l.role != PlotLabel::Role::Mark) continue;
+            for (const Plot::Mark& mark : plot.marks) {
+                if (QString::fromStdString(mark.label) == l.text) continue;
+                const qreal x = frame.at(double(mark.at.time_since_epoch().count()), frame.low).x();
+                QVERIFY2(x < l.rect.left() || x > l.rect.right(),
+                         qPrintable(where(l) + QStringLiteral(" crossed at %1").arg(x)));
+            }
+        }
+    }
+
+    // A plot too short for the marks' rows names them in the legend with their moments, and
+    // the window's legend() is what is drawn.
+    void marksWithoutRoomGoToTheLegend() {
+        const Plot plot = plot_of(1);
+        const QFont font = font_of(13);
+        const QRectF area(0, 0, 420, 170);
+        QStringList legend;
+        int on_plot = 0;
+        for (const PlotLabel& l : tepidex::nomogram::plot_labels(plot, area, font)) {
+            if (l.role == PlotLabel::Role::Legend) legend << l.text;
+            on_plot += l.role == PlotLabel::Role::Mark;
+        }
+        QVERIFY2(
+            legend.contains(QStringLiteral("Encontrado morto pelo zelador do prédio 14/03 07:00")),
+            qPrintable(legend.join(u'|')));
+        QVERIFY(on_plot < 3);
+        tepidex::nomogram::NomogramPlot widget;
+        widget.setFont(font);
+        widget.show_plot(plot, {});
+        widget.setMinimumSize(0, 0);  // shorter than the window lets it be
+        widget.resize(area.size().toSize());
+        QCOMPARE(widget.legend(), legend);
+    }
+};
+
+QTEST_MAIN(NomogramPlotTest)
+#include "nomogram_plot_test.moc"
