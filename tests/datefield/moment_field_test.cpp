@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
 #include <QClipboard>
+#include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -49,6 +50,19 @@ QPoint inside_character(MomentField& f, int index) {
     return {};
 }
 
+
+// Types `text` as a keyboard does: ":" takes Shift, which arrives as a key of its own first.
+void type_keys(QWidget* w, const QString& text) {
+    for (QChar c : text) {
+        if (c != u':') {
+            QTest::keyClicks(w, QString(c));
+            continue;
+        }
+        QTest::keyPress(w, Qt::Key_Shift);
+        QTest::keyClick(w, ':', Qt::ShiftModifier);
+        QTest::keyRelease(w, Qt::Key_Shift, Qt::ShiftModifier);
+    }
+}
 
 }  // namespace
 
@@ -161,7 +175,7 @@ private slots:
             QGuiApplication::clipboard()->setText(typed);
             QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
         } else {
-            QTest::keyClicks(field, typed);
+            type_keys(field, typed);
         }
         QVERIFY(!seen.isEmpty());
         QCOMPARE(seen.last(), field->text());
@@ -307,7 +321,7 @@ private slots:
         field->setFocus();
         QTest::mouseClick(field, Qt::LeftButton, {}, inside_character(*field, clicked));
         QCOMPARE(field->selectedText(), selected);
-        QTest::keyClicks(field, typed);
+        type_keys(field, typed);
         other->setFocus();
         QTRY_VERIFY(!field->hasFocus());
         QCOMPARE(field->text(), result);
@@ -328,6 +342,30 @@ private slots:
         QGuiApplication::clipboard()->setText(QStringLiteral("09:15"));
         QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(field->moment(), std::optional(at(2025, 7, 13, 9, 15)));
+    }
+
+    // The context menu's paste reads the pasted moment as Ctrl+V does.
+    void contextMenuPastesAMoment() {
+        field->setMoment(at(2025, 3, 13, 8, 0));
+        QTest::mouseClick(field, Qt::LeftButton, {}, inside_character(*field, 0));
+        QGuiApplication::clipboard()->setText(QStringLiteral("12/05/2024 09:30"));
+        bool pasted = false;
+        QTimer::singleShot(0, this, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            for (QAction* a : menu->actions()) {
+                if (a->text().contains(QKeySequence(QKeySequence::Paste).toString(
+                        QKeySequence::NativeText))) {
+                    a->trigger();
+                    pasted = true;
+                }
+            }
+            menu->close();
+        });
+        QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(4, 4), field->mapToGlobal(QPoint(4, 4)));
+        QCoreApplication::sendEvent(field, &e);
+        QVERIFY(pasted);
+        QCOMPARE(field->text(), QStringLiteral("12/05/2024 09:30"));
     }
 
     // The wheel is never the field's, entered or not: a form scrolled down and back up with

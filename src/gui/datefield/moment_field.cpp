@@ -131,6 +131,23 @@ bool in_domain(Moment m) {
     return y >= kFirstEnteredYear && y <= kLastEnteredYear;
 }
 
+// A modifier pressed alone (Shift for ":", AltGr for "/" on some keyboards) is part of the
+// next character, not a key of its own: it leaves a move to the next section standing.
+bool is_modifier_key(int key) {
+    switch (key) {
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Alt:
+        case Qt::Key_AltGr:
+        case Qt::Key_Meta:
+        case Qt::Key_CapsLock:
+        case Qt::Key_NumLock:
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 MomentField::MomentField(QWidget* parent) : QLineEdit(parent) {
@@ -228,6 +245,10 @@ void MomentField::paste_moment() {
 }
 
 void MomentField::keyPressEvent(QKeyEvent* event) {
+    if (is_modifier_key(event->key())) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
     const bool moved_on = std::exchange(moved_on_, false);
     if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         int by = 0;
@@ -282,10 +303,15 @@ void MomentField::focusOutEvent(QFocusEvent* event) {
     }
 }
 
+// The menu's "Colar" pastes as Ctrl+V does. Qt names none of the menu's actions; the paste
+// is the one whose text ends in the paste shortcut, as Qt writes it after every language's
+// word for it.
 void MomentField::contextMenuEvent(QContextMenuEvent* event) {
     const std::unique_ptr<QMenu> menu(createStandardContextMenu());
+    const QString shortcut =
+        u'\t' + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
     for (QAction* a : menu->actions()) {
-        if (a->objectName() != QLatin1String("edit-paste")) continue;
+        if (!a->text().endsWith(shortcut)) continue;
         disconnect(a, &QAction::triggered, nullptr, nullptr);
         connect(a, &QAction::triggered, this, &MomentField::paste_moment);
     }
