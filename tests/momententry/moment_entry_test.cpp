@@ -39,6 +39,7 @@ TEST(ReadMoment, ReadsTheWaysPeopleWriteADayFirstMoment) {
         {"12052024 9:30", may12},
         {"  12/05/2024   09:30 \t", may12},
         {"\xC2\xA0" "12/05/2024\xE2\x80\xAF" "09:30\xC2\xA0", may12},  // pasted, with no-break spaces
+        {"12/05/2024 09:30\r\n", may12},  // a spreadsheet's cell, copied
         {"12/05/2024 9h", at(2024, 5, 12, 9, 0)},
         {"1/2/2024 0:00", at(2024, 2, 1, 0, 0)},
         {"29/02/2024 23:59", at(2024, 2, 29, 23, 59)},

@@ -3,19 +3,20 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateTimeEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <ctime>
 #include <memory>
 
+#include "../datefield/real_wheel.h"
 #include "label_contrast.h"
 #include "tepidex/compound.h"
-#include "tepidex/moment_qt.h"
 #include "tepidex/signs_panel.h"
 
 using namespace std::chrono_literals;
@@ -55,8 +56,16 @@ class SignsPanelTest : public QObject {
         return w;
     }
     QComboBox* result(const char* id) { return child<QComboBox>(QStringLiteral("sign_%1").arg(id)); }
-    QDateTimeEdit* when(const char* id) {
-        return child<QDateTimeEdit>(QStringLiteral("sign_%1_when").arg(id));
+    // The row's moment field, a line edit for the tests: what they check is its text.
+    QLineEdit* when(const char* id) {
+        return child<QLineEdit>(QStringLiteral("sign_%1_when").arg(id));
+    }
+    // Types `text` over the moment of row `id`, as the user does after Ctrl+A.
+    void type_moment(const char* id, const QString& text) {
+        QLineEdit* w = when(id);
+        w->setFocus();
+        QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(w, text);
     }
     QLabel* bound(const char* id) { return child<QLabel>(QStringLiteral("sign_%1_bound").arg(id)); }
     QString focused() {
@@ -65,6 +74,13 @@ class SignsPanelTest : public QObject {
     }
 
 private slots:
+    void initTestCase() {
+        // A time zone whose clocks skipped the minutes after midnight of 04/11/2018; the other
+        // moments here are in March 2025, when it kept one offset.
+        qputenv("TZ", "America/Sao_Paulo");
+        tzset();
+    }
+
     void init() {
         panel = std::make_unique<SignsPanel>();
         panel->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
@@ -94,7 +110,7 @@ private slots:
         QTest::keyClick(thumb, Qt::Key_Down);  // "desaparecem completamente"
         QTest::keyClick(thumb, Qt::Key_Tab);
         QCOMPARE(focused(), QStringLiteral("sign_lividity_thumb_pressure_when"));
-        QDateTimeEdit* edit = when("lividity_thumb_pressure");
+        QLineEdit* edit = when("lividity_thumb_pressure");
         edit->selectAll();
         QTest::keyClicks(edit, QStringLiteral("13/03/2025 04:30"));
         QTest::keyClick(edit, Qt::Key_Tab);
@@ -168,7 +184,7 @@ private slots:
     void defaultMomentFollowsUntilChanged() {
         result("rigor_beginning")->setCurrentIndex(1);
         result("lividity_beginning")->setCurrentIndex(1);
-        when("lividity_beginning")->setDateTime(tepidex::to_qdatetime(at(13, 5)));  // the user's
+        type_moment("lividity_beginning", QStringLiteral("13/03/2025 05:00"));  // the user's
         QSignalSpy changed(panel.get(), &SignsPanel::findingsChanged);
 
         panel->set_default_moment(at(13, 8));
@@ -177,7 +193,7 @@ private slots:
                  (QStringList{"lividity_beginning=positive@13/03/2025 05:00",
                               "rigor_beginning=positive@13/03/2025 08:00"}));
         // An unexamined row shows the moment it would take.
-        QCOMPARE(tepidex::to_moment(when("rigor_maximum")->dateTime()), at(13, 8));
+        QCOMPARE(when("rigor_maximum")->text(), QStringLiteral("13/03/2025 08:00"));
         QVERIFY(!when("rigor_maximum")->isEnabled());
 
         // Only unexamined rows follow: no finding moves, no signal.
@@ -186,8 +202,95 @@ private slots:
         changed.clear();
         panel->set_default_moment(at(13, 9));
         QCOMPARE(changed.count(), 0);
-        QCOMPARE(tepidex::to_moment(when("rigor_beginning")->dateTime()), at(13, 9));
-        QCOMPARE(tepidex::to_moment(when("lividity_beginning")->dateTime()), at(13, 5));
+        QCOMPARE(when("rigor_beginning")->text(), QStringLiteral("13/03/2025 09:00"));
+        QCOMPARE(when("lividity_beginning")->text(), QStringLiteral("13/03/2025 05:00"));
+    }
+
+    // A moment typed the usual way after a click on the row's day is the examination's
+    // moment, slashes and colon typed; the old text's month and year are not kept.
+    void typedMomentIsTheExamination() {
+        result("rigor_beginning")->setCurrentIndex(1);
+        QLineEdit* w = when("rigor_beginning");
+        const QPoint onDay(w->fontMetrics().averageCharWidth() / 2 + 4, w->height() / 2);
+        QTest::mouseClick(w, Qt::LeftButton, {}, onDay);
+        QTest::keyClicks(w, QStringLiteral("12/02/2025 22:30"));
+        QCOMPARE(texts(panel->findings()),
+                 QStringList{"rigor_beginning=positive@12/02/2025 22:30"});
+    }
+
+    // An examined row whose moment cannot be read gives no finding, says why on the row and
+    // through entry_error(), and comes back once mended; a row nobody examined is no error.
+    void unreadableMomentGivesNoFinding() {
+        result("rigor_beginning")->setCurrentIndex(1);
+        result("lividity_beginning")->setCurrentIndex(1);
+        QSignalSpy changed(panel.get(), &SignsPanel::findingsChanged);
+        type_moment("rigor_beginning", QStringLiteral("31/02/2025 06:00"));
+        QVERIFY(changed.count() >= 1);
+        QCOMPARE(texts(panel->findings()),
+                 QStringList{"lividity_beginning=positive@13/03/2025 06:00"});
+        const QString says = QStringLiteral("data e hora do exame: dia 31 não existe em 02/2025");
+        QCOMPARE(bound("rigor_beginning")->text(), says);
+        QCOMPARE(panel->entry_error(),
+                 child<QLabel>(QStringLiteral("sign_rigor_beginning_label"))->text() +
+                     QStringLiteral(": ") + says);
+        QCOMPARE(when("rigor_beginning")->accessibleDescription(),
+                 QStringLiteral("dia 31 não existe em 02/2025"));
+
+        type_moment("rigor_beginning", QString());
+        QTest::keyClick(when("rigor_beginning"), Qt::Key_Delete);  // blank: no moment either
+        QCOMPARE(bound("rigor_beginning")->text(), QStringLiteral("falta a data e hora do exame"));
+        QVERIFY(!panel->entry_error().isEmpty());
+
+        result("rigor_beginning")->setCurrentIndex(0);  // not examined after all
+        QCOMPARE(panel->entry_error(), QString());
+
+        result("rigor_beginning")->setCurrentIndex(1);
+        type_moment("rigor_beginning", QStringLiteral("13/03/2025 06:30"));
+        QCOMPARE(panel->entry_error(), QString());
+        QCOMPARE(texts(panel->findings()),
+                 (QStringList{"lividity_beginning=positive@13/03/2025 06:00",
+                              "rigor_beginning=positive@13/03/2025 06:30"}));
+    }
+
+    // The result marks the row whose finding sets its ends, though a row above it has no
+    // finding for want of a moment: the marks follow findings(), not the examined rows.
+    void marksSkipARowWithoutMoment() {
+        result("lividity_beginning")->setCurrentIndex(1);
+        type_moment("lividity_beginning", QStringLiteral("13/03/2025 25:00"));
+        QComboBox* eyebrow = result("electrical_eyebrow");
+        eyebrow->setCurrentIndex(eyebrow->findData(QStringLiteral("grade_iv")));
+        panel->set_result(tepidex::compound::combine({panel->findings(), {}, {}, {}}));
+        QVERIFY2(bound("electrical_eyebrow")->text().endsWith(
+                     QStringLiteral(" — define o início e o fim do intervalo")),
+                 qPrintable(bound("electrical_eyebrow")->text()));
+        QCOMPARE(bound("lividity_beginning")->text(),
+                 QStringLiteral("data e hora do exame: hora 25 fora de 0 a 23"));
+    }
+
+    // A moment the machine's clock skips is kept to the minute, as the default moment and
+    // as a case's finding: the panel holds wall-clock minutes, not the computer's time.
+    void momentInAClockGapIsKept() {
+        using namespace std::chrono;
+        const Moment gap = local_days{2018y / November / 4} + 30min;
+        panel->set_default_moment(gap);
+        result("rigor_beginning")->setCurrentIndex(1);
+        QCOMPARE(texts(panel->findings()), QStringList{"rigor_beginning=positive@04/11/2018 00:30"});
+        panel->set_default_moment(at(13, 6));
+        panel->set_findings({{"lividity_beginning", "positive", gap + 15min}});
+        QCOMPARE(texts(panel->findings()),
+                 QStringList{"lividity_beginning=positive@04/11/2018 00:45"});
+    }
+
+    // Before the window gives the reading's moment the rows' moments are blank, never the
+    // time the panel was made at.
+    void momentsStartBlank() {
+        SignsPanel fresh;
+        auto* w = fresh.findChild<QLineEdit*>(QStringLiteral("sign_rigor_beginning_when"));
+        QVERIFY(w);
+        QCOMPARE(w->text(), QString());
+        fresh.findChild<QComboBox*>(QStringLiteral("sign_rigor_beginning"))->setCurrentIndex(1);
+        QVERIFY(fresh.findings().empty());
+        QVERIFY(fresh.entry_error().endsWith(QStringLiteral("falta a data e hora do exame")));
     }
 
     // The iris' reactions are out of sight and out of the findings until asked for; their
@@ -324,24 +427,31 @@ private slots:
         QVERIFY(!b->font().bold());
     }
 
-    // Scrolling past a field with the wheel moves the panel, not the field's value; a field
-    // the user has entered takes the wheel as usual.
+    // Scrolling past a field with the wheel moves the panel, not the field's value; a list
+    // the user has entered takes the wheel as usual, a moment never does: clicked into,
+    // then the panel scrolled down and back up with the pointer on it, it keeps its moment.
     void wheelScrollsPastFields() {
         auto* bar = child<QScrollArea>(QStringLiteral("signs_scroll"))->verticalScrollBar();
         QComboBox* combo = result("rigor_maximum");
-        const auto wheel = [](QWidget* w) {
-            const QPointF inside(w->width() / 2.0, w->height() / 2.0);
-            QWheelEvent e(inside, w->mapToGlobal(inside), QPoint(), QPoint(0, -120), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
-            QCoreApplication::sendEvent(w, &e);
-        };
         QCOMPARE(bar->value(), 0);
-        wheel(combo);
+        real_wheel(combo, -1);
         QCOMPARE(combo->currentIndex(), 0);
         QVERIFY(bar->value() > 0);
         combo->setFocus();
-        wheel(combo);
+        real_wheel(combo, -1);
         QCOMPARE(combo->currentIndex(), 1);
+
+        bar->setValue(0);
+        result("rigor_beginning")->setCurrentIndex(1);
+        QLineEdit* w = when("rigor_beginning");
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(6, w->height() / 2));
+        QVERIFY(w->hasFocus());
+        for (int i = 0; i < 3; ++i) real_wheel(w, -1);
+        QVERIFY(bar->value() > 0);
+        for (int i = 0; i < 6; ++i) real_wheel(w, 1);
+        QCOMPARE(bar->value(), 0);
+        QCOMPARE(w->text(), QStringLiteral("13/03/2025 06:00"));
+        QVERIFY(texts(panel->findings()).contains("rigor_beginning=positive@13/03/2025 06:00"));
     }
 
     // Marked rows stay readable on a light and on a dark desktop theme, the red included.

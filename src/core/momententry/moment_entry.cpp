@@ -12,11 +12,11 @@ using namespace std::chrono;
 
 constexpr std::string_view kDateSeparators = "/-.";
 
-// The spaces people type or paste: ASCII ones, the no-break space (U+00A0) and the narrow
-// no-break space (U+202F) that copied dates and times often carry. Returns the bytes of the
-// space at `i`, 0 when there is none.
+// The spaces people type or paste: ASCII ones (a copied cell ends in a line break), the
+// no-break space (U+00A0) and the narrow no-break space (U+202F) that copied dates and times
+// often carry. Returns the bytes of the space at `i`, 0 when there is none.
 std::size_t space_at(std::string_view s, std::size_t i) {
-    if (s[i] == ' ' || s[i] == '\t') return 1;
+    if (std::string_view(" \t\r\n\v\f").find(s[i]) != std::string_view::npos) return 1;
     if (s.substr(i, 2) == "\xC2\xA0") return 2;
     if (s.substr(i, 3) == "\xE2\x80\xAF") return 3;
     return 0;

@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QComboBox>
-#include <QDateTimeEdit>
 #include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
@@ -14,8 +13,7 @@
 
 #include <algorithm>
 
-#include "tepidex/date_time_field.h"
-#include "tepidex/moment_qt.h"
+#include "tepidex/moment_field.h"
 #include "tepidex/wheel_scrolls_page.h"
 
 namespace tepidex::signs {
@@ -48,23 +46,31 @@ struct SignsPanel::Row {
     const compound::Criterion* criterion = nullptr;
     QLabel* name = nullptr;
     QComboBox* result = nullptr;
-    QDateTimeEdit* when = nullptr;
+    MomentField* when = nullptr;
     QLabel* bound = nullptr;
     bool when_changed = false;  // the user set this row's moment: it no longer follows
     Part part = Part::None;
 
     bool examined() const { return result->currentIndex() > 0; }
-    compound::Finding finding() const {
-        return {std::string(criterion->id), result->currentData().toString().toStdString(),
-                to_moment(when->dateTime())};
+    // The finding as entered; none while the moment of the examination cannot be read.
+    std::optional<compound::Finding> finding() const {
+        const std::optional<Moment> examined_at = when->moment();
+        if (!examined_at) return std::nullopt;
+        return compound::Finding{std::string(criterion->id),
+                                 result->currentData().toString().toStdString(), *examined_at};
+    }
+    // Why an examined row gives no finding: its moment is blank or cannot be read.
+    QString moment_error() const {
+        if (!examined() || when->moment()) return {};
+        const QString error = when->errorText();
+        return error.isEmpty() ? QStringLiteral("falta a data e hora do exame")
+                               : QStringLiteral("data e hora do exame: ") + error;
     }
 };
 
 SignsPanel::SignsPanel(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("signs_panel"));
     setAccessibleName(QStringLiteral("Sinais no local"));
-    // Until the window gives the rectal reading's moment, the examination is now.
-    default_moment_ = to_moment(QDateTime::currentDateTime());
     build();
 }
 
@@ -161,16 +167,16 @@ void SignsPanel::build_row(QGridLayout* grid, int& line, const compound::Criteri
     r.result->addItem(QStringLiteral("não examinado"), QString());
     for (const compound::Outcome& o : c.outcomes) r.result->addItem(qs(o.label), qs(o.id));
     r.name->setBuddy(r.result);
-    // The wheel over a field the user has not entered scrolls the panel, and never changes a
-    // result or a moment while the examiner scrolls past it.
+    // The wheel over a list the user has not entered scrolls the panel, and never changes a
+    // result while the examiner scrolls past it.
     wheel_scrolls_page(r.result);
 
-    r.when = new DateTimeField;
+    // The wheel is never a moment field's: it scrolls the panel.
+    r.when = new MomentField;
     r.when->setObjectName(object_name(c, "_when"));
     r.when->setAccessibleName(label + QStringLiteral(": data e hora do exame"));
-    r.when->setDateTime(to_qdatetime(default_moment_));
+    r.when->setMoment(default_moment_);
     r.when->setEnabled(false);
-    wheel_scrolls_page(r.when);
 
     r.bound = new QLabel;
     r.bound->setObjectName(object_name(c, "_bound"));
@@ -207,8 +213,7 @@ void SignsPanel::build_row(QGridLayout* grid, int& line, const compound::Criteri
         row->when->setEnabled(row->examined());
         row_changed(*row);
     });
-    connect(r.when, &QDateTimeEdit::dateTimeChanged, this, [this, row] {
-        if (filling_) return;
+    connect(r.when, &MomentField::momentEdited, this, [this, row] {
         row->when_changed = true;
         if (row->examined()) row_changed(*row);
     });
@@ -229,16 +234,31 @@ bool SignsPanel::hidden_criteria_shown() const {
 std::vector<compound::Finding> SignsPanel::findings() const {
     std::vector<compound::Finding> out;
     for (const Row& r : rows_) {
-        if (counts(r)) out.push_back(r.finding());
+        if (!counts(r)) continue;
+        if (std::optional<compound::Finding> f = r.finding()) out.push_back(std::move(*f));
     }
     return out;
+}
+
+QString SignsPanel::entry_error() const {
+    for (const Row& r : rows_) {
+        if (!counts(r)) continue;
+        if (const QString error = r.moment_error(); !error.isEmpty()) {
+            return qs(r.criterion->label) + QStringLiteral(": ") + error;
+        }
+    }
+    return {};
 }
 
 // The bound of the row's finding on its own: what combine() gives it, whatever the others say.
 void SignsPanel::update_bound(Row& row) {
     QString text;
-    if (row.examined()) {
-        const compound::Result alone = compound::combine({{row.finding()}, {}, {}, {}});
+    const QString error = row.moment_error();
+    if (!error.isEmpty()) {
+        text = error;
+    } else if (const std::optional<compound::Finding> f = row.examined() ? row.finding()
+                                                                          : std::nullopt) {
+        const compound::Result alone = compound::combine({{*f}, {}, {}, {}});
         if (!alone.bounds.empty()) {
             text = qs(compound::bound_text(alone.bounds.front(), separator().toStdString()));
         }
@@ -264,7 +284,8 @@ void SignsPanel::update_bound(Row& row) {
 
     const bool strong = row.part == Part::SetsEarliest || row.part == Part::SetsLatest ||
                         row.part == Part::SetsBoth;
-    const bool warn = row.part == Part::Contradicts || row.part == Part::Superseded;
+    const bool warn = row.part == Part::Contradicts || row.part == Part::Superseded ||
+                      !error.isEmpty();
     for (QLabel* l : {row.name, row.bound}) {
         QFont f = l->font();
         f.setBold(strong || warn);
@@ -302,8 +323,8 @@ void SignsPanel::show_hidden(bool on) {
     }
 }
 
-void SignsPanel::set_when(Row& row, Moment moment) {
-    row.when->setDateTime(to_qdatetime(moment));
+void SignsPanel::set_when(Row& row, std::optional<Moment> moment) {
+    row.when->setMoment(moment);
 }
 
 void SignsPanel::set_findings(const std::vector<compound::Finding>& findings) {
@@ -359,9 +380,10 @@ void SignsPanel::set_default_moment(Moment moment) {
 }
 
 void SignsPanel::set_result(const compound::Result& result) {
+    // The rows in the order findings() gives theirs, which `result` counts by.
     std::vector<Row*> counted;
     for (Row& r : rows_) {
-        if (counts(r)) counted.push_back(&r);
+        if (counts(r) && r.finding()) counted.push_back(&r);
     }
     const auto finding_of = [](const compound::End& e) -> std::optional<std::size_t> {
         if (e.source.kind != compound::SourceKind::Finding) return std::nullopt;

@@ -9,7 +9,10 @@
 // windows' date fields and the case file.
 namespace tepidex {
 
-// The same wall-clock minute as a QDateTime in local time, as the windows' date fields hold it.
+// The same wall-clock minute as a QDateTime in local time, for a QDateTimeEdit. Local time
+// consults the computer's time zone: a minute its clock skips (a daylight-saving gap) comes
+// back as another one. Moment fields (MomentField) take the Moment itself and need neither
+// this nor to_moment(QDateTime).
 QDateTime to_qdatetime(Moment m);
 // The minute `dt` shows on the wall clock; seconds are dropped.
 Moment to_moment(const QDateTime& dt);

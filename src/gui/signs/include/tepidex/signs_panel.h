@@ -6,13 +6,13 @@
 
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 #include "tepidex/compound.h"
 
 class QCheckBox;
 class QComboBox;
-class QDateTimeEdit;
 class QGridLayout;
 class QLabel;
 class QScrollArea;
@@ -27,8 +27,14 @@ public:
     explicit SignsPanel(QWidget* parent = nullptr);
     ~SignsPanel() override;
 
-    // The examined rows, in the table's order.
+    // The examined rows, in the table's order. A row whose moment of examination is blank
+    // or cannot be read gives no finding: entry_error() says which, and the row shows why.
     std::vector<compound::Finding> findings() const;
+    // The first examined row whose moment cannot be read, named, with the reason ("Rigidez
+    // cadavérica, início: data e hora do exame: dia 31 não existe em 02/2025"); empty when
+    // every examined row's moment reads. While it is not empty, findings() lacks that row and
+    // nothing should be concluded from it.
+    QString entry_error() const;
     // Replaces every row: criteria not among `findings` become "não examinado". A finding of
     // an unknown criterion or result, or a second one of the same criterion, is left out
     // (the case file checks them before). Shows the hidden criteria when one of them is set.
@@ -36,7 +42,7 @@ public:
     void set_findings(const std::vector<compound::Finding>& findings);
 
     // The moment each row's examination defaults to (the rectal reading's); rows whose moment
-    // the user has not changed follow it.
+    // the user has not changed follow it. Until it is given, their moment is blank.
     void set_default_moment(Moment moment);
 
     // Marks each row by its part in `result`, which must be combine() over findings() as they
@@ -64,13 +70,13 @@ private:
     void update_bound(Row& row);
     void clear_marks();
     bool counts(const Row& row) const;
-    void set_when(Row& row, Moment moment);
+    void set_when(Row& row, std::optional<Moment> moment);
     QString separator() const;
 
     std::vector<Row> rows_;
     QCheckBox* show_hidden_ = nullptr;
     std::vector<QWidget*> hidden_widgets_;
-    Moment default_moment_{};
+    std::optional<Moment> default_moment_;
     bool filling_ = false;  // set by code, not by the user: no signal per row
 };
 
