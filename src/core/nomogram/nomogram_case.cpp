@@ -535,6 +535,17 @@ std::string fixed_text(double value, int decimals, std::string_view decimal_sepa
     return out;
 }
 
+bool moment_in_domain(Moment m) {
+    const int year = static_cast<int>(
+        std::chrono::year_month_day(std::chrono::floor<std::chrono::days>(m)).year());
+    return year >= kFirstYear && year <= kLastYear;
+}
+
+std::string moment_domain_error(std::string_view what) {
+    return std::string(what) + ": data fora do intervalo aceito (anos de " +
+           std::to_string(kFirstYear) + " a " + std::to_string(kLastYear) + ")";
+}
+
 std::span<const ContraindicationText, kContraindicationCount> contraindications() {
     return kContraindications;
 }
@@ -545,6 +556,23 @@ Result build_result(const Inputs& in, std::string_view sep,
     res.inputs = in;
     res.input_lines = input_lines(in, sep);
     res.field_errors.assign(field_errors.begin(), field_errors.end());
+    // A moment no case file can hold is a slip of typing: refused here as well as in the
+    // field, so that no caller computes on it.
+    for (const auto& [m, what] :
+         {std::pair{std::optional<Moment>(in.first.when), "Momento da 1ª leitura"},
+          std::pair{in.second ? std::optional<Moment>(in.second->when) : std::nullopt,
+                    "Momento da 2ª leitura"},
+          std::pair{in.last_seen_alive, "Visto com vida pela última vez"},
+          std::pair{in.found_dead, "Encontrado morto"}}) {
+        if (m && !moment_in_domain(*m)) res.field_errors.push_back(moment_domain_error(what));
+    }
+    for (const compound::Finding& f : in.signs) {
+        if (!moment_in_domain(f.examined)) {
+            res.field_errors.push_back(moment_domain_error("Momento de um exame dos sinais"));
+            break;
+        }
+    }
+    field_errors = res.field_errors;
     for (std::size_t i = 0; i < kContraindicationCount; ++i) {
         if (in.ticked[i]) res.reasons.emplace_back(kContraindications[i].label);
     }
@@ -555,6 +583,7 @@ Result build_result(const Inputs& in, std::string_view sep,
     const std::vector<std::string> bad_ranges = readable ? range_errors(in) : std::vector<std::string>{};
     res.reasons.insert(res.reasons.end(), bad_ranges.begin(), bad_ranges.end());
     const bool computable = readable && bad_ranges.empty();
+    res.computable = computable;
 
     if (computable) {
         res.first = reading_result(in.first, in, true, sep);
@@ -612,6 +641,7 @@ std::optional<henssge::Range> tables_factor(const Inputs& in) {
 
 bool factor_follows_tables(const Inputs& in) {
     const std::optional<henssge::Range> f = tables_factor(in);
+    if (in.factor_typed) return f && !*in.factor_typed;
     if (!f || !std::isfinite(in.factor.lo) || !std::isfinite(in.factor.hi)) return false;
     // At the field's own precision, so that a factor typed one thousandth away is the user's.
     const auto thousandths = [](double v) { return std::llround(v * 1000.0); };
