@@ -383,6 +383,11 @@ Inputs CaseModel::inputs() const {
     return in;
 }
 
+bool CaseModel::blank() const {
+    CaseModel fresh(separator_, moments_[0].moment.value_or(Moment{}));
+    return fresh.content() == content();
+}
+
 CaseModel::Content CaseModel::content() const {
     Content c;
     for (std::size_t i = 0; i < numbers_.size(); ++i) c.texts[i] = numbers_[i].text;

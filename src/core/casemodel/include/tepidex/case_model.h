@@ -115,6 +115,8 @@ public:
     // --- saved or not: what was typed and chosen differs from the file last saved or opened
     // (or from the new case, before either).
     bool modified() const { return !(saved_ == content()); }
+    // Nothing entered: what a new case holds (whatever the reading's moment).
+    bool blank() const;
     // The file last saved or opened; empty before either.
     const std::string& path() const { return path_; }
 
