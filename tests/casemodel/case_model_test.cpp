@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -244,6 +245,31 @@ TEST(CaseModelErrors, MomentsOutsideTheYearsACaseHoldsAreRefused) {
     const nomogram::Result r = nomogram::build_result(in, ",");
     EXPECT_EQ(r.conclusion.kind, Conclusion::Kind::NoResult);
     EXPECT_FALSE(r.computable);
+}
+
+// Moments are typed like numbers: the text kept, what it reads as, or why not; a moment
+// outside the years a case holds is an error like a field's.
+TEST(CaseModelErrors, MomentsAreReadFromWhatWasTyped) {
+    const struct {
+        const char* typed;
+        std::optional<Moment> moment;
+        bool error;
+    } cases[] = {
+        {"13/03/2025 06:00", at(13, 6), false},
+        {"13/3/25 6:00", at(13, 6), false},
+        {"31/02/2025 06:00", std::nullopt, true},
+        {"01/01/1899 06:00", std::nullopt, true},
+        {"", std::nullopt, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        CaseModel m = edited({text(Field::FactorLo, "1")});
+        m.set_moment_text(MomentField::FoundDead, c.typed);
+        EXPECT_EQ(m.moment(MomentField::FoundDead).text, c.typed);
+        EXPECT_EQ(m.moment(MomentField::FoundDead).moment, c.moment);
+        EXPECT_EQ(!m.moment(MomentField::FoundDead).error.empty(), c.error);
+        EXPECT_EQ(m.result().conclusion.kind == Conclusion::Kind::NoResult, c.error);
+    }
 }
 
 TEST(CaseModelSaved, ModifiedFollowsTheContentAndTheFile) {

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "tepidex/factor.h"
+#include "tepidex/moment_entry.h"
 
 namespace tepidex::casemodel {
 namespace {
@@ -55,7 +56,7 @@ void CaseModel::clear(Moment first_reading) {
     ranges_ = {};
     second_on_ = false;
     moments_ = {};
-    moments_[0].moment = first_reading;
+    moments_[0] = read_moment_field(MomentField::FirstReading, moment_field_text(first_reading));
     condition_.clear();
     ground_.clear();
     adjust_ = false;
@@ -115,20 +116,32 @@ void CaseModel::set_second_reading(bool on) {
     // The second reading is taken after the first: its moment starts there, never at the
     // clock's "now", which would put a moment nobody entered into the case.
     MomentState& m = moments_[static_cast<std::size_t>(MomentField::SecondReading)];
-    if (on && !m.moment && m.error.empty()) m.moment = moments_[0].moment;
+    if (on && m.text.empty()) m = read_moment_field(MomentField::SecondReading, moments_[0].text);
+    changed();
+}
+
+MomentState CaseModel::read_moment_field(MomentField id, std::string text) {
+    MomentState m;
+    const MomentEntry e = read_moment(text);
+    m.text = std::move(text);
+    m.moment = e.moment;
+    if (!e.error.empty()) {
+        m.error = std::string(kMomentNames[static_cast<std::size_t>(id)]) + ": " + e.error;
+    } else if (m.moment && !nomogram::moment_in_domain(*m.moment)) {
+        m.error = nomogram::moment_domain_error(kMomentNames[static_cast<std::size_t>(id)]);
+    }
+    return m;
+}
+
+void CaseModel::set_moment_text(MomentField id, std::string text) {
+    MomentState& m = moments_[static_cast<std::size_t>(id)];
+    if (m.text == text) return;
+    m = read_moment_field(id, std::move(text));
     changed();
 }
 
 void CaseModel::set_moment(MomentField id, std::optional<Moment> moment) {
-    MomentState& m = moments_[static_cast<std::size_t>(id)];
-    MomentState next;
-    next.moment = moment;
-    if (moment && !nomogram::moment_in_domain(*moment)) {
-        next.error = nomogram::moment_domain_error(kMomentNames[static_cast<std::size_t>(id)]);
-    }
-    if (next.moment == m.moment && next.error == m.error) return;
-    m = std::move(next);
-    changed();
+    set_moment_text(id, moment ? moment_field_text(*moment) : std::string());
 }
 
 void CaseModel::choose_condition(std::string condition) {
@@ -199,11 +212,11 @@ std::string CaseModel::bring(const nomogram::MainReadings& main, Moment now) {
     write_number(Field::AmbientLo, field_text(Field::AmbientLo, in.ambient.lo, separator_));
     write_number(Field::AmbientHi, field_text(Field::AmbientHi, in.ambient.lo, separator_));
     write_number(Field::FirstRectal, field_text(Field::FirstRectal, in.first.rectal, separator_));
-    moments_[0] = {in.first.when, {}};
+    moments_[0] = read_moment_field(MomentField::FirstReading, moment_field_text(in.first.when));
     second_on_ = true;
     write_number(Field::SecondRectal,
                  field_text(Field::SecondRectal, in.second->rectal, separator_));
-    moments_[static_cast<std::size_t>(MomentField::SecondReading)] = {in.second->when, {}};
+    moments_[1] = read_moment_field(MomentField::SecondReading, moment_field_text(in.second->when));
     changed();
     return nomogram::brought_text(before, in, now, separator_);
 }
@@ -230,17 +243,16 @@ void CaseModel::open(const Inputs& in, std::string path) {
     }
     number(Field::T0, in.t0);
     second_on_ = in.second.has_value();
+    const auto moment = [&](MomentField id, std::optional<Moment> m) {
+        moments_[static_cast<std::size_t>(id)] =
+            read_moment_field(id, m ? moment_field_text(*m) : std::string());
+    };
     if (in.second) {
         number(Field::SecondRectal, in.second->rectal);
-        moments_[1].moment = in.second->when;
+        moment(MomentField::SecondReading, in.second->when);
     }
-    moments_[2].moment = in.last_seen_alive;
-    moments_[3].moment = in.found_dead;
-    for (std::size_t i = 0; i < kMomentFieldCount; ++i) {
-        if (moments_[i].moment && !nomogram::moment_in_domain(*moments_[i].moment)) {
-            moments_[i].error = nomogram::moment_domain_error(kMomentNames[i]);
-        }
-    }
+    moment(MomentField::LastSeenAlive, in.last_seen_alive);
+    moment(MomentField::FoundDead, in.found_dead);
     condition_ = in.condition;
     ground_ = in.ground;
     adjust_ = in.adjust_to_weight;
@@ -393,7 +405,7 @@ CaseModel::Content CaseModel::content() const {
     for (std::size_t i = 0; i < numbers_.size(); ++i) c.texts[i] = numbers_[i].text;
     c.ranges = ranges_;
     c.second_on = second_on_;
-    for (std::size_t i = 0; i < kMomentFieldCount; ++i) c.moments[i] = moments_[i].moment;
+    for (std::size_t i = 0; i < kMomentFieldCount; ++i) c.moments[i] = moments_[i].text;
     c.condition = condition_;
     c.ground = ground_;
     c.adjust = adjust_;

@@ -9,6 +9,7 @@
 #include "tepidex/estimate.h"
 #include "tepidex/factor.h"
 #include "tepidex/main_scales.h"
+#include "tepidex/moment_entry.h"
 #include "tepidex/number_text.h"
 #include "case_detail.h"
 
@@ -538,12 +539,12 @@ std::string fixed_text(double value, int decimals, std::string_view decimal_sepa
 bool moment_in_domain(Moment m) {
     const int year = static_cast<int>(
         std::chrono::year_month_day(std::chrono::floor<std::chrono::days>(m)).year());
-    return year >= kFirstYear && year <= kLastYear;
+    return year >= kFirstEnteredYear && year <= kLastEnteredYear;
 }
 
 std::string moment_domain_error(std::string_view what) {
     return std::string(what) + ": data fora do intervalo aceito (anos de " +
-           std::to_string(kFirstYear) + " a " + std::to_string(kLastYear) + ")";
+           std::to_string(kFirstEnteredYear) + " a " + std::to_string(kLastEnteredYear) + ")";
 }
 
 std::span<const ContraindicationText, kContraindicationCount> contraindications() {

@@ -38,8 +38,9 @@ struct NumberState {
     std::string error;
 };
 
-// A moment field: empty (not given), a moment, or why the moment is refused.
+// A moment field: the text as typed (empty: not given), the moment it reads as, or why not.
 struct MomentState {
+    std::string text;
     std::optional<Moment> moment;
     std::string error;
 };
@@ -59,6 +60,10 @@ public:
     void set_text(Field id, std::string text);
     void set_range(RangeRow row, bool on);
     void set_second_reading(bool on);
+    // A moment as typed, read as the examiner writes it ("12/05/2024 09:30", "12/5/24 9:30");
+    // blank for none.
+    void set_moment_text(MomentField id, std::string text);
+    // A moment chosen whole (a date widget): the same as typing its text.
     void set_moment(MomentField id, std::optional<Moment> moment);
     // "" for "— escolha —".
     void choose_condition(std::string condition);
@@ -131,7 +136,7 @@ private:
         std::array<std::string, nomogram::kFieldCount> texts;
         std::array<bool, 3> ranges;
         bool second_on;
-        std::array<std::optional<Moment>, kMomentFieldCount> moments;
+        std::array<std::string, kMomentFieldCount> moments;
         std::string condition, ground;
         bool adjust;
         FactorSource source;
@@ -148,6 +153,7 @@ private:
     void follow_tables();
     void changed();
     void clear(Moment first_reading);
+    static MomentState read_moment_field(MomentField id, std::string text);
 
     std::string separator_;
     std::array<NumberState, nomogram::kFieldCount> numbers_{};

@@ -28,9 +28,8 @@ using tepidex::Moment;
 // "13/03/2025 01:51".
 std::string moment_text(Moment m);
 
-// The years a case's moments may fall in: what a case file holds and what the clock texts
-// write with four digits. A moment outside is a typing slip, never computed on.
-inline constexpr int kFirstYear = 1900, kLastYear = 9999;
+// Whether a moment falls in the years a moment may be entered in (kFirstEnteredYear to
+// kLastEnteredYear): what a case file holds. A moment outside is a slip, never computed on.
 bool moment_in_domain(Moment m);
 // "Data fora do intervalo aceito (anos de 1900 a 9999)", prefixed with what names the moment.
 std::string moment_domain_error(std::string_view what);
