@@ -272,6 +272,7 @@ class NomogramDriver(Driver):
         # Ctrl+S ends the program, but the case typed here was never saved: it asks first.
         # "Cancelar" keeps the program and the case as they were; "Descartar" ends it.
         self.answer_quit_question("alt+c")
+        self.wait_for("the question to close", lambda: self.window(QUESTION_TITLE) is None)
         if self.proc.poll() is not None:
             raise Failure("the program ended although the quit question was cancelled")
         self.wait_for(
@@ -287,7 +288,8 @@ class NomogramDriver(Driver):
         log("Descartar ended the program with exit code 0")
 
     def answer_quit_question(self, keys):
-        """Ctrl+S in the main window, and the question about unsaved changes answered."""
+        """Ctrl+S in the main window, and the question about unsaved changes answered with
+        `keys`."""
         self.focus_window(MAIN_TITLE)
         self.wait_for(
             "the main window to take the keyboard",
@@ -300,8 +302,8 @@ class NomogramDriver(Driver):
         )
         expect_equal("the question's buttons", buttons, ["Cancelar", "Descartar", "Salvar"])
         self.focus_window(QUESTION_TITLE)
+        # What follows depends on the answer: the question closing, or the program ending.
         self.key(keys)
-        self.wait_for("the question to close", lambda: self.window(QUESTION_TITLE) is None)
 
 
 if __name__ == "__main__":

@@ -148,9 +148,11 @@ bool CaseCommands::may_quit() {
     const Asking asking(*this, window_ && window_->isVisible() && window_->isActiveWindow()
                                    ? static_cast<QWidget*>(window_)
                                    : static_cast<QWidget*>(main_));
-    // Without a nomogram case the main window's scales are all there is, and they are kept
-    // between runs: nothing is lost.
-    return !holds_nomogram_case() ||
+    // Without a nomogram case (nothing entered, no file) the main window's scales are all
+    // there is, and they are kept between runs: nothing is lost.
+    const bool has_case =
+        window_ && (!window_->model().blank() || !case_path_.isEmpty());
+    return !has_case ||
            settle_unsaved(QStringLiteral(
                "O caso atual tem alterações que não foram salvas. Salvá-las antes de sair?"));
 }
