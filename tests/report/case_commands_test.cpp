@@ -241,6 +241,43 @@ private slots:
         QVERIFY2(read(path("r.txt")).contains(digest), digest.constData());
     }
 
+    // A case file in another form than this program writes (here with CRLF line ends) is
+    // said so before a report, with the offer to save it anew; "Sim" rewrites it.
+    void report_offers_to_rewrite_a_file_in_another_form_data() {
+        QTest::addColumn<bool>("rewrite");
+        QTest::newRow("kept") << false;
+        QTest::newRow("rewritten") << true;
+    }
+    void report_offers_to_rewrite_a_file_in_another_form() {
+        QFETCH(bool, rewrite);
+        QVERIFY(commands->save_case(path("crlf.tepidex.json")));
+        QByteArray crlf = read(path("crlf.tepidex.json"));
+        const QByteArray canonical = crlf;
+        crlf.replace("\n", "\r\n");
+        QVERIFY(write(path("crlf.tepidex.json"), crlf));
+        QVERIFY(commands->open_case(path("crlf.tepidex.json")));
+        QStringList asked;
+        commands->set_asker([&](QWidget*, const QString& q) {
+            asked << q;
+            return rewrite;
+        });
+        // The report's own choice, answered "Cancelar": only what comes before it matters.
+        QTimer user;
+        user.setInterval(10);
+        connect(&user, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                box->button(QMessageBox::Cancel)->click();
+            }
+        });
+        user.start();
+        commands->ask_window_report();
+        user.stop();
+        QCOMPARE(asked.size(), 1);
+        QVERIFY2(asked[0].contains(QStringLiteral("crlf.tepidex.json")), qPrintable(asked[0]));
+        QCOMPARE(read(path("crlf.tepidex.json")), rewrite ? canonical : crlf);
+        QCOMPARE(commands->window_report().case_file, rewrite ? canonical : crlf);
+    }
+
     // "Salvar caso como…" starts at the case's own file; a new case gets a name in the last
     // folder used.
     void save_as_starts_at_the_cases_file() {
