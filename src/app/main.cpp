@@ -37,10 +37,12 @@ int main(int argc, char* argv[]) {
     QObject::connect(&window, &MainWindowView::authorRequested,
                      [] { tepidex::companions::show_author(); });
     QObject::connect(&window, &MainWindowView::aboutRequested, [] { tepidex::companions::show_about(); });
-    // Ends at once, companion windows with it, visible or hidden.
-    QObject::connect(&window, &MainWindowView::quitRequested, [] { QCoreApplication::exit(0); });
     // Saving, opening and reporting a case involve both windows.
     tepidex::report::CaseCommands cases(&window, QLocale::system().decimalPoint());
+    // Unsaved changes are asked about first ("Salvar / Descartar / Cancelar"); then the
+    // program ends at once, companion windows with it, visible or hidden.
+    window.set_quit_guard([&cases] { return cases.may_quit(); });
+    QObject::connect(&window, &MainWindowView::quitRequested, [] { QCoreApplication::exit(0); });
     QObject::connect(&window, &MainWindowView::henssgeRequested, [&window, &cases] {
         cases.attach(tepidex::nomogram::show_nomogram(
             [&window] { return tepidex::nomogram::main_readings(window.form()); }));

@@ -7,6 +7,7 @@ Run by e2e.sh (third argument "case") inside a private D-Bus session with DISPLA
 Usage: e2e_case_driver.py TEPIDEX_BINARY OUTPUT_DIR case
 """
 
+import hashlib
 import json
 import os
 import re
@@ -21,6 +22,7 @@ from e2e_nomogram_driver import NOMOGRAM_TITLE, VERDICT, NomogramDriver
 OPEN_TITLE = "Abrir caso"
 CHOICE_TITLE = "Relatório"
 PDF_TITLE = "Salvar relatório em PDF"
+QUESTION_TITLE = "Tepidex"
 
 # The case of the nomogram run, with the moment the body was found and a table condition,
 # and main-window scales away from their start.
@@ -130,9 +132,18 @@ class CaseDriver(NomogramDriver):
         log(f"opened: {verdict.name} / {conditional.name}")
         self.screenshot("case-opened")
 
-        # "Relatório…" (Alt+L) of the nomogram window, saved as PDF; ".pdf" is added.
+        # "Relatório…" (Alt+L) of the nomogram window, saved as PDF; ".pdf" is added. The file
+        # opened was written by another hand (indented): the program says so and offers to
+        # save it anew, so that the digest is of a file it writes; "Sim".
         self.key("alt+l")
+        self.wait_for("the question about the file's form", lambda: self.window(QUESTION_TITLE))
+        self.focus_window(QUESTION_TITLE)
+        self.key("alt+s")
         text = self.report_to(os.path.join(self.outdir, "relatorio"))
+        with open(case_path, "rb") as f:
+            digest = hashlib.sha256(f.read()).hexdigest()
+        self.expect_in("the nomogram window's report", text, [digest])
+        log(f"the report's digest is the saved file's: {digest}")
         self.expect_in(
             "the nomogram window's report",
             text,

@@ -6,6 +6,7 @@ Run by e2e.sh (third argument e2e_nomogram_driver.py) inside a private D-Bus ses
 DISPLAY set. Usage: e2e_nomogram_driver.py TEPIDEX_BINARY OUTPUT_DIR
 """
 
+import subprocess
 import sys
 
 import pyatspi
@@ -14,6 +15,7 @@ from e2e_driver import MAIN_TITLE, Driver, Failure, expect_equal, log, main, sho
 
 NOMOGRAM_TITLE = "Nomograma de Henssge"
 HELP_TITLE = "Ajuda — Nomograma de Henssge"
+QUESTION_TITLE = "Tepidex"
 
 # Tr 31.41 °C, Ta 20 °C, 70 kg, cf 1, read at 06:00 on 13/03/2025: 9.997 h ± 2.8 h.
 VERDICT = (
@@ -267,12 +269,41 @@ class NomogramDriver(Driver):
         )
         expect_equal("nomogram windows", len(self.nomogram_windows()), 1)
 
+        # Ctrl+S ends the program, but the case typed here was never saved: it asks first.
+        # "Cancelar" keeps the program and the case as they were; "Descartar" ends it.
+        self.answer_quit_question("alt+c")
+        self.wait_for("the question to close", lambda: self.window(QUESTION_TITLE) is None)
+        if self.proc.poll() is not None:
+            raise Failure("the program ended although the quit question was cancelled")
+        self.wait_for(
+            "the conclusion to be kept", lambda: (verdict.name or "").startswith(SIGNS_VERDICT)
+        )
+        log("Cancelar kept the program and the case")
+        self.answer_quit_question("alt+d")
+        try:
+            code = self.proc.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            raise Failure("the program was still running after Descartar")
+        expect_equal("exit code after Descartar", code, 0)
+        log("Descartar ended the program with exit code 0")
+
+    def answer_quit_question(self, keys):
+        """Ctrl+S in the main window, and the question about unsaved changes answered with
+        `keys`."""
         self.focus_window(MAIN_TITLE)
         self.wait_for(
             "the main window to take the keyboard",
             lambda: self.window(MAIN_TITLE).getState().contains(pyatspi.STATE_ACTIVE),
         )
-        self.quit_with_ctrl_s()
+        self.key("ctrl+s")
+        question = self.wait_for("the question about unsaved changes", lambda: self.window(QUESTION_TITLE))
+        buttons = sorted(
+            n.name for n in self.all_in(question, lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON)
+        )
+        expect_equal("the question's buttons", buttons, ["Cancelar", "Descartar", "Salvar"])
+        self.focus_window(QUESTION_TITLE)
+        # What follows depends on the answer: the question closing, or the program ending.
+        self.key(keys)
 
 
 if __name__ == "__main__":

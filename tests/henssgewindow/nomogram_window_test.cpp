@@ -13,6 +13,7 @@
 #include <QScrollArea>
 #include <QWheelEvent>
 #include <QScrollBar>
+#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QtTest>
@@ -79,6 +80,11 @@ private slots:
         window = std::make_unique<NomogramWindow>(
             [this] { return tepidex::nomogram::main_readings(*main); }, kBrazil);
         setWhen("first_when", QDateTime(QDate(2025, 3, 13), QTime(6, 0)));
+        // A new case starts empty; most cases here start from one typed in full.
+        for (auto [field, value] : {std::pair{"first_rectal", "30"}, std::pair{"ambient_lo", "20"},
+                                    std::pair{"weight_lo", "70"}, std::pair{"factor_lo", "1"}}) {
+            child<QLineEdit>(field)->setText(QString::fromLatin1(value));
+        }
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         window->activateWindow();
@@ -87,6 +93,50 @@ private slots:
     void cleanup() {
         window.reset();
         main.reset();
+    }
+
+    // The window shows what the model holds: a new case empty but for T0, no conclusion; the
+    // model's edits reach the fields, the choices offered and the weight adjustment's state.
+    void showsTheModel() {
+        NomogramWindow fresh([] { return tepidex::nomogram::MainReadings{}; }, kBrazil);
+        const auto field = [&](const char* name) {
+            return fresh.findChild<QLineEdit*>(QString::fromLatin1(name))->text();
+        };
+        for (const char* name : {"first_rectal", "ambient_lo", "weight_lo", "factor_lo"}) {
+            QCOMPARE(field(name), QString());
+        }
+        QCOMPARE(field("t0"), QStringLiteral("37,2"));
+        const auto label = [&](const char* name) {
+            return fresh.findChild<QLabel*>(QString::fromLatin1(name))->text();
+        };
+        QVERIFY2(label("verdict").startsWith(QStringLiteral("Sem resultado")),
+                 qPrintable(label("verdict")));
+        auto* adjust = fresh.findChild<QCheckBox*>(QStringLiteral("factor_adjust"));
+        QVERIFY(!adjust->isEnabled());
+        QVERIFY(!adjust->toolTip().isEmpty());
+
+        tepidex::casemodel::CaseModel& m = fresh.model();
+        m.set_text(tepidex::nomogram::Field::FirstRectal, "27,8");
+        m.set_text(tepidex::nomogram::Field::AmbientLo, "18");
+        m.set_text(tepidex::nomogram::Field::WeightLo, "80");
+        m.choose_condition("wet_naked_still_water");
+        QCOMPARE(field("factor_lo"), QStringLiteral("0,5"));
+        QVERIFY(adjust->isEnabled());
+        QCOMPARE(label("verdict"), QString::fromStdString(m.result().conclusion.headline));
+        QVERIFY(label("verdict").startsWith(QStringLiteral("Conclusão: morte entre")));
+        auto* ground = fresh.findChild<QComboBox*>(QStringLiteral("factor_ground"));
+        auto* items = qobject_cast<QStandardItemModel*>(ground->model());
+        const int mattress = ground->findData(QStringLiteral("mattress_clothed"));
+        QVERIFY(!items->item(mattress)->isEnabled());
+        m.choose_condition("dry_thin_2_3");
+        QVERIFY(items->item(mattress)->isEnabled());
+
+        // An edit in a field goes to the model; an error there is shown under the field.
+        fresh.findChild<QLineEdit*>(QStringLiteral("first_rectal"))->setText(QStringLiteral("27,855"));
+        QCOMPARE(m.number(tepidex::nomogram::Field::FirstRectal).text, "27,855");
+        auto* error = fresh.findChild<QLabel*>(QStringLiteral("first_rectal_error"));
+        QCOMPARE(error->text(), QString::fromStdString(m.field_error(tepidex::nomogram::Field::FirstRectal)));
+        QVERIFY(!error->isHidden());
     }
 
     void typedCaseGivesResultLabels() {
@@ -655,12 +705,15 @@ private slots:
     void accessKeysReachTheirFields() {
         QFETCH(QChar, key);
         QFETCH(QString, field);
+        // The weight adjustment takes part once a condition is chosen.
+        window->model().choose_condition("dry_thick_blanket");
         QTest::keyClick(window.get(), key.toLatin1(), Qt::AltModifier);
         QCOMPARE(QApplication::focusWidget()->objectName(), field);
     }
 
     void tabOrderFollowsTheForm() {
         // (Inside a date and time, Tab first walks its sections.)
+        window->model().choose_condition("dry_thick_blanket");
         child<QLineEdit>("first_rectal")->setFocus();
         const QStringList expected{
             "ambient_lo",       "ambient_is_range", "weight_lo",     "weight_is_range",

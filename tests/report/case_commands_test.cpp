@@ -69,6 +69,8 @@ private slots:
             [this] { return nomogram::main_readings(view->form()); }, kBrazil);
         commands = std::make_unique<report::CaseCommands>(view.get(), QStringLiteral(","));
         commands->attach(window.get());
+        // Every field filled: a case that can be saved.
+        window->set_inputs(nomogram::Inputs{});
         messages.clear();
         commands->set_messenger([this](QWidget*, const QString& m) { messages << m; });
     }
@@ -175,21 +177,175 @@ private slots:
         QVERIFY(!QFile::exists(nowhere));
     }
 
-    // The main window's report holds the nomogram case only while that window is open, and
-    // the main window's own estimate always.
-    void main_report_covers_the_open_window() {
+    // The main window's report holds the nomogram case whenever there is one: its window
+    // open, or closed still holding a case; and the main window's own estimate always.
+    void main_report_covers_the_nomogram_case() {
+        window->model().reset(nomogram::Moment{});
         report::Content c = commands->main_report();
-        QVERIFY(!c.henssge);
+        QVERIFY(!c.henssge);  // a window never used holds no case
         QVERIFY(c.newton);
         QCOMPARE(c.newton->death, view->findChild<QLabel*>("morte")->text());
         window->show();
         c = commands->main_report();
         QVERIFY(c.henssge);
-        QCOMPARE(QString::fromStdString(c.henssge->verdict),
+        QCOMPARE(QString::fromStdString(c.henssge->conclusion.headline),
                  window->findChild<QLabel*>("verdict")->text());
+        window->findChild<QLineEdit*>(QStringLiteral("first_rectal"))->setText("27,8");
+        window->close();
+        QVERIFY(!window->isVisible());
+        c = commands->main_report();
+        QVERIFY(c.henssge);
+        QCOMPARE(c.henssge->inputs.first.rectal, 27.8);
         // From the nomogram window: its case, with its own comparison, not the main window's.
         c = commands->window_report();
         QVERIFY(c.henssge && !c.newton);
+    }
+
+    // The report's digest is that of the file on disk: none while the case has changes not
+    // saved, then the saved file's, to the byte, as printed.
+    void report_digest_is_the_saved_files() {
+        QVERIFY(commands->save_case(path("caso.tepidex.json")));
+        QVERIFY(commands->open_case(path("caso.tepidex.json")));
+        window->findChild<QLineEdit*>(QStringLiteral("first_rectal"))->setText("27,8");
+        report::Content c = commands->window_report();
+        QVERIFY(c.case_unsaved);
+        QVERIFY(c.case_file.isEmpty());
+        QCOMPARE(commands->main_report().case_unsaved, true);
+
+        // "Salvar caso" writes to the case's own file, asking nothing.
+        bool asked = false;
+        commands->set_save_path_chooser([&](QWidget*, const QString&) {
+            asked = true;
+            return QString();
+        });
+        commands->ask_save_case();
+        QVERIFY(!asked);
+        QVERIFY(!commands->has_unsaved_changes());
+        const QByteArray saved = read(path("caso.tepidex.json"));
+        QCOMPARE(saved, casefile::to_json(commands->current_case()));
+        c = commands->window_report();
+        QVERIFY(!c.case_unsaved);
+        QCOMPARE(c.case_file, saved);
+
+        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        const QString sha256sum = QStandardPaths::findExecutable(QStringLiteral("sha256sum"));
+        if (pdftotext.isEmpty() || sha256sum.isEmpty()) QSKIP("pdftotext or sha256sum missing");
+        QVERIFY(commands->save_report(path("r.pdf"), c));
+        QProcess::execute(pdftotext, {QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                                      path("r.pdf"), path("r.txt")});
+        QProcess sum;
+        sum.start(sha256sum, {path("caso.tepidex.json")});
+        QVERIFY(sum.waitForFinished());
+        const QByteArray digest = sum.readAllStandardOutput().left(64);
+        QCOMPARE(digest.size(), 64);
+        QVERIFY2(read(path("r.txt")).contains(digest), digest.constData());
+    }
+
+    // A case file in another form than this program writes (here with CRLF line ends) is
+    // said so before a report, with the offer to save it anew; "Sim" rewrites it.
+    void report_offers_to_rewrite_a_file_in_another_form_data() {
+        QTest::addColumn<bool>("rewrite");
+        QTest::newRow("kept") << false;
+        QTest::newRow("rewritten") << true;
+    }
+    void report_offers_to_rewrite_a_file_in_another_form() {
+        QFETCH(bool, rewrite);
+        QVERIFY(commands->save_case(path("crlf.tepidex.json")));
+        QByteArray crlf = read(path("crlf.tepidex.json"));
+        const QByteArray canonical = crlf;
+        crlf.replace("\n", "\r\n");
+        QVERIFY(write(path("crlf.tepidex.json"), crlf));
+        QVERIFY(commands->open_case(path("crlf.tepidex.json")));
+        QStringList asked;
+        commands->set_asker([&](QWidget*, const QString& q) {
+            asked << q;
+            return rewrite;
+        });
+        // The report's own choice, answered "Cancelar": only what comes before it matters.
+        QTimer user;
+        user.setInterval(10);
+        connect(&user, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                box->button(QMessageBox::Cancel)->click();
+            }
+        });
+        user.start();
+        commands->ask_window_report();
+        user.stop();
+        QCOMPARE(asked.size(), 1);
+        QVERIFY2(asked[0].contains(QStringLiteral("crlf.tepidex.json")), qPrintable(asked[0]));
+        QCOMPARE(read(path("crlf.tepidex.json")), rewrite ? canonical : crlf);
+        QCOMPARE(commands->window_report().case_file, rewrite ? canonical : crlf);
+    }
+
+    // "Salvar caso como…" starts at the case's own file; a new case gets a name in the last
+    // folder used.
+    void save_as_starts_at_the_cases_file() {
+        QString proposed;
+        commands->set_save_path_chooser([&](QWidget*, const QString& p) {
+            proposed = p;
+            return path("outro");
+        });
+        QVERIFY(commands->ask_save_case_as());
+        QCOMPARE(commands->case_path(), path("outro.tepidex.json"));
+        QVERIFY(QFile::exists(path("outro.tepidex.json")));
+        QVERIFY(commands->ask_save_case_as());
+        QCOMPARE(proposed, path("outro.tepidex.json"));
+    }
+
+    // Quitting with unsaved changes asks "Salvar / Descartar / Cancelar"; "Cancelar" keeps
+    // the program and the case as they were, "Salvar" saves before it ends. The question is
+    // the real box, answered by its button.
+    void quitting_asks_about_unsaved_changes_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("ends");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("cancel") << "&Cancelar" << false << false;
+        QTest::newRow("discard") << "&Descartar" << true << false;
+        QTest::newRow("save") << "&Salvar" << true << true;
+    }
+    void quitting_asks_about_unsaved_changes() {
+        QFETCH(QString, button);
+        QFETCH(bool, ends);
+        QFETCH(bool, saved);
+        commands = std::make_unique<report::CaseCommands>(view.get(), QStringLiteral(","));
+        commands->attach(window.get());  // the program's own question box
+        commands->set_messenger([this](QWidget*, const QString& m) { messages << m; });
+        QVERIFY(commands->save_case(path("q.tepidex.json")));
+        view->set_quit_guard([this] { return commands->may_quit(); });
+        QSignalSpy quit(view.get(), &MainWindowView::quitRequested);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        // Nothing unsaved: no question.
+        view->findChild<QPushButton*>(QStringLiteral("Sair"))->click();
+        QCOMPARE(quit.size(), 1);
+
+        window->findChild<QLineEdit*>(QStringLiteral("first_rectal"))->setText("27,8");
+        QStringList buttons;
+        QTimer user;
+        user.setInterval(10);
+        connect(&user, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr || !box->isVisible()) return;
+            QCOMPARE(box->textFormat(), Qt::PlainText);
+            for (QAbstractButton* b : box->buttons()) buttons << b->text();
+            for (QAbstractButton* b : box->buttons()) {
+                if (b->text() == button) {
+                    b->click();
+                    return;
+                }
+            }
+        });
+        user.start();
+        QVERIFY(!view->close() == !ends);  // the frame's close box, as Alt+F4 asks it
+        user.stop();
+        buttons.sort();
+        QCOMPARE(buttons, (QStringList{"&Cancelar", "&Descartar", "&Salvar"}));
+        QCOMPARE(quit.size(), ends ? 2 : 1);
+        QCOMPARE(commands->has_unsaved_changes(), !saved);
+        QCOMPARE(window->model().number(nomogram::Field::FirstRectal).text, "27,8");
+        QCOMPARE(read(path("q.tepidex.json")) == casefile::to_json(commands->current_case()),
+                 saved);
     }
 
     // "Relatório…" joins the Henssge menu with its own access key; the menus are otherwise
@@ -280,10 +436,12 @@ private slots:
         QVERIFY(!window->isWindowModified());
     }
 
-    // "Abrir caso" over unsaved changes asks first; without changes it does not.
+    // "Abrir caso" over unsaved changes asks first; without changes it does not. "Salvar"
+    // saves to the case's own file, "Cancelar" keeps everything.
     void opening_asks_before_losing_changes() {
+        using Unsaved = report::CaseCommands::Unsaved;
         QStringList asked;
-        bool answer = false;
+        Unsaved answer = Unsaved::Cancel;
         commands->set_confirmer([&](QWidget*, const QString& q) {
             asked << q;
             return answer;
@@ -293,7 +451,8 @@ private slots:
         window->findChild<QLineEdit*>(QStringLiteral("place"))->setText(QStringLiteral("IML"));
         QVERIFY(commands->has_unsaved_changes());
         QVERIFY(!commands->may_replace_case());
-        answer = true;
+        QVERIFY(commands->has_unsaved_changes());
+        answer = Unsaved::Discard;
         QVERIFY(commands->may_replace_case());
         QCOMPARE(asked.size(), 2);
         QVERIFY(asked[0].contains(QStringLiteral("não foram salvas")));
@@ -304,6 +463,10 @@ private slots:
         main.minute2 = std::int16_t(main.minute2 + 1);
         view->set_inputs(main);
         QVERIFY(commands->has_unsaved_changes());
+        answer = Unsaved::Save;
+        QVERIFY(commands->may_replace_case());
+        QVERIFY(!commands->has_unsaved_changes());
+        QCOMPARE(read(path("salvo.tepidex.json")), casefile::to_json(commands->current_case()));
     }
 
     void save_proposes_a_name_from_the_case_number_and_date() {

@@ -60,6 +60,23 @@ inline std::string spans_text(const std::vector<DeathSpan>& spans) {
 }
 
 
+// Each reading on its own and beside the other (reading_results.cpp).
+std::string status_text(henssge::Status s, std::string_view sep);
+std::vector<std::string> range_errors(const Inputs& in);
+ReadingResult reading_result(const Reading& reading, const Inputs& in, bool valid_ranges,
+                             std::string_view sep);
+std::vector<DeathSpan> meet(const std::vector<DeathSpan>& a, const std::vector<DeathSpan>& b);
+void add_conditional(Result& res, const Inputs& in, std::string_view sep);
+void add_agreement(Result& res);
+void add_newton(Result& res, const Inputs& in, std::string_view sep);
+
+// The conclusion and the conflicts (conclusion.cpp); `ruled_out`: a checklist item ticked.
+void add_conclusion(Result& res, const Inputs& in, std::string_view sep, bool ruled_out);
+void keep_for_reference_only(Result& res);
+
+// The inputs as lines of text (case_texts.cpp).
+std::vector<std::string> input_lines(const Inputs& in, std::string_view sep);
+
 // The plot's data: curves, readings, shaded spans, axis and its text for screen readers.
 void add_plot(Result& res, const Inputs& in, std::string_view sep);
 // The compound method over the signs at the scene, the nomogram's interval and the moments.

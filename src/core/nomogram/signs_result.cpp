@@ -30,6 +30,19 @@ void add_signs(Result& res, const Inputs& in, std::string_view sep) {
         for (const DeathSpan& s : k.spans) c.nomogram.push_back({s.earliest, s.latest});
     }
     res.signs = compound::combine(c);
+    if (!res.computable) {
+        // A value that cannot be read might be the one that narrows or contradicts the
+        // signs: each finding keeps its own bound, and nothing is combined.
+        compound::Result& r = *res.signs;
+        r.status = compound::Status::NoBound;
+        r.earliest.reset();
+        r.latest.reset();
+        r.periods.clear();
+        r.contradiction.reset();
+        res.signs_text = "Sem intervalo combinado: corrija os valores indicados.";
+        res.signs_inputs = std::move(c);
+        return;
+    }
     const bool contradiction = res.signs->status == compound::Status::Contradiction;
     res.signs_text = contradiction ? compound::contradiction_text(*res.signs, c.findings, sep)
                                    : compound::interval_text(*res.signs, c.findings, sep);

@@ -139,7 +139,7 @@ void MainWindowView::build_menus() {
     QMenu* finalizar = menuBar()->addMenu(QStringLiteral("&Sair"));
     finalizar->setObjectName("menu_finalizar");
     add(finalizar, "menu_sair", QStringLiteral("Sair"), QKeySequence(Qt::CTRL | Qt::Key_S),
-        &MainWindowView::quitRequested);
+        &MainWindowView::request_quit);
     QMenu* henssge = menuBar()->addMenu(QStringLiteral("&Henssge"));
     henssge->setObjectName("menu_henssge_top");
     QAction* nomogram = henssge->addAction(QStringLiteral("&Nomograma de Henssge…"));
@@ -275,7 +275,7 @@ void MainWindowView::build_controls(QWidget* canvas) {
     Sair->setGeometry(twips(10245, 2910, 975, 360));
     connect(Command1, &QPushButton::clicked, this, &MainWindowView::helpRequested);
     connect(Command2, &QPushButton::clicked, this, &MainWindowView::authorRequested);
-    connect(Sair, &QPushButton::clicked, this, &MainWindowView::quitRequested);
+    connect(Sair, &QPushButton::clicked, this, &MainWindowView::request_quit);
 
     const auto order = focus_order();
     for (std::size_t i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
@@ -310,8 +310,21 @@ void MainWindowView::show_state() {
     }
 }
 
-// Closing the main window by its frame ends the program, hidden companions included.
+bool MainWindowView::may_quit() const {
+    return !quit_guard_ || quit_guard_();
+}
+
+void MainWindowView::request_quit() {
+    if (may_quit()) emit quitRequested();
+}
+
+// Closing the main window by its frame ends the program, hidden companions included, unless
+// the user keeps it to save a case.
 void MainWindowView::closeEvent(QCloseEvent* event) {
+    if (!may_quit()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     emit quitRequested();
 }

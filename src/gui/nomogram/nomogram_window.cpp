@@ -15,6 +15,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSignalBlocker>
+#include <QStandardItemModel>
 #include <QScrollBar>
 #include <QScreen>
 #include <QShortcut>
@@ -95,26 +97,38 @@ NomogramWindow::NomogramWindow(MainReadingsSource main_readings, QLocale locale,
     : QWidget(parent, Qt::Window),
       main_readings_(std::move(main_readings)),
       locale_(std::move(locale)),
-      separator_(locale_.decimalPoint().toStdString()) {
+      separator_(locale_.decimalPoint().toStdString()),
+      // A new case proposes the present minute for the reading; nothing else is made up.
+      model_(separator_, to_moment(QDateTime::currentDateTime())) {
     setObjectName(QStringLiteral("NomogramWindow"));
     setWindowTitle(QStringLiteral("Nomograma de Henssge"));
     setLocale(locale_);
     build();
-    recompute();
+    model_.subscribe([this] { show_model(); });
+    show_model();
+}
+
+template <class Edit>
+void NomogramWindow::edit(Edit&& e) {
+    bridge_message_->clear();
+    e();
 }
 
 NomogramWindow::~NomogramWindow() = default;
 
 QLineEdit* NomogramWindow::number_field(Field id) {
     const FieldSpec& f = field_spec(id);
-    auto* e = new QLineEdit(qs(field_text(id, f.start, separator_)));
+    auto* e = new QLineEdit;
     e->setObjectName(qs(f.name));
     e->setToolTip(qs(field_rule(id, separator_)));
     e->setAccessibleDescription(e->toolTip());
     // Wide enough for the longest value the field takes, no wider: the form stays narrow.
     e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("-000,000")) + 16);
     fields_[static_cast<std::size_t>(id)] = e;
-    connect(e, &QLineEdit::textChanged, this, &NomogramWindow::recompute);
+    // The window's own writes from the model are made with the field's signals held.
+    connect(e, &QLineEdit::textChanged, this, [this, id](const QString& text) {
+        edit([&] { model_.set_text(id, text.toStdString()); });
+    });
     return e;
 }
 
@@ -143,10 +157,11 @@ void NomogramWindow::add_error_row(QFormLayout* form, std::initializer_list<Fiel
     for (Field id : ids) field_error_[static_cast<std::size_t>(id)] = l;
 }
 
-NomogramWindow::RangeRow NomogramWindow::range_row(QFormLayout* form, const QString& label,
-                                                   const char* name, Field lo, Field hi) {
+NomogramWindow::RangeFields NomogramWindow::range_row(QFormLayout* form, const QString& label,
+                                                      const char* name, casemodel::RangeRow row_id,
+                                                      Field lo, Field hi) {
     const QString plain = QString(label).remove(QLatin1Char('&')).remove(QLatin1Char(':'));
-    RangeRow r{};
+    RangeFields r{};
     r.lo = number_field(lo);
     r.lo->setAccessibleName(plain);
     r.is_range = new QCheckBox(QStringLiteral("faixa, até"));
@@ -165,43 +180,25 @@ NomogramWindow::RangeRow NomogramWindow::range_row(QFormLayout* form, const QStr
     l->setBuddy(r.lo);
     form->addRow(l, row);
     add_error_row(form, {lo, hi});
-    QLineEdit* hi_edit = r.hi;
-    QLineEdit* lo_edit = r.lo;
-    connect(r.is_range, &QCheckBox::toggled, this, [this, hi_edit, lo_edit](bool on) {
-        hi_edit->setEnabled(on);
-        // A range starts as the one value entered so far.
-        if (on && !filling_) hi_edit->setText(lo_edit->text());
-        recompute();
-    });
+    connect(r.is_range, &QCheckBox::toggled, this,
+            [this, row_id](bool on) { edit([&] { model_.set_range(row_id, on); }); });
     return r;
 }
 
 void NomogramWindow::build() {
-    const QDateTime now = QDateTime::currentDateTime();
-    const QDateTime start(now.date(), QTime(now.time().hour(), now.time().minute()));
-
     auto* inputs = new QWidget;
     auto* column = new QVBoxLayout(inputs);
     identification_ = new IdentificationGroup;
-    connect(identification_, &IdentificationGroup::identificationChanged, this,
-            &NomogramWindow::recompute);
+    connect(identification_, &IdentificationGroup::identificationChanged, this, [this] {
+        edit([&] { model_.set_identification(identification_->identification()); });
+    });
     column->addWidget(identification_);
-    column->addWidget(build_case_group(start));
-    column->addWidget(build_optional_group(start));
+    column->addWidget(build_case_group());
+    column->addWidget(build_optional_group());
     column->addWidget(build_checklist_group());
     column->addStretch(1);
     QWidget* commands = build_commands();
     QGroupBox* resultBox = build_result_group();
-    // After the fields exist: the weight moves a factor adjusted to it, and a factor typed
-    // into the field is the user's own.
-    for (QLineEdit* w : {weight_.lo, weight_.hi}) {
-        connect(w, &QLineEdit::textChanged, this, &NomogramWindow::follow_weight);
-    }
-    connect(weight_.is_range, &QCheckBox::toggled, this, &NomogramWindow::follow_weight);
-    for (QLineEdit* f : {factor_.lo, factor_.hi}) {
-        connect(f, &QLineEdit::textChanged, this, &NomogramWindow::factor_typed);
-    }
-    connect(factor_.is_range, &QCheckBox::toggled, this, &NomogramWindow::factor_typed);
 
     const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     auto* scroll = scroll_area(inputs, new WholeWidthScroll);
@@ -215,12 +212,8 @@ void NomogramWindow::build() {
     signs_ = new signs::SignsPanel;
     signs_->setLocale(locale_);
     tabs->addTab(signs_, QStringLiteral("Sinais no local"));
-    connect(signs_, &signs::SignsPanel::findingsChanged, this, &NomogramWindow::recompute);
-    // An examination is taken at the rectal reading unless the examiner says otherwise.
-    signs_->set_default_moment(to_moment(first_when_->dateTime()));
-    connect(first_when_, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime& when) {
-        signs_->set_default_moment(to_moment(when));
-    });
+    connect(signs_, &signs::SignsPanel::findingsChanged, this,
+            [this] { edit([&] { model_.set_signs(signs_->findings()); }); });
     // The result scrolls on its own, the conclusion at its top: on a short screen the plot
     // and the signs' chart go below the fold instead of pushing the window off the screen.
     auto* results = scroll_area(resultBox);
@@ -245,11 +238,13 @@ void NomogramWindow::build() {
 }
 
 // The reading and the body.
-QGroupBox* NomogramWindow::build_case_group(const QDateTime& start) {
+QGroupBox* NomogramWindow::build_case_group() {
     auto* caseBox = new QGroupBox(QStringLiteral("Leitura e corpo"));
     auto* form = new QFormLayout(caseBox);
     first_when_ = date_time_edit("first_when", QStringLiteral("Data e hora da leitura retal"));
-    first_when_->setDateTime(start);
+    connect(first_when_, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime& when) {
+        edit([&] { model_.set_moment(casemodel::MomentField::FirstReading, to_moment(when)); });
+    });
     auto* whenLabel = new QLabel(QStringLiteral("&Data e hora da leitura retal:"));
     whenLabel->setBuddy(first_when_);
     form->addRow(whenLabel, first_when_);
@@ -259,12 +254,13 @@ QGroupBox* NomogramWindow::build_case_group(const QDateTime& start) {
     rectalLabel->setBuddy(first_rectal_);
     form->addRow(rectalLabel, with_unit(first_rectal_, Field::FirstRectal));
     add_error_row(form, {Field::FirstRectal});
+    using casemodel::RangeRow;
     ambient_ = range_row(form, QStringLiteral("Temperatura &ambiente:"), "ambient",
-                         Field::AmbientLo, Field::AmbientHi);
-    weight_ = range_row(form, QStringLiteral("&Peso do corpo:"), "weight", Field::WeightLo,
-                        Field::WeightHi);
-    factor_ = range_row(form, QStringLiteral("&Fator corretivo:"), "factor", Field::FactorLo,
-                        Field::FactorHi);
+                         RangeRow::Ambient, Field::AmbientLo, Field::AmbientHi);
+    weight_ = range_row(form, QStringLiteral("&Peso do corpo:"), "weight", RangeRow::Weight,
+                        Field::WeightLo, Field::WeightHi);
+    factor_ = range_row(form, QStringLiteral("&Fator corretivo:"), "factor", RangeRow::Factor,
+                        Field::FactorLo, Field::FactorHi);
 
     build_factor_rows(form);
 
@@ -278,9 +274,8 @@ QGroupBox* NomogramWindow::build_case_group(const QDateTime& start) {
 }
 
 // The corrective factor built from Henssge's tables: the condition (table 1), the ground
-// (table 2) and, on request, the weight (table 3). While a condition is chosen the factor
-// field follows them and the weight; a factor typed into the field stops the weight
-// adjustment, and the line below the choices says the factor was typed.
+// (table 2) and, on request, the weight (table 3). The model decides what the factor field
+// holds; the ground rows that do not fit the chosen condition are shown disabled.
 void NomogramWindow::build_factor_rows(QFormLayout* form) {
     const auto value_text = [this](henssge::Range r) {
         QString t = locale_.toString(r.lo, 'f', 2);
@@ -321,25 +316,37 @@ void NomogramWindow::build_factor_rows(QFormLayout* form) {
     factor_derivation_ = result_label("factor_derivation", QStringLiteral("Origem do fator"));
     form->addRow(QString(), factor_derivation_);
 
+    // Choosing the row already shown is a choice too (it makes the factor follow the tables
+    // again): "activated" tells of it, "currentIndexChanged" of a change made otherwise.
+    for (auto signal : {&QComboBox::activated, &QComboBox::currentIndexChanged}) {
+        connect(condition_, signal, this, [this](int row) {
+            edit([&] {
+                model_.choose_condition(condition_->itemData(row).toString().toStdString());
+            });
+        });
+        connect(ground_, signal, this, [this](int row) {
+            edit([&] { model_.choose_ground(ground_->itemData(row).toString().toStdString()); });
+            show_model();  // a refused row goes back to the one chosen
+        });
+    }
     for (QComboBox* box : {condition_, ground_}) {
-        connect(box, &QComboBox::currentIndexChanged, this, &NomogramWindow::follow_factor_tables);
         wheel_scrolls_page(box);
         // As wide as the longest choice where there is room; where there is not, the choice
         // shown is cut short (the list still shows it whole) rather than the form widening
         // the window past a small screen.
         box->setMinimumWidth(box->fontMetrics().averageCharWidth() * 24);
     }
-    connect(adjust_, &QCheckBox::toggled, this, &NomogramWindow::follow_factor_tables);
+    connect(adjust_, &QCheckBox::toggled, this,
+            [this](bool on) { edit([&] { model_.set_adjust_to_weight(on); }); });
 }
 
 // Optional readings and moments, each enabled by its check box.
-QGroupBox* NomogramWindow::build_optional_group(const QDateTime& start) {
+QGroupBox* NomogramWindow::build_optional_group() {
     auto* moreBox = new QGroupBox(QStringLiteral("Opcional"));
     auto* more = new QFormLayout(moreBox);
     second_on_ = new QCheckBox(QStringLiteral("&Segunda leitura retal em:"));
     second_on_->setObjectName(QStringLiteral("second_on"));
     second_when_ = date_time_edit("second_when", QStringLiteral("Data e hora da 2ª leitura"));
-    second_when_->setDateTime(start.addSecs(3600));
     more->addRow(second_on_, second_when_);
     second_rectal_ = number_field(Field::SecondRectal);
     second_rectal_->setAccessibleName(QStringLiteral("Temperatura da 2ª leitura:"));
@@ -350,24 +357,39 @@ QGroupBox* NomogramWindow::build_optional_group(const QDateTime& start) {
     alive_on_ = new QCheckBox(QStringLiteral("&Visto com vida pela última vez em:"));
     alive_on_->setObjectName(QStringLiteral("alive_on"));
     alive_when_ = date_time_edit("alive_when", QStringLiteral("Visto com vida pela última vez"));
-    alive_when_->setDateTime(start.addDays(-1));
     more->addRow(alive_on_, alive_when_);
     found_on_ = new QCheckBox(QStringLiteral("&Encontrado morto em:"));
     found_on_->setObjectName(QStringLiteral("found_on"));
     found_when_ = date_time_edit("found_when", QStringLiteral("Encontrado morto"));
-    found_when_->setDateTime(start.addSecs(-3600));
     more->addRow(found_on_, found_when_);
-    for (auto [on, edit] : {std::pair{second_on_, second_when_}, std::pair{alive_on_, alive_when_},
-                            std::pair{found_on_, found_when_}}) {
-        edit->setEnabled(false);
-        QDateTimeEdit* e = edit;
-        connect(on, &QCheckBox::toggled, e, &QWidget::setEnabled);
-        connect(on, &QCheckBox::toggled, this, &NomogramWindow::recompute);
-        connect(e, &QDateTimeEdit::dateTimeChanged, this, &NomogramWindow::recompute);
+    moment_error_ = result_label("moment_error", QStringLiteral("Erro numa data"));
+    QPalette pal = moment_error_->palette();
+    pal.setColor(QPalette::WindowText, QColor(170, 0, 0));
+    moment_error_->setPalette(pal);
+    moment_error_->hide();
+    more->addRow(QString(), moment_error_);
+    using casemodel::MomentField;
+    connect(second_on_, &QCheckBox::toggled, this,
+            [this](bool on) { edit([&] { model_.set_second_reading(on); }); });
+    for (auto [on, when, id] : {std::tuple{alive_on_, alive_when_, MomentField::LastSeenAlive},
+                                std::tuple{found_on_, found_when_, MomentField::FoundDead}}) {
+        // Given, a moment starts at the reading's: never at the clock's "now".
+        connect(on, &QCheckBox::toggled, this, [this, id = id](bool checked) {
+            edit([&] {
+                model_.set_moment(id, checked ? model_.moment(casemodel::MomentField::FirstReading).moment
+                                              : std::nullopt);
+            });
+        });
     }
-    second_rectal_->setEnabled(false);
-    connect(second_on_, &QCheckBox::toggled, second_rectal_, &QWidget::setEnabled);
-    connect(first_when_, &QDateTimeEdit::dateTimeChanged, this, &NomogramWindow::recompute);
+    for (auto [when, id] : {std::pair{second_when_, MomentField::SecondReading},
+                            std::pair{alive_when_, MomentField::LastSeenAlive},
+                            std::pair{found_when_, MomentField::FoundDead}}) {
+        QDateTimeEdit* e = when;
+        connect(e, &QDateTimeEdit::dateTimeChanged, this, [this, e, id = id](const QDateTime& t) {
+            // Only while the moment is given: a disabled field's date is not part of the case.
+            if (e->isEnabled()) edit([&] { model_.set_moment(id, to_moment(t)); });
+        });
+    }
     return moreBox;
 }
 
@@ -379,7 +401,8 @@ QGroupBox* NomogramWindow::build_checklist_group() {
     for (const ContraindicationText& c : contraindications()) {
         auto* box = new QCheckBox(qs(c.label));
         box->setObjectName(QStringLiteral("contraindication_%1").arg(i));
-        connect(box, &QCheckBox::toggled, this, &NomogramWindow::recompute);
+        connect(box, &QCheckBox::toggled, this,
+                [this, i](bool on) { edit([&] { model_.set_ticked(i, on); }); });
         checks->addWidget(box);
         checklist_[i++] = box;
     }
@@ -408,7 +431,9 @@ QWidget* NomogramWindow::build_commands() {
     // One row: the case commands, the main window's readings, then the help and closing.
     auto* buttons = new QHBoxLayout;
     for (auto [name, text, request] :
-         {std::tuple{"save_case", "Salvar &caso…", &NomogramWindow::saveCaseRequested},
+         {std::tuple{"save_case", "Salvar &caso", &NomogramWindow::saveCaseRequested},
+          // Every letter of its text is another control's access key: Ctrl+Shift+S instead.
+          std::tuple{"save_case_as", "Salvar caso como…", &NomogramWindow::saveCaseAsRequested},
           std::tuple{"open_case", "A&brir caso…", &NomogramWindow::openCaseRequested},
           std::tuple{"report", "Re&latório…", &NomogramWindow::reportRequested}}) {
         auto* b = new QPushButton(QString::fromUtf8(text));
@@ -416,6 +441,12 @@ QWidget* NomogramWindow::build_commands() {
         connect(b, &QPushButton::clicked, this, request);
         buttons->addWidget(b);
     }
+    // Ctrl+S saves in this window; in the main window the same keys end the program, as they
+    // always have there.
+    auto* save = new QShortcut(QKeySequence::Save, this);
+    connect(save, &QShortcut::activated, this, &NomogramWindow::saveCaseRequested);
+    auto* save_as = new QShortcut(QKeySequence::SaveAs, this);
+    connect(save_as, &QShortcut::activated, this, &NomogramWindow::saveCaseAsRequested);
     buttons->addWidget(bring_);
     buttons->addStretch(1);
     buttons->addWidget(help_);
@@ -465,121 +496,95 @@ QGroupBox* NomogramWindow::build_result_group() {
     return resultBox;
 }
 
-bool NomogramWindow::in_use(Field id) const {
-    switch (id) {
-        case Field::AmbientHi:
-            return ambient_.is_range->isChecked();
-        case Field::WeightHi:
-            return weight_.is_range->isChecked();
-        case Field::FactorHi:
-            return factor_.is_range->isChecked();
-        case Field::SecondRectal:
-            return second_on_->isChecked();
-        default:
-            return true;
-    }
-}
-
-double NomogramWindow::number(Field id) const {
-    const QLineEdit* e = fields_[static_cast<std::size_t>(id)];
-    const ParsedField p = parse_field(id, e->text().toStdString(), separator_);
-    return p.value ? *p.value : std::numeric_limits<double>::quiet_NaN();
-}
-
-void NomogramWindow::set_number(Field id, double value) {
-    fields_[static_cast<std::size_t>(id)]->setText(qs(field_text(id, value, separator_)));
-}
-
-std::vector<std::string> NomogramWindow::field_errors() const {
-    std::vector<std::string> out;
+// The fields take the model's state; each widget's signals are held while it does, so that
+// nothing shown is taken for an edit.
+void NomogramWindow::show_fields() {
+    using casemodel::MomentField;
+    const casemodel::CaseModel& m = model_;
     for (const FieldSpec& f : field_specs()) {
-        if (!in_use(f.id)) continue;
-        const QLineEdit* e = fields_[static_cast<std::size_t>(f.id)];
-        ParsedField p = parse_field(f.id, e->text().toStdString(), separator_);
-        if (!p.value) out.push_back(std::move(p.error));
+        QLineEdit* e = fields_[static_cast<std::size_t>(f.id)];
+        const QString text = qs(m.number(f.id).text);
+        // Unchanged text is left alone: the cursor stays where the user is typing.
+        if (e->text() != text) {
+            const QSignalBlocker quiet(e);
+            e->setText(text);
+        }
+        e->setEnabled(m.in_use(f.id));
     }
-    return out;
-}
-
-Inputs NomogramWindow::inputs() const {
-    Inputs in;
-    in.first = {to_moment(first_when_->dateTime()), number(Field::FirstRectal)};
-    const auto range = [this](const RangeRow& r, Field lo, Field hi) {
-        return henssge::Range{number(lo), r.is_range->isChecked() ? number(hi) : number(lo)};
+    for (auto [row, fields] : {std::pair{casemodel::RangeRow::Ambient, &ambient_},
+                               std::pair{casemodel::RangeRow::Weight, &weight_},
+                               std::pair{casemodel::RangeRow::Factor, &factor_}}) {
+        const QSignalBlocker quiet(fields->is_range);
+        fields->is_range->setChecked(m.range(row));
+    }
+    {
+        const QSignalBlocker quiet(condition_);
+        const int row = condition_->findData(qs(m.condition()));
+        condition_->setCurrentIndex(m.condition().empty() || row < 0 ? 0 : row);
+    }
+    {
+        const QSignalBlocker quiet(ground_);
+        auto* items = qobject_cast<QStandardItemModel*>(ground_->model());
+        for (int row = 0; row < ground_->count(); ++row) {
+            const bool fits = m.ground_fits(ground_->itemData(row).toString().toStdString());
+            if (items != nullptr) items->item(row)->setEnabled(fits);
+            ground_->setItemData(row,
+                                 fits ? QVariant()
+                                      : QVariant(QStringLiteral(
+                                            "Não serve para a condição escolhida na tabela 1")),
+                                 Qt::ToolTipRole);
+        }
+        const int row = ground_->findData(
+            qs(m.ground().empty() ? factor::kIndifferentGround : std::string_view(m.ground())));
+        ground_->setCurrentIndex(std::max(row, 0));
+    }
+    {
+        const QSignalBlocker quiet(adjust_);
+        const std::string why = m.weight_adjustment_unavailable();
+        adjust_->setChecked(m.adjust_to_weight() && why.empty());
+        adjust_->setEnabled(why.empty());
+        adjust_->setToolTip(qs(why));
+        adjust_->setAccessibleDescription(qs(why));
+    }
+    const auto show_moment = [&](QDateTimeEdit* e, MomentField id, bool on) {
+        const QSignalBlocker quiet(e);
+        const std::optional<Moment> at = m.moment(id).moment;
+        const std::optional<Moment> shown = at ? at : m.moment(MomentField::FirstReading).moment;
+        if (shown && to_moment(e->dateTime()) != *shown) e->setDateTime(to_qdatetime(*shown));
+        e->setEnabled(on);
     };
-    in.ambient = range(ambient_, Field::AmbientLo, Field::AmbientHi);
-    in.weight = range(weight_, Field::WeightLo, Field::WeightHi);
-    in.factor = range(factor_, Field::FactorLo, Field::FactorHi);
-    if (const int row = condition_->currentIndex(); row > 0) {
-        in.condition = factor::conditions()[std::size_t(row - 1)].id;
+    show_moment(first_when_, MomentField::FirstReading, true);
+    for (auto [box, on] : {std::pair{second_on_, m.second_reading()},
+                           std::pair{alive_on_, m.moment(MomentField::LastSeenAlive).moment.has_value()},
+                           std::pair{found_on_, m.moment(MomentField::FoundDead).moment.has_value()}}) {
+        const QSignalBlocker quiet(box);
+        box->setChecked(on);
     }
-    // Indifferent ground changes nothing: the case keeps it as no ground chosen.
-    if (const std::string g = ground_->currentData().toString().toStdString();
-        g != factor::kIndifferentGround) {
-        in.ground = g;
-    }
-    in.adjust_to_weight = adjust_->isChecked();
-    in.t0 = number(Field::T0);
-    if (second_on_->isChecked()) {
-        in.second = Reading{to_moment(second_when_->dateTime()), number(Field::SecondRectal)};
-    }
-    if (alive_on_->isChecked()) in.last_seen_alive = to_moment(alive_when_->dateTime());
-    if (found_on_->isChecked()) in.found_dead = to_moment(found_when_->dateTime());
+    show_moment(second_when_, MomentField::SecondReading, m.second_reading());
+    show_moment(alive_when_, MomentField::LastSeenAlive, alive_on_->isChecked());
+    show_moment(found_when_, MomentField::FoundDead, found_on_->isChecked());
     for (std::size_t i = 0; i < kContraindicationCount; ++i) {
-        in.ticked[i] = checklist_[i]->isChecked();
+        const QSignalBlocker quiet(checklist_[i]);
+        checklist_[i]->setChecked(m.ticked()[i]);
     }
-    in.signs = signs_->findings();
-    in.identification = identification_->identification();
-    return in;
+    {
+        const QSignalBlocker quiet(signs_);
+        if (signs_->findings() != m.signs()) signs_->set_findings(m.signs());
+        // An examination is taken at the rectal reading unless the examiner says otherwise.
+        if (const std::optional<Moment> first = m.moment(MomentField::FirstReading).moment) {
+            signs_->set_default_moment(*first);
+        }
+    }
+    {
+        const QSignalBlocker quiet(identification_);
+        if (identification_->identification() != m.identification()) {
+            identification_->set_identification(m.identification());
+        }
+    }
 }
 
-void NomogramWindow::set_inputs(const Inputs& in) {
-    filling_ = true;
-    first_when_->setDateTime(to_qdatetime(in.first.when));
-    set_number(Field::FirstRectal, in.first.rectal);
-    // Before the factor: choosing a condition puts the table's factor in the field.
-    const auto table = factor::conditions();
-    const auto chosen = std::find_if(table.begin(), table.end(),
-                                     [&](const auto& c) { return c.id == in.condition; });
-    condition_->setCurrentIndex(chosen == table.end() ? 0 : int(chosen - table.begin()) + 1);
-    const int ground = ground_->findData(qs(in.ground.empty() ? factor::kIndifferentGround
-                                                                : std::string_view(in.ground)));
-    ground_->setCurrentIndex(std::max(ground, 0));
-    adjust_->setChecked(in.adjust_to_weight);
-    for (auto [row, r, lo, hi] :
-         {std::tuple{&ambient_, in.ambient, Field::AmbientLo, Field::AmbientHi},
-          std::tuple{&weight_, in.weight, Field::WeightLo, Field::WeightHi},
-          std::tuple{&factor_, in.factor, Field::FactorLo, Field::FactorHi}}) {
-        row->is_range->setChecked(r.lo != r.hi);
-        set_number(lo, r.lo);
-        set_number(hi, r.hi);
-    }
-    set_number(Field::T0, in.t0);
-    second_on_->setChecked(in.second.has_value());
-    if (in.second) {
-        second_when_->setDateTime(to_qdatetime(in.second->when));
-        set_number(Field::SecondRectal, in.second->rectal);
-    }
-    alive_on_->setChecked(in.last_seen_alive.has_value());
-    if (in.last_seen_alive) alive_when_->setDateTime(to_qdatetime(*in.last_seen_alive));
-    found_on_->setChecked(in.found_dead.has_value());
-    if (in.found_dead) found_when_->setDateTime(to_qdatetime(*in.found_dead));
-    for (std::size_t i = 0; i < kContraindicationCount; ++i) {
-        checklist_[i]->setChecked(in.ticked[i]);
-    }
-    signs_->set_findings(in.signs);
-    identification_->set_identification(in.identification);
-    filling_ = false;
-    recompute();
-}
-
-void NomogramWindow::recompute() {
-    if (filling_ || verdict_ == nullptr) return;
-    // The main window's message speaks of what was brought; after another edit it no longer
-    // describes the case.
-    if (!bringing_) bridge_message_->clear();
-    const std::vector<std::string> errors = field_errors();
-    result_ = build_result(inputs(), separator_, errors);
+void NomogramWindow::show_model() {
+    show_fields();
     show_field_errors();
     show_result();
     emit inputsChanged();
@@ -592,17 +597,17 @@ void NomogramWindow::show_field_errors() {
     for (const FieldSpec& f : field_specs()) {
         const std::size_t i = static_cast<std::size_t>(f.id);
         QLineEdit* e = fields_[i];
-        const ParsedField p = parse_field(f.id, e->text().toStdString(), separator_);
-        const bool wrong = in_use(f.id) && !p.value;
+        const std::string error = model_.field_error(f.id);
+        const bool wrong = !error.empty();
         e->setStyleSheet(wrong ? QStringLiteral("QLineEdit { border: 2px solid #aa0000; }")
                                : QString());
-        e->setAccessibleDescription(wrong ? qs(p.error) : e->toolTip());
+        e->setAccessibleDescription(wrong ? qs(error) : e->toolTip());
         if (wrong) {
             QString& m = messages[static_cast<std::size_t>(
                 std::find(field_error_.begin(), field_error_.end(), field_error_[i]) -
                 field_error_.begin())];
             if (!m.isEmpty()) m += QLatin1Char('\n');
-            m += qs(p.error);
+            m += qs(error);
         }
     }
     for (std::size_t i = 0; i < kFieldCount; ++i) {
@@ -614,10 +619,19 @@ void NomogramWindow::show_field_errors() {
         l->setText(messages[i]);
         l->setVisible(!messages[i].isEmpty());
     }
+    QString moments;
+    for (std::size_t i = 0; i < casemodel::kMomentFieldCount; ++i) {
+        const std::string& e = model_.moment(casemodel::MomentField(i)).error;
+        if (e.empty()) continue;
+        if (!moments.isEmpty()) moments += QLatin1Char('\n');
+        moments += qs(e);
+    }
+    moment_error_->setText(moments);
+    moment_error_->setVisible(!moments.isEmpty());
 }
 
 void NomogramWindow::show_result() {
-    const Result& r = result_;
+    const Result& r = model_.result();
     using Kind = Conclusion::Kind;
     const Conclusion& c = r.conclusion;
     verdict_->setText(qs(c.headline));
@@ -663,73 +677,26 @@ void NomogramWindow::show_result() {
     newton_->setText(qs(r.newton_text));
     factor_derivation_->setText(qs(r.factor_text));
     signs_result_->setVisible(r.signs.has_value());
-    signs_chart_->setVisible(r.signs.has_value());
+    // With an input unread no combination is drawn: the panel keeps each finding's bound.
+    signs_chart_->setVisible(r.signs.has_value() && r.computable);
     if (r.signs) {
         signs_result_->setText(QStringLiteral("Sinais no local: ") + qs(r.signs_text));
         signs_->set_result(*r.signs);
-        signs_chart_->show_chart(signs::signs_chart(*r.signs_inputs, *r.signs, locale_.decimalPoint()));
+        if (r.computable) {
+            signs_chart_->show_chart(
+                signs::signs_chart(*r.signs_inputs, *r.signs, locale_.decimalPoint()));
+        }
     }
     factor_derivation_->setVisible(!r.inputs.condition.empty());
     plot_->show_plot(r.plot, qs(r.plot_summary));
 }
 
-void NomogramWindow::follow_factor_tables() {
-    if (filling_) return;
-    const std::optional<henssge::Range> f = tables_factor(inputs());
-    if (f) {
-        // The field takes the tables' factor as the user's own entry would, once.
-        filling_ = true;
-        factor_.is_range->setChecked(f->lo != f->hi);
-        set_number(Field::FactorLo, f->lo);
-        set_number(Field::FactorHi, f->hi);
-        filling_ = false;
-    }
-    recompute();
-}
-
-void NomogramWindow::follow_weight() {
-    if (adjust_->isChecked() && condition_->currentIndex() > 0) follow_factor_tables();
-}
-
-void NomogramWindow::factor_typed() {
-    if (filling_) return;
-    // A factor of the user's own: the weight no longer moves it, and the window says so.
-    if (adjust_->isChecked() && !factor_follows_tables(inputs())) {
-        {
-            const QSignalBlocker quiet(adjust_);
-            adjust_->setChecked(false);
-        }
-        recompute();
-    }
-}
-
 void NomogramWindow::bring_main_readings() {
     if (!main_readings_) return;
-    const Inputs before = inputs();
-    Inputs in = before;
-    const std::chrono::local_days day =
-        std::chrono::floor<std::chrono::days>(to_moment(first_when_->dateTime()));
-    bringing_ = true;
-    if (const std::optional<std::string> refusal =
-            nomogram::bring_main_readings(main_readings_(), day, in)) {
-        bridge_message_->setText(qs(*refusal));
-    } else {
-        // Only what is brought is written: a field being mended elsewhere keeps its text.
-        filling_ = true;
-        ambient_.is_range->setChecked(false);
-        set_number(Field::AmbientLo, in.ambient.lo);
-        set_number(Field::AmbientHi, in.ambient.lo);
-        first_when_->setDateTime(to_qdatetime(in.first.when));
-        set_number(Field::FirstRectal, in.first.rectal);
-        second_on_->setChecked(true);
-        second_when_->setDateTime(to_qdatetime(in.second->when));
-        set_number(Field::SecondRectal, in.second->rectal);
-        filling_ = false;
-        bridge_message_->setText(qs(brought_text(
-            before, in, to_moment(QDateTime::currentDateTime()), separator_)));
-        recompute();
-    }
-    bringing_ = false;
+    const std::string said =
+        model_.bring(main_readings_(), to_moment(QDateTime::currentDateTime()));
+    // After the model has shown the readings: its change clears nothing said here.
+    bridge_message_->setText(qs(said));
 }
 
 void NomogramWindow::show_help() {

@@ -27,6 +27,12 @@ using tepidex::Moment;
 
 // "13/03/2025 01:51".
 std::string moment_text(Moment m);
+
+// Whether a moment falls in the years a moment may be entered in (kFirstEnteredYear to
+// kLastEnteredYear): what a case file holds. A moment outside is a slip, never computed on.
+bool moment_in_domain(Moment m);
+// "Data fora do intervalo aceito (anos de 1900 a 9999)", prefixed with what names the moment.
+std::string moment_domain_error(std::string_view what);
 // A number with `decimals` digits after the separator, rounded to nearest: "9,9".
 std::string fixed_text(double value, int decimals, std::string_view decimal_separator);
 
@@ -65,6 +71,10 @@ struct Inputs {
     std::string condition;
     std::string ground;
     bool adjust_to_weight = false;
+    // Whether the factor was typed rather than taken from the tables, as the editor knows
+    // it; none when nobody recorded it (a case file does not store it): then it is judged by
+    // comparing the factor with what the tables give.
+    std::optional<bool> factor_typed;
     double t0 = henssge::kDefaultT0;
     std::optional<Reading> second;
     std::optional<Moment> last_seen_alive;
@@ -172,6 +182,9 @@ struct Result {
     // The inputs the window could not read (its fields' messages): no result is computed.
     std::vector<std::string> field_errors;
     std::vector<std::string> reasons;  // every reason for "não aplicável" or invalid input
+    // Every input could be read: without it no interval is given anywhere, the signs' own
+    // combination included.
+    bool computable = false;
 
     ReadingResult first;
     std::optional<ReadingResult> second;

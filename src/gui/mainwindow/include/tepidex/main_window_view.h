@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <QPixmap>
 #include <array>
+#include <functional>
 #include <string>
 
 #include "tepidex/main_window_model.h"
@@ -34,6 +35,11 @@ public:
     // shows the result; false, with nothing changed, when the model refuses them.
     bool set_inputs(const MainWindowModel::Inputs& in);
 
+    // Asked before the program ends ("Sair", Ctrl+S, the frame's close box); false keeps it
+    // running as it was. None: it always ends.
+    void set_quit_guard(std::function<bool()> guard) { quit_guard_ = std::move(guard); }
+    void request_quit();
+
     // The controls in the order Tab visits them.
     std::array<QWidget*, 12> focus_order() const;
     static constexpr QSize kRestoredClientSize{768, 619};  // 11520 x 9285 twips
@@ -43,7 +49,8 @@ signals:
     void helpRequested();    // "Ajuda", F1
     void authorRequested();  // "Autor", Ctrl+A
     void aboutRequested();   // Ctrl+P
-    // "Sair", Ctrl+S and the frame's close box: every window closes and the program ends.
+    // "Sair", Ctrl+S and the frame's close box, once the quit guard agreed: every window
+    // closes and the program ends.
     void quitRequested();
 
 signals:
@@ -64,6 +71,9 @@ private:
 
     QString shown(const std::string& caption) const;
 
+    bool may_quit() const;
+
+    std::function<bool()> quit_guard_;
     std::string separator_;  // the user's decimal separator, as UTF-8
     MainWindowModel form_;
     std::array<ScaleBar*, 9> bars_{};

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "tepidex/case_model.h"
 #include "tepidex/nomogram_case.h"
 #include "tepidex/nomogram_fields.h"
 
@@ -43,17 +44,19 @@ public:
                             QWidget* parent = nullptr);
     ~NomogramWindow() override;
 
+    // The case being edited: the window shows it and forwards every edit to it.
+    casemodel::CaseModel& model() { return model_; }
+    const casemodel::CaseModel& model() const { return model_; }
     // The case as entered, and its result as shown. A field that cannot be read gives NaN
-    // here and its message in field_errors().
-    Inputs inputs() const;
-    std::vector<std::string> field_errors() const;
-    void set_inputs(const Inputs& inputs);
-    const Result& result() const { return result_; }
+    // here and its message in the result's field_errors.
+    Inputs inputs() const { return model_.inputs(); }
+    // Puts a whole case in, as a file just opened (no file path).
+    void set_inputs(const Inputs& inputs) { model_.open(inputs, {}); }
+    const Result& result() const { return model_.result(); }
 
     QWidget* help_window() const;
 
 public slots:
-    void recompute();
     void bring_main_readings();
     void show_help();
 
@@ -61,53 +64,52 @@ signals:
     // The case commands ("Salvar caso", "Abrir caso", "Relatório…"): the program answers
     // them, with the main window's part of the case.
     void saveCaseRequested();
+    void saveCaseAsRequested();
     void openCaseRequested();
     void reportRequested();
-    // The case's inputs changed (after every recompute).
+    // The case changed (after every edit, and when it is opened or saved).
     void inputsChanged();
 
 private:
-    struct RangeRow {
+    struct RangeFields {
         QLineEdit* lo;
         QCheckBox* is_range;
         QLineEdit* hi;
     };
-    RangeRow range_row(QFormLayout* form, const QString& label, const char* name, Field lo,
-                       Field hi);
+    RangeFields range_row(QFormLayout* form, const QString& label, const char* name,
+                          casemodel::RangeRow row, Field lo, Field hi);
     // A number field built from its facts, and the row under it that shows its error.
     QLineEdit* number_field(Field id);
     QWidget* with_unit(QLineEdit* edit, Field id);
     void add_error_row(QFormLayout* form, std::initializer_list<Field> fields);
-    // The field's number, or NaN when it cannot be read (or is not in use).
-    double number(Field id) const;
-    bool in_use(Field id) const;
-    void set_number(Field id, double value);
-    void show_field_errors();
     void build();
-    QGroupBox* build_case_group(const QDateTime& start);
+    QGroupBox* build_case_group();
     void build_factor_rows(QFormLayout* form);
-    QGroupBox* build_optional_group(const QDateTime& start);
+    QGroupBox* build_optional_group();
     QGroupBox* build_checklist_group();
     QWidget* build_commands();
     QGroupBox* build_result_group();
+    // An edit of the user's, forwarded to the model; the message of the readings brought
+    // from the main window no longer describes the case after it.
+    template <class Edit>
+    void edit(Edit&& e);
+    // Everything shown, from the model: after every change of it.
+    void show_model();
+    void show_fields();
+    void show_field_errors();
     void show_result();
-    // The factor field takes what the tables give (a table's choice changed).
-    void follow_factor_tables();
-    void follow_weight();  // the same when the weight moved and the factor is adjusted to it
-    void factor_typed();   // the user's own factor: the weight no longer moves it
 
     MainReadingsSource main_readings_;
     QLocale locale_;
     std::string separator_;
-    bool filling_ = false;  // set_inputs in progress: one recompute at its end
+    casemodel::CaseModel model_;
 
     std::array<QLineEdit*, kFieldCount> fields_{};
     std::array<QLabel*, kFieldCount> field_error_{};  // the row that shows each field's error
-    bool bringing_ = false;  // the main window's readings being put in: keep their message
 
     QDateTimeEdit* first_when_ = nullptr;
     QLineEdit* first_rectal_ = nullptr;
-    RangeRow ambient_{}, weight_{}, factor_{};
+    RangeFields ambient_{}, weight_{}, factor_{};
     QComboBox* condition_ = nullptr;
     QComboBox* ground_ = nullptr;
     QCheckBox* adjust_ = nullptr;
@@ -120,6 +122,7 @@ private:
     QDateTimeEdit* alive_when_ = nullptr;
     QCheckBox* found_on_ = nullptr;
     QDateTimeEdit* found_when_ = nullptr;
+    QLabel* moment_error_ = nullptr;  // a moment the case cannot hold
     std::array<QCheckBox*, kContraindicationCount> checklist_{};
     QPushButton* bring_ = nullptr;
     QLabel* bridge_message_ = nullptr;
@@ -140,8 +143,6 @@ private:
     QLabel* signs_result_ = nullptr;
     signs::SignsChartView* signs_chart_ = nullptr;
     QWidget* help_window_ = nullptr;
-
-    Result result_;
 };
 
 // The one nomogram window of the program: created on the first call (top-level, no owner),

@@ -37,6 +37,8 @@ struct Content {
     // report gives their SHA-256, so the file attached to the process can be matched to it.
     // Empty: no verification line.
     QByteArray case_file;
+    // The case has changes not saved to a file: the report says so, and has no digest.
+    bool case_unsaved = false;
     // The user's decimal separator, as the windows show numbers; the report's own figures
     // (hours and minutes, the method's values) use it too.
     QString separator = QStringLiteral(",");

@@ -1,0 +1,170 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The case's texts: numbers and moments as shown, the checklist's lines, the inputs as lines,
+// where the factor comes from, and what bringing the main window's readings changed.
+#include "tepidex/nomogram_case.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "case_detail.h"
+
+#include <charconv>
+
+#include "tepidex/factor.h"
+#include "tepidex/main_scales.h"
+#include "tepidex/moment_entry.h"
+
+namespace tepidex::nomogram {
+
+using namespace detail;
+
+namespace {
+
+using henssge::Range;
+using henssge::Status;
+using std::chrono::minutes;
+
+constexpr std::array<ContraindicationText, kContraindicationCount> kContraindications{{
+    {Contraindication::PlaceOfDeathUncertain,
+     "Local da morte incerto (o corpo pode ter sido trazido de outro lugar)"},
+    {Contraindication::HeatOrColdSource,
+     "Fonte de calor ou de frio junto ao corpo: sol direto, aquecedor, piso aquecido"},
+    {Contraindication::HypothermiaOrFever,
+     "Suspeita de hipotermia ou de febre no momento da morte"},
+    {Contraindication::AmbientUnknown, "Temperatura ambiente média desconhecida"},
+    {Contraindication::CoolingChanged, "As condições de resfriamento mudaram muito desde a morte"},
+    {Contraindication::FactorUnjudgeable, "Fator corretivo impossível de avaliar"},
+}};
+
+}  // namespace
+
+namespace detail {
+
+std::vector<std::string> input_lines(const Inputs& in, std::string_view sep) {
+    const auto range = [&](Range r, int decimals, const char* unit) {
+        const std::string u = *unit ? std::string(" ") + unit : std::string();
+        if (exact(r)) return fixed_text(r.lo, decimals, sep) + u;
+        return "de " + fixed_text(r.lo, decimals, sep) + " a " + fixed_text(r.hi, decimals, sep) +
+               u;
+    };
+    const auto reading = [&](const Reading& r) {
+        return fixed_text(r.rectal, 2, sep) + " °C em " + moment_text(r.when);
+    };
+    std::vector<std::string> out{
+        "1ª leitura retal: " + reading(in.first),
+        "Temperatura ambiente: " + range(in.ambient, 1, "°C"),
+        "Peso do corpo: " + range(in.weight, 1, "kg"),
+        "Fator corretivo: " + range(in.factor, 2, ""),
+        "T0, retal na morte: " + degrees_text(in.t0, sep),
+    };
+    if (!in.condition.empty()) {
+        out.insert(out.begin() + 4, "Origem do fator: " + factor_text(in, sep));
+    }
+    if (in.second) out.push_back("2ª leitura retal: " + reading(*in.second));
+    if (in.last_seen_alive) {
+        out.push_back("Visto com vida pela última vez: " + moment_text(*in.last_seen_alive));
+    }
+    if (in.found_dead) out.push_back("Encontrado morto: " + moment_text(*in.found_dead));
+    std::vector<std::string> ticked;
+    for (std::size_t i = 0; i < kContraindicationCount; ++i) {
+        if (in.ticked[i]) ticked.emplace_back(kContraindications[i].label);
+    }
+    out.push_back("Condições que excluem o método: " +
+                  (ticked.empty() ? std::string("nenhuma marcada") : join(ticked, "; ")));
+    return out;
+}
+
+}  // namespace detail
+
+// The signs at the scene and the nomogram write moments alike: one spelling, the compound
+// method's.
+std::string moment_text(Moment m) {
+    return compound::moment_text(m);
+}
+
+std::string fixed_text(double value, int decimals, std::string_view decimal_separator) {
+    if (!std::isfinite(value)) return "—";
+    // No "-0,0": a value that rounds to zero is zero.
+    if (std::abs(value) < 0.5 * std::pow(10.0, -decimals)) value = 0.0;
+    char buf[64];
+    const auto [end, ec] =
+        std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+    if (ec != std::errc{}) return "—";
+    std::string out;
+    for (const char* c = buf; c != end; ++c) {
+        if (*c == '.')
+            out += decimal_separator;
+        else
+            out += *c;
+    }
+    return out;
+}
+
+bool moment_in_domain(Moment m) {
+    const int year = static_cast<int>(
+        std::chrono::year_month_day(std::chrono::floor<std::chrono::days>(m)).year());
+    return year >= kFirstEnteredYear && year <= kLastEnteredYear;
+}
+
+std::string moment_domain_error(std::string_view what) {
+    return std::string(what) + ": data fora do intervalo aceito (anos de " +
+           std::to_string(kFirstEnteredYear) + " a " + std::to_string(kLastEnteredYear) + ")";
+}
+
+std::span<const ContraindicationText, kContraindicationCount> contraindications() {
+    return kContraindications;
+}
+
+std::string factor_text(const Inputs& in, std::string_view sep) {
+    const auto value = [&](henssge::Range r) {
+        std::string t = fixed_text(std::min(r.lo, r.hi), 2, sep);
+        if (r.lo != r.hi) t += "–" + fixed_text(std::max(r.lo, r.hi), 2, sep);
+        return t;
+    };
+    if (in.condition.empty()) return "fator informado: " + value(in.factor);
+    const factor::Derivation d = factor_derivation(in);
+    const std::string derivation = factor::derivation_text(d, sep);
+    if (factor_follows_tables(in)) return derivation;
+    return "fator digitado: " + value(in.factor) + " (pelas tabelas: " + derivation + ")";
+}
+
+std::optional<std::string> bring_main_readings(const MainReadings& main,
+                                               std::chrono::local_days first_day, Inputs& inputs) {
+    if (main.site == scales::kAxillary) {
+        return "A janela principal está com temperatura axilar; o método de Henssge usa só a "
+               "temperatura retal. Escolha \"retal\" no local da aferição da janela principal.";
+    }
+    if (main.site != scales::kRectal) return "O local da aferição na janela principal não é retal.";
+    inputs.ambient = {main.ambient / 10.0, main.ambient / 10.0};
+    inputs.first = {first_day + minutes(main.minute1), main.first / 10.0};
+    inputs.second = Reading{first_day + minutes(main.minute2), main.second / 10.0};
+    return std::nullopt;
+}
+
+std::string brought_text(const Inputs& before, const Inputs& after, Moment now,
+                         std::string_view sep) {
+    const auto reading = [&](const Reading& r) {
+        return fixed_text(r.rectal, 2, sep) + " °C em " + moment_text(r.when);
+    };
+    std::string text = "Trazido da janela principal: temperatura ambiente " +
+                       fixed_text(after.ambient.lo, 1, sep) + " °C";
+    if (!exact(before.ambient)) {
+        text += " (a faixa de " + fixed_text(before.ambient.lo, 1, sep) + " a " +
+                fixed_text(before.ambient.hi, 1, sep) + " °C virou um só valor)";
+    }
+    text += "; 1ª leitura " + reading(after.first);
+    if (after.second) text += "; 2ª leitura " + reading(*after.second);
+    text += ".";
+    std::vector<std::string> future;
+    for (const Reading* r : {&after.first, after.second ? &*after.second : nullptr}) {
+        if (r != nullptr && r->when > now) future.push_back(moment_text(r->when));
+    }
+    if (!future.empty()) {
+        text += " Atenção: " + join(future, " e ") +
+                (future.size() == 1 ? " ainda não chegou" : " ainda não chegaram") +
+                "; confira a data e a hora das leituras.";
+    }
+    return text;
+}
+
+}  // namespace tepidex::nomogram

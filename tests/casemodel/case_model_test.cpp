@@ -1,0 +1,323 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The rules of editing a case, as sequences of edits and the state they leave.
+#include "tepidex/case_model.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tepidex/factor.h"
+
+namespace tepidex::casemodel {
+namespace {
+
+using namespace std::chrono;
+using nomogram::Conclusion;
+
+constexpr Moment at(int day, int hour, int minute = 0) {
+    return Moment{local_days{2025y / March / day} + hours(hour) + minutes(minute)};
+}
+
+using Edit = std::function<void(CaseModel&)>;
+
+Edit text(Field id, std::string t) {
+    return [id, t](CaseModel& m) { m.set_text(id, t); };
+}
+Edit condition(std::string c) {
+    return [c](CaseModel& m) { m.choose_condition(c); };
+}
+Edit ground(std::string g) {
+    return [g](CaseModel& m) { m.choose_ground(g); };
+}
+Edit adjust(bool on) {
+    return [on](CaseModel& m) { m.set_adjust_to_weight(on); };
+}
+
+// Rectal 27,8 °C, ambient 18 °C, 80 kg at 13/03/2025 20:00: the case the factor rules were
+// found wrong on.
+const std::vector<Edit> kReading{text(Field::FirstRectal, "27,8"), text(Field::AmbientLo, "18"),
+                                 text(Field::WeightLo, "80")};
+
+CaseModel edited(const std::vector<Edit>& edits) {
+    CaseModel m(",", at(13, 20));
+    for (const Edit& e : kReading) e(m);
+    for (const Edit& e : edits) e(m);
+    return m;
+}
+
+bool says_death_between(const nomogram::Result& r) {
+    std::vector<std::string> texts{r.conclusion.headline, r.first.interval_text, r.signs_text,
+                                   r.conditional_text, r.agreement_text};
+    texts.insert(texts.end(), r.conclusion.details.begin(), r.conclusion.details.end());
+    for (const std::string& t : texts) {
+        if (t.find("orte entre") != std::string::npos) return true;
+    }
+    return false;
+}
+
+struct FactorCase {
+    const char* name;
+    std::vector<Edit> edits;
+    std::string factor;  // the factor field's text
+    FactorSource source;
+    std::string ground;
+};
+
+TEST(CaseModelFactor, FollowsTheLastChoiceUnlessTypedAfterIt) {
+    const std::vector<FactorCase> cases{
+        {"condition and ground add up",
+         {condition("dry_thin_2_3"), ground("mattress_clothed")}, "1,3", FactorSource::Tables,
+         "mattress_clothed"},
+        // The ground for a clothed body does not count in water: it goes, and the condition's
+        // own factor is used, not the 1,3 left from before.
+        {"a new condition replaces the factor and drops a ground that no longer fits",
+         {condition("dry_thin_2_3"), ground("mattress_clothed"),
+          condition("wet_naked_still_water")},
+         "0,5", FactorSource::Tables, ""},
+        {"a factor typed after the last choice is kept",
+         {condition("dry_thin_2_3"), text(Field::FactorLo, "1,45"), text(Field::WeightLo, "90")},
+         "1,45", FactorSource::Typed, ""},
+        {"choosing anew after a typed factor follows the tables again",
+         {condition("dry_thin_2_3"), text(Field::FactorLo, "2"), condition(""),
+          condition("dry_thin_2_3")},
+         "1,2", FactorSource::Tables, ""},
+        {"the same condition chosen again after a typed factor follows the tables",
+         {condition("dry_thin_2_3"), text(Field::FactorLo, "2"), condition("dry_thin_2_3")},
+         "1,2", FactorSource::Tables, ""},
+        {"a ground chosen after a typed factor follows the tables",
+         {condition("dry_thin_2_3"), text(Field::FactorLo, "2"), ground("mattress_clothed")},
+         "1,3", FactorSource::Tables, "mattress_clothed"},
+        {"no condition: the number the tables gave does not stay",
+         {condition("dry_thin_2_3"), condition("")}, "", FactorSource::Typed, ""},
+        {"no condition: a typed number stays",
+         {condition("dry_thin_2_3"), text(Field::FactorLo, "1,7"), condition("")}, "1,7",
+         FactorSource::Typed, ""},
+    };
+    for (const FactorCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CaseModel m = edited(c.edits);
+        EXPECT_EQ(m.number(Field::FactorLo).text, c.factor);
+        EXPECT_EQ(m.factor_source(), c.source);
+        EXPECT_EQ(m.ground(), c.ground);
+    }
+}
+
+// Changing the condition used to leave the earlier factor in the field, called "typed", with
+// a green conclusion computed on it.
+TEST(CaseModelFactor, TheConclusionUsesTheFactorOfTheChoicesNow) {
+    const CaseModel m = edited({condition("dry_thin_2_3"), ground("mattress_clothed"),
+                                condition("wet_naked_still_water")});
+    const nomogram::Result& r = m.result();
+    ASSERT_EQ(r.conclusion.kind, Conclusion::Kind::Interval) << r.conclusion.headline;
+    EXPECT_EQ(r.inputs.factor.lo, 0.5);
+    EXPECT_EQ(r.factor_text.find("digitado"), std::string::npos) << r.factor_text;
+    const CaseModel typed = edited({condition("dry_thin_2_3"), text(Field::FactorLo, "1,3")});
+    EXPECT_NE(typed.result().factor_text.find("fator digitado: 1,30"), std::string::npos)
+        << typed.result().factor_text;
+}
+
+TEST(CaseModelFactor, GroundRowsThatDoNotFitTheConditionAreRefused) {
+    CaseModel m = edited({condition("wet_naked_still_water")});
+    EXPECT_FALSE(m.ground_fits("mattress_clothed"));
+    EXPECT_FALSE(m.choose_ground("mattress_clothed"));
+    EXPECT_EQ(m.ground(), "");
+    EXPECT_EQ(m.number(Field::FactorLo).text, "0,5");
+    m.choose_condition("dry_naked_still_air");
+    EXPECT_FALSE(m.ground_fits("mattress_clothed"));
+    EXPECT_TRUE(m.choose_ground("mattress_naked"));  // a factor of its own, a range
+    EXPECT_TRUE(m.range(RangeRow::Factor));
+    EXPECT_EQ(m.number(Field::FactorLo).text, "1,1");
+    EXPECT_EQ(m.number(Field::FactorHi).text, "1,2");
+}
+
+TEST(CaseModelFactor, WeightAdjustmentFollowsTheWeightWhileTheFieldFollowsTheTables) {
+    CaseModel m = edited({condition("dry_thick_blanket"), adjust(true)});
+    EXPECT_EQ(m.weight_adjustment_unavailable(), "");
+    const auto adjusted = [](double weight) {
+        return std::round(*factor::weight_table(1.8, weight) * 100.0) / 100.0;
+    };
+    EXPECT_EQ(m.number(Field::FactorLo).value, adjusted(80.0));
+    m.set_text(Field::WeightLo, "120");
+    EXPECT_EQ(m.number(Field::FactorLo).value, adjusted(120.0));
+    EXPECT_NE(adjusted(80.0), adjusted(120.0));
+
+    m.set_text(Field::FactorLo, "2,5");
+    EXPECT_NE(m.weight_adjustment_unavailable(), "");
+    m.set_text(Field::WeightLo, "60");
+    EXPECT_EQ(m.number(Field::FactorLo).text, "2,5");
+    // Ticking it again is a choice of the tables: the field follows them and the weight.
+    m.set_adjust_to_weight(true);
+    EXPECT_EQ(m.factor_source(), FactorSource::Tables);
+    EXPECT_EQ(m.number(Field::FactorLo).value, adjusted(60.0));
+
+    CaseModel none(",", at(13, 20));
+    EXPECT_NE(none.weight_adjustment_unavailable(), "");
+}
+
+// When the choices give no factor the case has none: no number is computed on, and the
+// field's message says why.
+TEST(CaseModelFactor, ChoicesThatGiveNoFactorLeaveNoneInUse) {
+    const CaseModel m = edited({condition("dry_thick_blanket"), adjust(true),
+                                text(Field::WeightLo, "")});
+    EXPECT_EQ(m.number(Field::FactorLo).text, "");
+    EXPECT_NE(m.field_error(Field::FactorLo).find("peso"), std::string::npos);
+    EXPECT_EQ(m.result().conclusion.kind, Conclusion::Kind::NoResult);
+    EXPECT_NE(m.result().conclusion.headline.find("ajuste ao peso"), std::string::npos)
+        << m.result().conclusion.headline;
+}
+
+// A new window used to conclude from 30 °C, 20 °C, 70 kg and factor 1 before anything was
+// entered.
+TEST(CaseModelNewCase, StartsEmptyWithOnlyT0AndNoConclusion) {
+    const CaseModel m(",", at(13, 20));
+    for (Field id : {Field::FirstRectal, Field::AmbientLo, Field::WeightLo, Field::FactorLo,
+                     Field::SecondRectal}) {
+        EXPECT_EQ(m.number(id).text, "") << nomogram::field_spec(id).name;
+    }
+    EXPECT_EQ(m.number(Field::T0).text, "37,2");
+    EXPECT_EQ(m.result().conclusion.kind, Conclusion::Kind::NoResult);
+    EXPECT_FALSE(says_death_between(m.result()));
+    EXPECT_FALSE(m.modified());
+    for (MomentField f :
+         {MomentField::SecondReading, MomentField::LastSeenAlive, MomentField::FoundDead}) {
+        EXPECT_FALSE(m.moment(f).moment.has_value());
+    }
+}
+
+TEST(CaseModelNewCase, ASecondReadingStartsAtTheFirstReadingsMoment) {
+    CaseModel m(",", at(13, 20));
+    m.set_moment(MomentField::FirstReading, at(13, 22, 15));
+    m.set_second_reading(true);
+    EXPECT_EQ(m.moment(MomentField::SecondReading).moment, at(13, 22, 15));
+}
+
+compound::Finding rigor_at(Moment when) {
+    return {"rigor_maximum", "positive", when};
+}
+
+// A field in error used to withhold the nomogram's conclusion but not the signs' interval.
+TEST(CaseModelErrors, AFieldInErrorWithholdsEveryInterval) {
+    const std::vector<std::vector<Edit>> sequences{
+        {text(Field::FirstRectal, "27,855")},
+        {text(Field::AmbientLo, "abc")},
+        {[](CaseModel& m) { m.set_range(RangeRow::Weight, true); },
+         text(Field::WeightHi, "")},
+        {[](CaseModel& m) { m.set_moment(MomentField::FoundDead, Moment{local_days{1825y / March / 13}}); }},
+    };
+    for (std::size_t i = 0; i < sequences.size(); ++i) {
+        SCOPED_TRACE(i);
+        std::vector<Edit> edits{text(Field::FactorLo, "1"),
+                                [](CaseModel& m) { m.set_signs({rigor_at(at(13, 20))}); }};
+        edits.insert(edits.end(), sequences[i].begin(), sequences[i].end());
+        const CaseModel m = edited(edits);
+        EXPECT_FALSE(m.errors().empty());
+        EXPECT_EQ(m.result().conclusion.kind, Conclusion::Kind::NoResult);
+        EXPECT_FALSE(says_death_between(m.result())) << m.result().signs_text;
+        ASSERT_TRUE(m.result().signs.has_value());
+        EXPECT_TRUE(m.result().signs->periods.empty());
+        // Each finding still shows its own bound.
+        EXPECT_TRUE(m.result().signs->bounds.at(0).latest.has_value());
+    }
+    // Mended, the same case concludes.
+    const CaseModel ok = edited({text(Field::FactorLo, "1"),
+                                 [](CaseModel& m) { m.set_signs({rigor_at(at(13, 20))}); }});
+    EXPECT_TRUE(ok.errors().empty());
+    EXPECT_TRUE(says_death_between(ok.result()));
+}
+
+TEST(CaseModelErrors, MomentsOutsideTheYearsACaseHoldsAreRefused) {
+    CaseModel m = edited({text(Field::FactorLo, "1")});
+    for (Moment bad : {Moment{local_days{1899y / December / 31} + hours(23)},
+                       Moment{local_days{10000y / January / 1}}}) {
+        m.set_moment(MomentField::FirstReading, bad);
+        EXPECT_NE(m.moment(MomentField::FirstReading).error, "");
+        EXPECT_EQ(m.result().conclusion.kind, Conclusion::Kind::NoResult);
+    }
+    m.set_moment(MomentField::FirstReading, Moment{local_days{1900y / January / 1}});
+    EXPECT_EQ(m.moment(MomentField::FirstReading).error, "");
+    // The result refuses such a moment whoever builds it.
+    nomogram::Inputs in = m.inputs();
+    in.last_seen_alive = Moment{local_days{1850y / May / 1}};
+    const nomogram::Result r = nomogram::build_result(in, ",");
+    EXPECT_EQ(r.conclusion.kind, Conclusion::Kind::NoResult);
+    EXPECT_FALSE(r.computable);
+}
+
+// Moments are typed like numbers: the text kept, what it reads as, or why not; a moment
+// outside the years a case holds is an error like a field's.
+TEST(CaseModelErrors, MomentsAreReadFromWhatWasTyped) {
+    const struct {
+        const char* typed;
+        std::optional<Moment> moment;
+        bool error;
+    } cases[] = {
+        {"13/03/2025 06:00", at(13, 6), false},
+        {"13/3/25 6:00", at(13, 6), false},
+        {"31/02/2025 06:00", std::nullopt, true},
+        {"01/01/1899 06:00", std::nullopt, true},
+        {"", std::nullopt, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        CaseModel m = edited({text(Field::FactorLo, "1")});
+        m.set_moment_text(MomentField::FoundDead, c.typed);
+        EXPECT_EQ(m.moment(MomentField::FoundDead).text, c.typed);
+        EXPECT_EQ(m.moment(MomentField::FoundDead).moment, c.moment);
+        EXPECT_EQ(!m.moment(MomentField::FoundDead).error.empty(), c.error);
+        EXPECT_EQ(m.result().conclusion.kind == Conclusion::Kind::NoResult, c.error);
+    }
+}
+
+TEST(CaseModelSaved, ModifiedFollowsTheContentAndTheFile) {
+    CaseModel m(",", at(13, 20));
+    int told = 0;
+    const std::size_t id = m.subscribe([&] { ++told; });
+    m.set_text(Field::FirstRectal, "27,8");
+    EXPECT_TRUE(m.modified());
+    EXPECT_EQ(told, 1);
+    m.set_text(Field::FirstRectal, "27,8");  // no change, no notice
+    EXPECT_EQ(told, 1);
+    m.set_text(Field::FirstRectal, "");
+    EXPECT_FALSE(m.modified());
+
+    m.set_text(Field::FirstRectal, "27,8");
+    m.mark_saved("/casos/a.tepidex.json");
+    EXPECT_FALSE(m.modified());
+    EXPECT_EQ(m.path(), "/casos/a.tepidex.json");
+    m.choose_condition("dry_thin_2_3");
+    EXPECT_TRUE(m.modified());
+
+    const nomogram::Inputs saved = m.inputs();
+    m.open(saved, "/casos/b.tepidex.json");
+    EXPECT_FALSE(m.modified());
+    EXPECT_EQ(m.path(), "/casos/b.tepidex.json");
+    EXPECT_EQ(m.factor_source(), FactorSource::Tables);
+    EXPECT_EQ(m.number(Field::FactorLo).text, "1,2");
+    EXPECT_EQ(m.number(Field::FirstRectal).text, "27,8");
+
+    m.unsubscribe(id);
+    m.set_text(Field::FirstRectal, "28");
+    EXPECT_EQ(told, 6);
+}
+
+// A case file keeps the factor, not whether it was typed: the choices' own factor reads as
+// following them, another number as typed.
+TEST(CaseModelSaved, AnOpenedFactorIsTypedUnlessTheChoicesGiveIt) {
+    CaseModel m = edited({condition("dry_thin_2_3")});
+    nomogram::Inputs in = m.inputs();
+    in.factor_typed.reset();
+    in.factor = {1.25, 1.25};
+    m.open(in, "x");
+    EXPECT_EQ(m.factor_source(), FactorSource::Typed);
+    EXPECT_EQ(m.number(Field::FactorLo).text, "1,25");
+    in.factor = {1.2, 1.2};
+    m.open(in, "x");
+    EXPECT_EQ(m.factor_source(), FactorSource::Tables);
+}
+
+}  // namespace
+}  // namespace tepidex::casemodel
