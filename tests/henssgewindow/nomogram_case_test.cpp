@@ -7,6 +7,7 @@
 #include <regex>
 
 #include "tepidex/estimate.h"
+#include "case_fixture.h"
 #include "tepidex/nomogram_case.h"
 #include "tepidex/nomogram_fields.h"
 #include "tepidex/number_text.h"
@@ -17,20 +18,9 @@ namespace {
 using namespace std::chrono;
 using henssge::Status;
 
-constexpr local_days kDay = local_days{2025y / March / 13};
-constexpr Moment at(int day_offset, int hour, int minute = 0) {
-    return Moment{kDay + days(day_offset) + hours(hour) + minutes(minute)};
-}
-
-// Tr 31.41, Ta 20, 70 kg, cf 1, read at 06:00: about 10 h since death, ± 2.8 h.
-Inputs base() {
-    Inputs in;
-    in.first = {at(0, 6), 31.41};
-    in.ambient = {20.0, 20.0};
-    in.weight = {70.0, 70.0};
-    in.factor = {1.0, 1.0};
-    return in;
-}
+using fixture::at;
+using fixture::kDay;
+using fixture::base;
 
 // What printf and to_chars write for a NaN or an infinity, as a word of its own.
 bool has_number_fault(const std::string& s) {

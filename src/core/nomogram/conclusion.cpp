@@ -96,10 +96,6 @@ std::vector<std::string> conflicts(const Result& res, const Inputs& in, std::str
                           ", antes do limite mais cedo da estimativa (morte desde " +
                           moment_text(death.front().earliest) + ").");
         }
-        if (out.empty() && (alive || found) && res.conditional.empty()) {
-            out.push_back("Os momentos informados ficam fora dos limites de 95 % da estimativa "
-                          "(morte " + spans_text(death) + ").");
-        }
     }
     if (in.second) {
         if (in.second->when <= reading) {
@@ -360,7 +356,10 @@ void add_conclusion(Result& res, const Inputs& in, std::string_view sep, bool ru
         c.details = {why, compound_text};
         return;
     }
-    set_interval(c, hard_spans, reading, sep, " (interseção rígida)");
+    set_interval(c, hard_spans, reading, sep,
+                 pc.status == probabilistic::Status::LowKeptShare
+                     ? " (interseção rígida; a estimativa e os limites quase não concordam)"
+                     : " (interseção rígida)");
     c.details = hard_ends();
     c.details.insert(c.details.begin(), why);
     c.details.push_back(compound_text);

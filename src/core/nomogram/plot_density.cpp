@@ -23,7 +23,7 @@ void add_bounds(Plot& p, const Result& res, const Inputs& in) {
         if (!b || at < b->at) b = Plot::Bound{at, std::move(label)};
     };
     if (in.last_seen_alive) later(after, *in.last_seen_alive, "Visto com vida");
-    earlier(before_, in.first.when, "1ª leitura");
+    // (The reading, the last "at or before" of all, is drawn as a point already.)
     if (in.found_dead) earlier(before_, *in.found_dead, "Encontrado morto");
     if (res.signs) {
         for (std::size_t i = 0; i < res.signs->bounds.size(); ++i) {
