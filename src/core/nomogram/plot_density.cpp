@@ -12,34 +12,31 @@ namespace {
 
 constexpr int kDensityPoints = 241;
 
-// The bounds as lines, each named by what set it: the latest "at or after" and the earliest
-// "at or before" are the ones that cut.
-void add_bounds(Plot& p, const Result& res, const Inputs& in) {
-    std::optional<Plot::Bound> after, before_;
-    const auto later = [](std::optional<Plot::Bound>& b, Moment at, std::string label) {
-        if (!b || at > b->at) b = Plot::Bound{at, std::move(label)};
+// The signs' bounds that cut the density, each a mark named by the sign (the moments given
+// are marks already): the latest "at or after" and the earliest "at or before".
+void add_sign_marks(Plot& p, const Result& res, const Inputs& in) {
+    std::optional<Plot::Mark> after, before_;
+    const auto later = [](std::optional<Plot::Mark>& b, Moment at, std::string label) {
+        if (!b || at > b->at) b = Plot::Mark{at, std::move(label)};
     };
-    const auto earlier = [](std::optional<Plot::Bound>& b, Moment at, std::string label) {
-        if (!b || at < b->at) b = Plot::Bound{at, std::move(label)};
+    const auto earlier = [](std::optional<Plot::Mark>& b, Moment at, std::string label) {
+        if (!b || at < b->at) b = Plot::Mark{at, std::move(label)};
     };
-    if (in.last_seen_alive) later(after, *in.last_seen_alive, "Visto com vida");
-    // (The reading, the last "at or before" of all, is drawn as a point already.)
-    if (in.found_dead) earlier(before_, *in.found_dead, "Encontrado morto");
-    if (res.signs) {
-        for (std::size_t i = 0; i < res.signs->bounds.size(); ++i) {
-            const compound::FindingBound& b = res.signs->bounds[i];
-            const compound::Criterion* c = compound::find_criterion(in.signs[i].criterion);
-            const std::string label = "Sinal: " + std::string(c ? c->label : in.signs[i].criterion);
-            if (b.earliest) later(after, *b.earliest, label);
-            if (b.latest) earlier(before_, *b.latest, label);
-        }
+    if (in.last_seen_alive) later(after, *in.last_seen_alive, "");
+    if (in.found_dead) earlier(before_, *in.found_dead, "");
+    for (std::size_t i = 0; i < res.signs->bounds.size(); ++i) {
+        const compound::FindingBound& b = res.signs->bounds[i];
+        const compound::Criterion* c = compound::find_criterion(in.signs[i].criterion);
+        const std::string label = "Sinal: " + std::string(c ? c->label : in.signs[i].criterion);
+        if (b.earliest) later(after, *b.earliest, label);
+        if (b.latest) earlier(before_, *b.latest, label);
     }
     for (const auto& b : {after, before_}) {
-        if (!b || b->at < p.from || b->at > p.to) continue;
-        // A moment the plot already marks keeps its one label.
+        // (An empty label: a moment given sets it, marked already.)
+        if (!b || b->label.empty() || b->at < p.from || b->at > p.to) continue;
         const bool marked = std::any_of(p.marks.begin(), p.marks.end(),
                                         [&](const Plot::Mark& m) { return m.at == b->at; });
-        if (!marked) p.bounds.push_back(*b);
+        if (!marked) p.marks.push_back(*b);
     }
 }
 
@@ -85,7 +82,7 @@ void add_density(Result& res, const Inputs& in, std::string_view sep) {
                 if (from == lo) p.density.push_back({plot_minutes(reading) - lo * 60.0, 0.0});
             }
         }
-        add_bounds(p, res, in);
+        if (res.signs) add_sign_marks(p, res, in);
     }
     // Q ≤ 0.2: the model's curve from the least time since death (the estimate at Q = 0.2) to
     // the reading, so that what the minimum rests on is seen.
@@ -109,8 +106,10 @@ void add_density(Result& res, const Inputs& in, std::string_view sep) {
         res.plot_summary += " Densidade da estimativa cortada pelos limites, com os 95 % da "
                             "conclusão sombreados: morte " + spans_text(p.concluded) + ".";
     }
-    for (const Plot::Bound& b : p.bounds) {
-        res.plot_summary += " Limite \"" + b.label + "\" em " + moment_text(b.at) + ".";
+    for (const Plot::Mark& m : p.marks) {
+        if (m.label.rfind("Sinal: ", 0) == 0) {
+            res.plot_summary += " Marca \"" + m.label + "\" em " + moment_text(m.at) + ".";
+        }
     }
 }
 

@@ -150,15 +150,11 @@ struct Plot {
         double value;    // 0 to 1
     };
     std::vector<DensityPoint> density;
-    // The bounds that cut the density, each a line labelled with what set it.
-    struct Bound {
-        Moment at;
-        std::string label;  // "Visto com vida", "Sinal: rigidez, máximo", "Leitura"
-    };
-    std::vector<Bound> bounds;
     struct Mark {
         Moment at;
-        std::string label;  // "Visto com vida", "Encontrado morto", "Estimativa"
+        // "Visto com vida", "Encontrado morto", "Estimativa", or a sign's bound that cuts the
+        // density: "Sinal: Rigidez máxima"
+        std::string label;
     };
     std::vector<Mark> marks;
     Moment from{}, to{};            // the time axis
