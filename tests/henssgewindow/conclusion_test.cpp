@@ -70,14 +70,16 @@ TEST_P(Hand, ConditionsTheEstimateOnEveryBoundAndNamesEachEnd) {
         << k.details[4];
 }
 
-constexpr const char* kTail = "o intervalo de 95 % da estimativa cortada pelos limites";
+constexpr const char* kTail = "o intervalo condicional de Henssge (95 % da estimativa";
+constexpr const char* kOwn = "o limite de 95 % da 1ª leitura";
 
 INSTANTIATE_TEST_SUITE_P(
     BuildResult, Hand,
     testing::Values(
         // Nothing but the reading: the estimate's own 95 %.
-        HandCase{"no_bound", [](Inputs&) {}, 0.0, std::nullopt, kTail, kTail},
-        HandCase{"alive_at_20h", [](Inputs& in) { in.last_seen_alive = at(-1, 20); }, 0.0, 10.0,
+        HandCase{"no_bound", [](Inputs&) {}, 0.0, std::nullopt, kOwn, kOwn},
+        // (At 20:00, on the estimate, the other end would fall on the nomogram's own limit.)
+        HandCase{"alive_at_21h", [](Inputs& in) { in.last_seen_alive = at(-1, 21); }, 0.0, 9.0,
                  "visto com vida pela última vez", kTail},
         HandCase{"found_at_21h", [](Inputs& in) { in.found_dead = at(-1, 21); }, 9.0,
                  std::nullopt, kTail, "encontrado morto"},

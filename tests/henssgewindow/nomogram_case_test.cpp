@@ -345,7 +345,12 @@ TEST_P(NearAmbient, TheLowerLimitConcludesNotThePointValue) {
     // One moment of death for the bound, and every text of it made from that moment.
     const Moment latest = at(0, 6) - minutes(std::llround(std::floor(*r.first.minimum_hours_95 * 60)));
     const std::string hours = fixed_text(hours_between_for_test(latest, at(0, 6)), 1, ",") + " h";
-    EXPECT_EQ(r.verdict, "Só um tempo mínimo (Q ≤ 0,2): morte antes de " + moment_text(latest) + ".");
+    EXPECT_EQ(r.verdict.rfind("O método não se aplica: Q ≤ 0,2, o corpo", 0), 0u) << r.verdict;
+    EXPECT_NE(r.verdict.find("; conclui o limite inferior de 95 %: morte antes de " +
+                             moment_text(latest) + " (pelo menos " + hours +
+                             " antes da 1ª leitura)."),
+              std::string::npos)
+        << r.verdict;
     EXPECT_EQ(r.first.interval_text, "Morte antes de " + moment_text(latest) + ".");
     EXPECT_NE(r.first.hours_text.find("pelo menos " + hours + " (limite inferior de 95 %"),
               std::string::npos) << r.first.hours_text;
@@ -363,7 +368,8 @@ TEST_P(NearAmbient, TheLowerLimitConcludesNotThePointValue) {
     EXPECT_NE(r.conclusion.details[2].find(c.rule), std::string::npos) << r.conclusion.details[2];
     // In the user's separator throughout.
     const Result en = build_result(in, ".");
-    EXPECT_EQ(en.verdict.rfind("Só um tempo mínimo (Q ≤ 0.2)", 0), 0u) << en.verdict;
+    EXPECT_EQ(en.verdict.rfind("O método não se aplica: Q ≤ 0.2", 0), 0u) << en.verdict;
+    EXPECT_EQ(en.verdict.find(','), en.verdict.find(", o corpo")) << en.verdict;
     EXPECT_TRUE(r.plot.shaded[0].empty() && r.plot.shaded[1].empty());
     // The curve is drawn up to the minimum: from T0 at the point value's death to the reading.
     ASSERT_EQ(r.plot.model_curves.size(), 1u);
@@ -919,7 +925,9 @@ TEST(BuildResult, RandomCasesKeepTheConclusionInsideItsBounds) {
             if (in.second && r.first.status != Status::NotApplicable) {
                 ASSERT_TRUE(r.second && r.second->ok);
                 ASSERT_LT(in.second->rectal, in.first.rectal);
-                if (!c.probabilistic) ASSERT_TRUE(inside(s, r.second->death_95)) << c.headline;
+                if (!c.probabilistic) {
+                    ASSERT_TRUE(inside(s, r.second->death_95)) << c.headline;
+                }
             }
         }
     }

@@ -165,8 +165,16 @@ std::string probabilistic_end(const Result& res, const Inputs& in, Moment at, bo
             if ((earliest ? b.earliest : b.latest) == at) return finding_name(in, i);
         }
     }
-    std::string out = "o intervalo de 95 % da estimativa cortada pelos limites";
+    // Where nothing cut the estimate near this end, it is the reading's own 95 % limit.
     const std::vector<DeathSpan>& own = res.first.death_95;
+    if (!own.empty() && !in.second) {
+        const Moment limit = earliest ? own.front().earliest : own.back().latest;
+        if (at == limit) return "o limite de 95 % da 1ª leitura";
+    }
+    // Henssge's conditional interval is this very interval, with the signs' bounds as well
+    // as the moments.
+    std::string out = "o intervalo condicional de Henssge (95 % da estimativa cortada pelos "
+                      "limites)";
     if (!own.empty()) {
         const Moment limit = earliest ? own.front().earliest : own.back().latest;
         if (earliest ? at < limit : at > limit) {
@@ -276,8 +284,8 @@ void add_conclusion(Result& res, const Inputs& in, std::string_view sep, bool ru
                   "da faixa, o menor dos dois"
                 : "menos 7 h, pois o fator não é 1";
         const std::vector<std::string> why = {
-            "Q ≤ 0" + std::string(sep) + "2: o nomograma dá só um tempo mínimo, sem "
-            "distribuição da estimativa; conclui a interseção rígida dos limites.",
+            "O método dá só um tempo mínimo (Q ≤ 0" + std::string(sep) + "2): sem "
+            "distribuição da estimativa, conclui a interseção rígida dos limites.",
             "A estimativa em Q = 0" + std::string(sep) + "2 é de " + hours_text(point, sep) +
                 " antes da 1ª leitura (valor pontual, não conclui).",
             "Limite inferior de 95 %: pelo menos " +
@@ -285,9 +293,14 @@ void add_conclusion(Result& res, const Inputs& in, std::string_view sep, bool ru
                 " antes da 1ª leitura, morte até " + moment_text(latest) +
                 " (a estimativa em Q = 0" + std::string(sep) + "2 " + rule + ")."};
         if (hard_spans.empty()) {
+            // No interval: the nomogram's numbers are no result here, only the bound.
             c.kind = Conclusion::Kind::NotApplicable;
-            c.headline = "Só um tempo mínimo (Q ≤ 0" + std::string(sep) + "2): morte antes de " +
-                         moment_text(hard.latest ? hard.latest->at : latest) + ".";
+            const Moment until = hard.latest ? hard.latest->at : latest;
+            c.headline = "O método não se aplica: " + lower_first(status_text(res.first.status, sep)) +
+                         "; conclui o limite inferior de 95 %: morte antes de " +
+                         moment_text(until) + " (pelo menos " +
+                         hours_text(hours_between(until, reading), sep) +
+                         " antes da 1ª leitura).";
             c.details = why;
             if (res.signs) c.details.push_back(signs_line(res));
             return;
@@ -325,7 +338,11 @@ void add_conclusion(Result& res, const Inputs& in, std::string_view sep, bool ru
             "Método: a estimativa do nomograma como distribuição normal (desvio padrão = "
             "variação permitida ÷ 1" + std::string(sep) + "96), cortada por todos os limites do caso; "
             "a conclusão é o intervalo mais curto com 95 % do que resta (F. Biermann, S. "
-            "Potente, Forensic Sci. Int. 210 (2011) 82–86).",
+            "Potente, Forensic Sci. Int. 210 (2011) 82–86)" +
+                std::string(in.second ? "; cada leitura condicionada aos limites no seu "
+                                        "momento, a conclusão é a interseção da 1ª e da 2ª "
+                                        "leitura."
+                                      : "."),
             "Os limites conservam " + kept + " da estimativa.",
             compound_text};
         if (res.signs) c.details.push_back(signs_line(res));

@@ -44,8 +44,9 @@ enum class Kind {
     Shade, ShadeBoth, Concluded, Density, Model, Extremes, Newton, Ambient, Readings, Mark
 };
 // The estimate cut off by the bounds: its outline, and under it the 95 % that concludes
-// filled, the rest paler, so that how the bounds moved the mass shows beside the curves.
-const QColor kDensity(20, 110, 120);
+// filled, the rest paler, so that how the bounds moved the mass shows beside the curves. A
+// brown of its own, apart from the curves' blues, the interval's orange and the ambient.
+const QColor kDensity(120, 80, 40);
 const QColor kDensityRest = mixed_over(kDensity, 40);
 const QColor kDensity95 = mixed_over(kDensity, 110);
 const QColor kConcluded(40, 40, 40);
