@@ -177,9 +177,9 @@ private slots:
     }
 
     // The probabilistic conclusion's density is drawn over the lower part of the plot, at 1×
-    // and 2×: where it lies the picture differs from the same plot without it, and under the
-    // concluding 95 % it is filled darker than beyond it. (Found dead only: the 95 % lies
-    // inside the density, its tails on both sides.)
+    // and 2×: where it lies the picture differs from the same plot with the density flat, and
+    // under the concluding 95 % it is hatched, beyond it only its outline. (Found dead only:
+    // the 95 % lies inside the density, its tails on both sides.)
     void densityIsDrawnWithItsConcludingPart_data() {
         QTest::addColumn<qreal>("ratio");
         QTest::newRow("1×") << 1.0;
@@ -211,30 +211,29 @@ private slots:
         const auto column = [&](Moment m) {
             return frame.at(double(m.time_since_epoch().count()), frame.low).x();
         };
-        // What the density changed in a column of the plot's lower third: its fill's
-        // lightness, as most of the changed pixels have it (the outline is a line across).
-        const auto fill = [&](qreal x) {
-            std::vector<int> changed;
-            const int px = int(x * ratio);
-            for (int y = int((frame.data.bottom() - frame.data.height() / 3) * ratio);
-                 y < int(frame.data.bottom() * ratio); ++y) {
-                if (with.pixel(px, y) != without.pixel(px, y))
-                    changed.push_back(QColor(with.pixel(px, y)).lightness());
+        // How many pixels the density changed in a band of columns, 12 wide, of the plot's
+        // lower third.
+        const auto changed = [&](qreal x) {
+            int n = 0;
+            for (int px = int((x - 6) * ratio); px < int((x + 6) * ratio); ++px) {
+                for (int y = int((frame.data.bottom() - frame.data.height() / 3) * ratio);
+                     y < int(frame.data.bottom() * ratio); ++y) {
+                    n += with.pixel(px, y) != without.pixel(px, y);
+                }
             }
-            if (changed.empty()) return -1;
-            std::sort(changed.begin(), changed.end());
-            return changed[changed.size() / 2];
+            return n;
         };
         const DeathSpan c = plot.concluded[0];
-        const int inside = fill(column(c.earliest + (c.latest - c.earliest) / 2));
-        const int before = fill(column(c.earliest - std::chrono::minutes(20)));
-        const int after = fill(column(c.latest + std::chrono::minutes(20)));
-        QVERIFY2(inside >= 0 && before >= 0 && after >= 0,
-                 qPrintable(QStringLiteral("%1 %2 %3").arg(inside).arg(before).arg(after)));
-        QVERIFY2(inside < before && inside < after,
-                 qPrintable(QStringLiteral("%1 %2 %3").arg(inside).arg(before).arg(after)));
+        const int inside = changed(column(c.earliest + (c.latest - c.earliest) / 2));
+        // (The axis begins half an hour before the 95 % limits.)
+        const int before = changed(column(c.earliest - std::chrono::minutes(15)));
+        const int after = changed(column(c.latest + std::chrono::minutes(40)));
+        const QString counts = QStringLiteral("%1 %2 %3").arg(inside).arg(before).arg(after);
+        // The outline crosses every column the density spans; the hatching only the 95 %.
+        QVERIFY2(before > 0 && after > 0, qPrintable(counts));
+        QVERIFY2(inside > 2 * std::max(before, after), qPrintable(counts));
         QVERIFY(tepidex::nomogram::legend_of(plot).contains(
-            QStringLiteral("Densidade da estimativa, 95 % cheios")));
+            QStringLiteral("Densidade da estimativa, 95 % hachurados")));
     }
 
     // Where the plot has room, no mark's label is struck through by another mark's line: at

@@ -44,11 +44,10 @@ enum class Kind {
     Shade, ShadeBoth, Concluded, Density, Model, Extremes, Newton, Ambient, Readings, Mark
 };
 // The estimate cut off by the bounds: its outline, and under it the 95 % that concludes
-// filled, the rest paler, so that how the bounds moved the mass shows beside the curves. A
-// brown of its own, apart from the curves' blues, the interval's orange and the ambient.
+// hatched, so that the death interval's shade stays seen through it. A brown of its own,
+// apart from the curves' blues, the interval's orange and the ambient.
 const QColor kDensity(120, 80, 40);
-const QColor kDensityRest = mixed_over(kDensity, 40);
-const QColor kDensity95 = mixed_over(kDensity, 110);
+const QBrush kDensity95(kDensity, Qt::BDiagPattern);
 const QColor kConcluded(40, 40, 40);
 const QColor kMark(60, 60, 60);
 struct Entry {
@@ -89,7 +88,7 @@ std::vector<Entry> entries_of(const Plot& plot, const std::vector<bool>& in_lege
     if (second && overlap()) e.push_back({QStringLiteral("Morte 95 % (ambas)"), Kind::ShadeBoth});
     if (!plot.concluded.empty()) e.push_back({QStringLiteral("Conclusão"), Kind::Concluded});
     if (!plot.density.empty()) {
-        e.push_back({QStringLiteral("Densidade da estimativa, 95 % cheios"),
+        e.push_back({QStringLiteral("Densidade da estimativa, 95 % hachurados"),
                      Kind::Density});
     }
     for (const Plot::Curve& c : plot.model_curves) {
@@ -454,7 +453,8 @@ void paint_plot(QPainter& painter, const QRectF& area, const Plot& plot, const Q
         painter.drawLine(QPointF(x, d.top()), QPointF(x, d.bottom()));
     }
 
-    // The density over the lower part of the plot, on the conclusion's strip.
+    // The density over the lower part of the plot, on the conclusion's strip: its outline,
+    // and the 95 % under it hatched.
     if (!plot.density.empty()) {
         const qreal base = d.bottom() - 0.6 * m.em;
         const qreal height = 0.3 * d.height();
@@ -466,8 +466,6 @@ void paint_plot(QPainter& painter, const QRectF& area, const Plot& plot, const Q
         under.prepend(QPointF(outline.front().x(), base));
         under.append(QPointF(outline.back().x(), base));
         painter.setPen(Qt::NoPen);
-        painter.setBrush(kDensityRest);
-        painter.drawPolygon(under);
         painter.setBrush(kDensity95);
         for (const DeathSpan& s : plot.concluded) {
             painter.save();
@@ -555,7 +553,7 @@ void paint_plot(QPainter& painter, const QRectF& area, const Plot& plot, const Q
             const Entry* e = &layout.entries[index];
             const qreal mid = y + m.line / 2, w = swatch_width(m);
             // A filled bar, `height` ems tall, centred on the row.
-            const auto swatch = [&](const QPen& edge, const QColor& fill, qreal height) {
+            const auto swatch = [&](const QPen& edge, const QBrush& fill, qreal height) {
                 painter.setPen(edge);
                 painter.setBrush(fill);
                 painter.drawRect(QRectF(x, mid - height / 2 * m.em, w, height * m.em));
