@@ -245,23 +245,23 @@ TEST(CaseModelWarnings, ImpossibleOrdersAndWeightsAreNamed) {
     } cases[] = {
         {"last seen alive after the reading",
          {moment(LastSeenAlive, "13/03/2025 21:00")},
-         {"Visto com vida pela última vez (13/03/2025 21:00) é posterior a Momento da 1ª "
+         {"Visto com vida pela última vez (13/03/2025 21:00) vem depois de Momento da 1ª "
           "leitura (13/03/2025 20:00)"}},
         {"found dead after the reading",
          {moment(FoundDead, "13/3/25 20:01")},
-         {"Encontrado morto (13/03/2025 20:01) é posterior a Momento da 1ª leitura"}},
+         {"Encontrado morto (13/03/2025 20:01) vem depois de Momento da 1ª leitura"}},
         {"last seen alive after found dead",
          {moment(LastSeenAlive, "13/03/2025 12:00"), moment(FoundDead, "13/03/2025 11:00")},
-         {"Visto com vida pela última vez (13/03/2025 12:00) é posterior a Encontrado morto "
+         {"Visto com vida pela última vez (13/03/2025 12:00) vem depois de Encontrado morto "
           "(13/03/2025 11:00)"}},
         {"second reading before the first",
          {given(SecondReading), moment(SecondReading, "13/03/2025 19:00")},
-         {"Momento da 1ª leitura (13/03/2025 20:00) é posterior a Momento da 2ª leitura "
+         {"Momento da 1ª leitura (13/03/2025 20:00) vem depois de Momento da 2ª leitura "
           "(13/03/2025 19:00)"}},
         {"a sign examined before the body was found and before last seen alive",
          {signs, moment(FoundDead, "13/03/2025 19:30"), moment(LastSeenAlive, "13/03/2025 19:10")},
-         {"Exame de \"Rigidez máxima\" ", "(13/03/2025 19:00) é anterior a Encontrado morto "
-          "(13/03/2025 19:30)", "é anterior a Visto com vida pela última vez (13/03/2025 19:10)"}},
+         {"Exame de \"Rigidez máxima\" ", "(13/03/2025 19:00) vem antes de Encontrado morto "
+          "(13/03/2025 19:30)", "vem antes de Visto com vida pela última vez (13/03/2025 19:10)"}},
         // "1.000" in pt_BR is one kilogram.
         {"a weight below table 3", {text(Field::WeightLo, "1.000")},
          {"Peso do corpo de 1 kg", "4 a 150 kg"}},

@@ -384,8 +384,8 @@ std::vector<std::string> CaseModel::warnings() const {
     const auto order = [&](MomentField earlier, MomentField later) {
         const std::optional<Moment> a = at(earlier), b = at(later);
         if (a && b && *b < *a) {
-            out.push_back(named(name(earlier), *a) + " é posterior a " + named(name(later), *b) +
-                          ".");
+            out.push_back("Ordem impossível: " + named(name(earlier), *a) + " vem depois de " +
+                          named(name(later), *b) + ".");
         }
     };
     using enum MomentField;
@@ -400,7 +400,7 @@ std::vector<std::string> CaseModel::warnings() const {
         for (MomentField before : {FoundDead, LastSeenAlive}) {
             const std::optional<Moment> m = at(before);
             if (m && f.examined < *m) {
-                out.push_back(named(sign, f.examined) + " é anterior a " +
+                out.push_back("Ordem impossível: " + named(sign, f.examined) + " vem antes de " +
                               named(name(before), *m) + ".");
             }
         }
