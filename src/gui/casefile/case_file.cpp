@@ -429,6 +429,11 @@ Problem strict_problem(const JsonFault& f) {
                                    "outra metade, que não pode ser lido como está")
                         .arg(shown_literally(f.text))
                         .arg(f.offset)};
+        case Kind::LeadingBom:
+            return {shown_literally(f.path),
+                    QStringLiteral("o texto começa com \\uFEFF (byte %1), um caractere "
+                                   "invisível que a leitura de JSON descartaria")
+                        .arg(f.offset)};
         case Kind::TooDeep:
             return {QString(), QStringLiteral("o arquivo tem objetos e listas aninhados mais de "
                                               "%1 níveis; um caso tem quatro")
@@ -595,9 +600,18 @@ Loaded from_json(const QByteArray& bytes) {
 bool is_leftover_of(const QString& file_name, const QString& path) {
     const QString target = QFileInfo(path).fileName() + QLatin1Char('.');
     if (file_name.size() != target.size() + 6 || !file_name.startsWith(target)) return false;
-    return std::all_of(file_name.end() - 6, file_name.end(), [](QChar c) {
-        return c.unicode() < 0x80 && c.isLetterOrNumber();
-    });
+    const QStringView tail = QStringView(file_name).right(6);
+    const auto ascii = [](QChar c) { return c.unicode() < 0x80 && c.isLetterOrNumber(); };
+    const auto lower = [](QChar c) { return c >= u'a' && c <= u'z'; };
+    const auto upper = [](QChar c) { return c >= u'A' && c <= u'Z'; };
+    // QSaveFile draws the six from A-Z and a-z at random (digits only after a clash): a
+    // word a person gives a copy ("backup", "BACKUP", "Backup") is not taken for one; the
+    // one leftover in thirty or so that draws such a word stays.
+    const bool word = std::all_of(tail.begin() + 1, tail.end(), lower) &&
+                      (lower(tail[0]) || upper(tail[0]));
+    return std::all_of(tail.begin(), tail.end(), ascii) &&
+           std::any_of(tail.begin(), tail.end(), upper) && !word &&
+           !std::all_of(tail.begin(), tail.end(), upper);
 }
 
 namespace {

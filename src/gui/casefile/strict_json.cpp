@@ -211,6 +211,7 @@ private:
 
     // The string's text, decoded: keys are compared as text, so "t0\u005fc" is "t0_c".
     QString string(const QString& path) {
+        const qsizetype start = at_;
         expect('"');
         QString out;
         for (;;) {
@@ -218,12 +219,19 @@ private:
             if (c < 0) fail(Kind::Syntax);
             if (c == '"') {
                 ++at_;
+                if (out.startsWith(QChar(0xFEFF))) fail(Kind::LeadingBom, path, {}, start);
                 return out;
             }
             if (c < 0x20) fail(Kind::Syntax);
             if (c != '\\') {
+                // By hand: QString::fromUcs4 would drop a U+FEFF.
                 const char32_t cp = utf8();
-                out += QString::fromUcs4(&cp, 1);
+                if (QChar::requiresSurrogates(cp)) {
+                    out += QChar(QChar::highSurrogate(cp));
+                    out += QChar(QChar::lowSurrogate(cp));
+                } else {
+                    out += QChar(char16_t(cp));
+                }
                 continue;
             }
             const qsizetype escape_at = at_;

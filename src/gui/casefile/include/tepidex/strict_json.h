@@ -9,7 +9,7 @@
 // Checks that bytes are JSON as RFC 8259 writes it, before QJsonDocument reads them.
 // QJsonDocument is lenient where a case file must not be: it keeps the last of two equal
 // keys, reads ".5" and "5." as numbers, turns a lone surrogate escape into "?" and invalid
-// UTF-8 into U+FFFD. Each of these would open a case other than the one in the file without
+// UTF-8 into U+FFFD, and drops a U+FEFF at the start of a text. Each of these would open a case other than the one in the file without
 // a word, so they are found here first and the file refused.
 namespace tepidex::casefile {
 
@@ -23,6 +23,7 @@ struct JsonFault {
         Number,           // a number JSON does not have; `text` is it
         Utf8,             // bytes that are not UTF-8
         LoneSurrogate,    // a \uD800-\uDFFF escape without its pair; `text` is it
+        LeadingBom,       // a text starting with U+FEFF, which Qt's reading drops
         TooDeep,
     };
     Kind kind;
