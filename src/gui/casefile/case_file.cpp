@@ -671,7 +671,7 @@ QString write_failure(const QFileDevice& file, const QString& folder) {
 
 std::optional<QString> write_atomically(const QString& path,
                                         const std::function<bool(QIODevice&)>& write) {
-    const FileSizeSignalIgnored guard;
+    const FileSizeSignalIgnored guard{};
     remove_leftovers(path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return file.errorString();
