@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tepidex/strict_json.h"
 
-#include <QSet>
+#include <QVarLengthArray>
 
 #include <string_view>
 
@@ -22,7 +22,7 @@ public:
     void document() {
         if (b_.startsWith("\xEF\xBB\xBF")) at_ = 3;
         space();
-        value(QString(), 0);
+        value(0);
         space();
         if (at_ != b_.size()) fail(Kind::Syntax);
     }
@@ -30,9 +30,20 @@ public:
 private:
     const QByteArray& b_;
     qsizetype at_ = 0;
+    // Where the scan is, as the keys and indices that lead there; put together as a path
+    // only for a fault, which keeps the scan of a good file free of string building.
+    QVarLengthArray<QString, 8> where_;
 
-    [[noreturn]] void fail(Kind k, QString path = {}, QString text = {}, qsizetype at = -1) {
-        throw Stop{{k, at < 0 ? at_ : at, std::move(path), std::move(text)}};
+    QString path() const {
+        QString out;
+        for (const QString& step : where_) {
+            if (!out.isEmpty() && !step.startsWith(QLatin1Char('['))) out += QLatin1Char('.');
+            out += step;
+        }
+        return out;
+    }
+    [[noreturn]] void fail(Kind k, QString text = {}, qsizetype at = -1) {
+        throw Stop{{k, at < 0 ? at_ : at, path(), std::move(text)}};
     }
     int peek() const { return at_ < b_.size() ? static_cast<unsigned char>(b_[at_]) : -1; }
     void expect(char c) {
@@ -46,15 +57,15 @@ private:
         for (; *w; ++w) expect(*w);
     }
 
-    void value(const QString& path, int depth) {
-        if (depth > kDeepestJson) fail(Kind::TooDeep, path);
+    void value(int depth) {
+        if (depth > kDeepestJson) fail(Kind::TooDeep);
         switch (peek()) {
             case '{':
-                return object(path, depth);
+                return object(depth);
             case '[':
-                return array(path, depth);
+                return array(depth);
             case '"':
-                string(path);
+                string();
                 return;
             case 't':
                 return word("true");
@@ -63,14 +74,15 @@ private:
             case 'n':
                 return word("null");
             default:
-                return number(path);
+                return number();
         }
     }
 
-    void object(const QString& path, int depth) {
+    void object(int depth) {
         expect('{');
         space();
-        QSet<QString> keys;
+        // A case's objects have a dozen keys at most: a list is quicker than a hash.
+        QVarLengthArray<QString, 16> keys;
         if (peek() == '}') {
             ++at_;
             return;
@@ -78,14 +90,15 @@ private:
         for (;;) {
             space();
             const qsizetype key_at = at_;
-            const QString key = string(path);
-            const QString here = path.isEmpty() ? key : path + QLatin1Char('.') + key;
-            if (keys.contains(key)) fail(Kind::DuplicateKey, here, key, key_at);
-            keys.insert(key);
+            QString key = string();
+            where_.append(key);
+            if (keys.contains(key)) fail(Kind::DuplicateKey, key, key_at);
+            keys.append(std::move(key));
             space();
             expect(':');
             space();
-            value(here, depth + 1);
+            value(depth + 1);
+            where_.removeLast();
             space();
             if (peek() == ',') {
                 ++at_;
@@ -96,7 +109,7 @@ private:
         }
     }
 
-    void array(const QString& path, int depth) {
+    void array(int depth) {
         expect('[');
         space();
         if (peek() == ']') {
@@ -105,7 +118,9 @@ private:
         }
         for (int i = 0;; ++i) {
             space();
-            value(path + QStringLiteral("[%1]").arg(i), depth + 1);
+            where_.append(QLatin1Char('[') + QString::number(i) + QLatin1Char(']'));
+            value(depth + 1);
+            where_.removeLast();
             space();
             if (peek() == ',') {
                 ++at_;
@@ -118,7 +133,7 @@ private:
 
     // RFC 8259: -?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?. Anything else that starts
     // like a number (".5", "5.", "+1", "01", "1.e5", "NaN", "Infinity") is reported whole.
-    void number(const QString& path) {
+    void number() {
         const qsizetype start = at_;
         const auto digit = [&] { return peek() >= '0' && peek() <= '9'; };
         const auto digits = [&] {
@@ -160,8 +175,8 @@ private:
                                  bare.compare("nan", Qt::CaseInsensitive) == 0 ||
                                  bare.compare("inf", Qt::CaseInsensitive) == 0 ||
                                  bare.compare("infinity", Qt::CaseInsensitive) == 0);
-        if (!meant_as_number) fail(Kind::Syntax, {}, {}, start);
-        fail(Kind::Number, path, QString::fromLatin1(token), start);
+        if (!meant_as_number) fail(Kind::Syntax, {}, start);
+        fail(Kind::Number, QString::fromLatin1(token), start);
     }
 
     // One code point of UTF-8, strictly: shortest form, no surrogates, at most U+10FFFF.
@@ -180,17 +195,17 @@ private:
         } else if (c0 >= 0xF0 && c0 <= 0xF4) {
             more = 3, cp = c0 & 0x07, least = 0x10000;
         } else {
-            fail(Kind::Utf8, {}, {}, start);
+            fail(Kind::Utf8, {}, start);
         }
         ++at_;
         for (int i = 0; i < more; ++i) {
             const int c = peek();
-            if (c < 0x80 || c > 0xBF) fail(Kind::Utf8, {}, {}, start);
+            if (c < 0x80 || c > 0xBF) fail(Kind::Utf8, {}, start);
             cp = (cp << 6) | char32_t(c & 0x3F);
             ++at_;
         }
         if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            fail(Kind::Utf8, {}, {}, start);
+            fail(Kind::Utf8, {}, start);
         return cp;
     }
 
@@ -210,7 +225,7 @@ private:
     }
 
     // The string's text, decoded: keys are compared as text, so "t0\u005fc" is "t0_c".
-    QString string(const QString& path) {
+    QString string() {
         const qsizetype start = at_;
         expect('"');
         QString out;
@@ -219,7 +234,7 @@ private:
             if (c < 0) fail(Kind::Syntax);
             if (c == '"') {
                 ++at_;
-                if (out.startsWith(QChar(0xFEFF))) fail(Kind::LeadingBom, path, {}, start);
+                if (out.startsWith(QChar(0xFEFF))) fail(Kind::LeadingBom, {}, start);
                 return out;
             }
             if (c < 0x20) fail(Kind::Syntax);
@@ -250,8 +265,8 @@ private:
                 case 'u': {
                     const int u = hex4();
                     const auto lone = [&] {
-                        fail(Kind::LoneSurrogate, path,
-                             QString::fromLatin1(b_.mid(escape_at, 6)), escape_at);
+                        fail(Kind::LoneSurrogate, QString::fromLatin1(b_.mid(escape_at, 6)),
+                             escape_at);
                     };
                     if (u >= 0xDC00 && u <= 0xDFFF) lone();
                     if (u >= 0xD800 && u <= 0xDBFF) {
@@ -267,7 +282,7 @@ private:
                     break;
                 }
                 default:
-                    fail(Kind::Syntax, {}, {}, escape_at);
+                    fail(Kind::Syntax, {}, escape_at);
             }
         }
     }
