@@ -17,35 +17,50 @@ struct Stop {
 
 class Scanner {
 public:
-    explicit Scanner(const QByteArray& b) : b_(b) {}
+    explicit Scanner(const QByteArray& b)
+        : b_(b), data_(reinterpret_cast<const unsigned char*>(b.constData())), size_(b.size()) {}
 
     void document() {
         if (b_.startsWith("\xEF\xBB\xBF")) at_ = 3;
         space();
         value(0);
         space();
-        if (at_ != b_.size()) fail(Kind::Syntax);
+        if (at_ != size_) fail(Kind::Syntax);
     }
 
 private:
     const QByteArray& b_;
+    // The bytes as such: the scan reads each once, and with QByteArray's checks each read
+    // costs many times over in the sanitizers' build, where the damaged-file test runs too.
+    const unsigned char* data_;
+    qsizetype size_;
     qsizetype at_ = 0;
-    // Where the scan is, as the keys and indices that lead there; put together as a path
-    // only for a fault, which keeps the scan of a good file free of string building.
-    QVarLengthArray<QString, 8> where_;
+    // Where the scan is, as the keys (their UTF-8) and indices that lead there; put together
+    // as a path only for a fault. A good file's scan allocates next to nothing: the
+    // damaged-file test runs it 10^5 times in the sanitizers' build, where each allocation
+    // records its stack.
+    struct Step {
+        QByteArray key;
+        int index = -1;  // in an array when >= 0
+    };
+    QVarLengthArray<Step, 8> where_;
 
     QString path() const {
         QString out;
-        for (const QString& step : where_) {
-            if (!out.isEmpty() && !step.startsWith(QLatin1Char('['))) out += QLatin1Char('.');
-            out += step;
+        for (const Step& step : where_) {
+            if (step.index >= 0) {
+                out += QStringLiteral("[%1]").arg(step.index);
+                continue;
+            }
+            if (!out.isEmpty()) out += QLatin1Char('.');
+            out += QString::fromUtf8(step.key);
         }
         return out;
     }
     [[noreturn]] void fail(Kind k, QString text = {}, qsizetype at = -1) {
         throw Stop{{k, at < 0 ? at_ : at, path(), std::move(text)}};
     }
-    int peek() const { return at_ < b_.size() ? static_cast<unsigned char>(b_[at_]) : -1; }
+    int peek() const { return at_ < size_ ? data_[at_] : -1; }
     void expect(char c) {
         if (peek() != static_cast<unsigned char>(c)) fail(Kind::Syntax);
         ++at_;
@@ -65,7 +80,7 @@ private:
             case '[':
                 return array(depth);
             case '"':
-                string();
+                string(false);
                 return;
             case 't':
                 return word("true");
@@ -82,7 +97,7 @@ private:
         expect('{');
         space();
         // A case's objects have a dozen keys at most: a list is quicker than a hash.
-        QVarLengthArray<QString, 16> keys;
+        QVarLengthArray<QByteArray, 16> keys;
         if (peek() == '}') {
             ++at_;
             return;
@@ -90,9 +105,9 @@ private:
         for (;;) {
             space();
             const qsizetype key_at = at_;
-            QString key = string();
-            where_.append(key);
-            if (keys.contains(key)) fail(Kind::DuplicateKey, key, key_at);
+            QByteArray key = string(true);
+            where_.append({key});
+            if (keys.contains(key)) fail(Kind::DuplicateKey, QString::fromUtf8(key), key_at);
             keys.append(std::move(key));
             space();
             expect(':');
@@ -118,7 +133,7 @@ private:
         }
         for (int i = 0;; ++i) {
             space();
-            where_.append(QLatin1Char('[') + QString::number(i) + QLatin1Char(']'));
+            where_.append({{}, i});
             value(depth + 1);
             where_.removeLast();
             space();
@@ -224,44 +239,58 @@ private:
         return v;
     }
 
-    // The string's text, decoded: keys are compared as text, so "t0\u005fc" is "t0_c".
-    QString string() {
+    // Checks a string; when `want_text`, gives its text as UTF-8, decoded: keys are compared
+    // as text, so "t0\u005fc" is "t0_c". Without escapes that is the bytes as they lie in
+    // the file, taken without a copy; values are only checked.
+    QByteArray string(bool want_text) {
         const qsizetype start = at_;
         expect('"');
-        QString out;
+        QString decoded;
+        bool escaped = false, first = true;
+        const auto add = [&](char32_t cp) {
+            if (first && cp == 0xFEFF) fail(Kind::LeadingBom, {}, start);
+            first = false;
+            if (!want_text || !escaped) return;
+            // By hand: QString::fromUcs4 would drop a U+FEFF.
+            if (QChar::requiresSurrogates(cp)) {
+                decoded += QChar(QChar::highSurrogate(cp));
+                decoded += QChar(QChar::lowSurrogate(cp));
+            } else {
+                decoded += QChar(char16_t(cp));
+            }
+        };
         for (;;) {
             const int c = peek();
             if (c < 0) fail(Kind::Syntax);
             if (c == '"') {
                 ++at_;
-                if (out.startsWith(QChar(0xFEFF))) fail(Kind::LeadingBom, {}, start);
-                return out;
+                if (!want_text) return {};
+                if (escaped) return decoded.toUtf8();
+                return QByteArray::fromRawData(b_.constData() + start + 1, at_ - start - 2);
             }
             if (c < 0x20) fail(Kind::Syntax);
             if (c != '\\') {
-                // By hand: QString::fromUcs4 would drop a U+FEFF.
-                const char32_t cp = utf8();
-                if (QChar::requiresSurrogates(cp)) {
-                    out += QChar(QChar::highSurrogate(cp));
-                    out += QChar(QChar::lowSurrogate(cp));
-                } else {
-                    out += QChar(char16_t(cp));
-                }
+                add(utf8());
                 continue;
             }
             const qsizetype escape_at = at_;
+            if (want_text && !escaped) {
+                // From here on the text differs from the bytes: what came before, as text.
+                escaped = true;
+                decoded = QString::fromUtf8(b_.constData() + start + 1, at_ - start - 1);
+            }
             ++at_;
             const int e = peek();
             ++at_;
             switch (e) {
-                case '"': out += QLatin1Char('"'); break;
-                case '\\': out += QLatin1Char('\\'); break;
-                case '/': out += QLatin1Char('/'); break;
-                case 'b': out += QLatin1Char('\b'); break;
-                case 'f': out += QLatin1Char('\f'); break;
-                case 'n': out += QLatin1Char('\n'); break;
-                case 'r': out += QLatin1Char('\r'); break;
-                case 't': out += QLatin1Char('\t'); break;
+                case '"': add(U'"'); break;
+                case '\\': add(U'\\'); break;
+                case '/': add(U'/'); break;
+                case 'b': add(U'\b'); break;
+                case 'f': add(U'\f'); break;
+                case 'n': add(U'\n'); break;
+                case 'r': add(U'\r'); break;
+                case 't': add(U'\t'); break;
                 case 'u': {
                     const int u = hex4();
                     const auto lone = [&] {
@@ -270,14 +299,13 @@ private:
                     };
                     if (u >= 0xDC00 && u <= 0xDFFF) lone();
                     if (u >= 0xD800 && u <= 0xDBFF) {
-                        if (peek() != '\\' || at_ + 1 >= b_.size() || b_[at_ + 1] != 'u') lone();
+                        if (peek() != '\\' || at_ + 1 >= size_ || data_[at_ + 1] != 'u') lone();
                         at_ += 2;
                         const int low = hex4();
                         if (low < 0xDC00 || low > 0xDFFF) lone();
-                        out += QChar(char16_t(u));
-                        out += QChar(char16_t(low));
+                        add(QChar::surrogateToUcs4(char16_t(u), char16_t(low)));
                     } else {
-                        out += QChar(char16_t(u));
+                        add(char32_t(u));
                     }
                     break;
                 }
