@@ -3,6 +3,10 @@
 
 #include "tepidex/nomogram_case.h"
 
+// The plot's data are built by detail::add_plot, which these tests call on their own: it must
+// be safe whatever the rest of build_result lets through.
+#include "case_detail.h"
+
 using namespace tepidex;
 using namespace std::chrono;
 
@@ -19,9 +23,9 @@ nomogram::Inputs exact_case() {
 
 }  // namespace
 
-// A moment at the type's ends, or past the years the program takes, gives a result with no
-// plot and says why; it neither divides by zero (the ticks' step) nor overflows. Moments at
-// the years' own ends still give an axis whose ticks lie on it.
+// A moment at the type's ends, or past the years the program takes, gives no plot and says
+// why; it neither divides by zero (the ticks' step, with "last seen alive" at Moment::max())
+// nor overflows. Moments at the years' own ends still give an axis whose ticks lie on it.
 TEST(PlotData, MomentsOutsideTheYearsTakenGiveNoPlot) {
     const Moment beyond = kLatestMoment + minutes(1), before_them = kEarliestMoment - minutes(1);
     const struct {
@@ -44,7 +48,10 @@ TEST(PlotData, MomentsOutsideTheYearsTakenGiveNoPlot) {
         SCOPED_TRACE(row.name);
         nomogram::Inputs in = exact_case();
         row.edit(in, row.at);
-        const nomogram::Result r = nomogram::build_result(in, ",");
+        // As for a case with a result: the moments given are then marked on the axis.
+        nomogram::Result r;
+        r.conclusion.kind = nomogram::Conclusion::Kind::Interval;
+        nomogram::detail::add_plot(r, in, ",");
         EXPECT_TRUE(r.plot.ticks.empty());
         EXPECT_TRUE(r.plot.model_curves.empty());
         EXPECT_NE(r.plot_summary.find("fora dos anos 1900 a 9999"), std::string::npos)
