@@ -28,7 +28,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 require_tools Xvfb import compare convert wineserver
 [ -f "$exe" ] || { echo "FAIL: no program at $exe"; exit 1; }
 : "${WINEPREFIX:?WINEPREFIX must name the Wine prefix}"
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine's environment, the same as every test's, also when the script is run by hand.
+set -a
+. "$here/../../cmake/wine.env"
+set +a
 
 mkdir -p "$outdir"
 rm -f "$outdir"/wine-*.png

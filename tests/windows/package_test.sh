@@ -19,9 +19,11 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../common/e2e.sh"
 require_tools makensis zip unzip wineserver
 : "${WINEPREFIX:?WINEPREFIX must name the Wine prefix}"
-export WINEDEBUG=-all
-# No Mono or Gecko dialogs, and no menu entries of the host desktop for Wine's shortcuts.
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+# Wine's environment, the same as every test's (no menu entries of the host desktop for the
+# installer's shortcuts among it), also when the script is run by hand.
+set -a
+. "$here/../../cmake/wine.env"
+set +a
 mkdir -p "$outdir"
 
 failures=0
