@@ -27,7 +27,11 @@ _e2e_run_cleanup() {
     _e2e_cleanup=()
 }
 trap _e2e_run_cleanup EXIT
-trap 'exit 130' INT TERM
+# Stopped by a signal, the script cleans up too and ends with 128 plus the signal's number,
+# as a shell reports a command that the signal ended.
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 # stop_process PID [SIGNAL]: ends a process this script started and reaps it.
 stop_process() {
