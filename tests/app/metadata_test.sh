@@ -37,11 +37,11 @@ appstreamcli validate --no-net "$metainfo" || count_failure "appstreamcli reject
 # file itself (its address and size from the symbol table, the bytes from the section that
 # holds them), without its final NUL.
 program_text() {
-    local address size name type section_address section_offset section_size _
+    local address size section_address section_offset section_size
     read -r address size < <(nm -S "$program" | awk -v s="$1" '$4 == s { print $1, $2 }')
     [ -n "${address:-}" ] || return 1
     address=$((16#$address))
-    while read -r name type section_address section_offset section_size _; do
+    while read -r _ _ section_address section_offset section_size _; do
         section_address=$((16#$section_address))
         if ((section_address <= address && address < section_address + 16#$section_size)); then
             tail -c +$((16#$section_offset + address - section_address + 1)) "$program" |

@@ -30,6 +30,7 @@ require_tools Xvfb import compare convert wineserver
 : "${WINEPREFIX:?WINEPREFIX must name the Wine prefix}"
 # Wine's environment, the same as every test's, also when the script is run by hand.
 set -a
+# shellcheck source=cmake/wine.env
 . "$here/../../cmake/wine.env"
 set +a
 

@@ -22,6 +22,7 @@ require_tools makensis zip unzip wineserver
 # Wine's environment, the same as every test's (no menu entries of the host desktop for the
 # installer's shortcuts among it), also when the script is run by hand.
 set -a
+# shellcheck source=cmake/wine.env
 . "$here/../../cmake/wine.env"
 set +a
 mkdir -p "$outdir"
