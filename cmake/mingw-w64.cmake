@@ -19,12 +19,9 @@ endif()
 
 # Test programs run through Wine. The prefix comes from WINEPREFIX at configure time, or else
 # lies in the build directory; it is fixed into the command so that a later ctest run finds the
-# same prefix whatever its environment. WINEDEBUG=-all,err+all keeps Wine's traces and warnings
-# out of the test output but lets its errors through, to standard error (GoogleTest's test
-# listing is parsed from standard output): a program that Wine could not start then says why.
-# The empty DLL overrides keep Wine from offering to install Mono and Gecko, which would wait
-# for a click. TEPIDEX_WINEPATH (Windows paths, ';' between them) names where Wine looks for
-# DLLs: Qt's and the runtime's.
+# same prefix whatever its environment. The rest of Wine's environment is wine.env's, the one
+# the scripts that start Wine themselves use too. TEPIDEX_WINEPATH (Windows paths, ';'
+# between them) names where Wine looks for DLLs: Qt's and the runtime's.
 find_program(TEPIDEX_WINE NAMES wine wine64)
 find_program(TEPIDEX_WINESERVER NAMES wineserver)
 if(TEPIDEX_WINE AND TEPIDEX_WINESERVER)
@@ -34,8 +31,8 @@ if(TEPIDEX_WINE AND TEPIDEX_WINESERVER)
         set(_tepidex_wineprefix "${CMAKE_BINARY_DIR}/wineprefix")
     endif()
     set(TEPIDEX_WINEPREFIX "${_tepidex_wineprefix}" CACHE PATH "Wine prefix the tests run in")
-    set(TEPIDEX_WINE_ENV "WINEPREFIX=${TEPIDEX_WINEPREFIX}" WINEDEBUG=-all,err+all
-        "WINEDLLOVERRIDES=mscoree,mshtml=")
+    file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/wine.env _tepidex_wine_env_lines REGEX "^[A-Z_]+=")
+    set(TEPIDEX_WINE_ENV "WINEPREFIX=${TEPIDEX_WINEPREFIX}" ${_tepidex_wine_env_lines})
     if(TEPIDEX_WINEPATH)
         list(APPEND TEPIDEX_WINE_ENV "WINEPATH=${TEPIDEX_WINEPATH}")
     endif()

@@ -27,6 +27,23 @@ set -u
 
 : "${WINEPREFIX:?WINEPREFIX must name the Wine prefix}"
 
+# What this script keeps in a temporary folder goes with it however it ends: done, failed,
+# or stopped by a signal (CTest's timeout, Ctrl+C). A signal ends it with 128 + its number,
+# after the program it runs, which would otherwise go on alone, is ended too.
+scratch=""
+program_pid=""
+clean_up() {
+    if [ -n "$program_pid" ] && kill -0 "$program_pid" 2>/dev/null; then
+        kill -TERM "$program_pid" 2>/dev/null
+    fi
+    [ -n "$scratch" ] && rm -rf "$scratch"
+}
+trap clean_up EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
+scratch=$(mktemp -d) || exit 1
+
 # ensure_server WINE WINESERVER -pSECONDS|-p: a server for this prefix that stays that long
 # after its last program (-p alone: until it is stopped), unless one is already running.
 # Both the server and Wine's services, which the first program of a new server starts,
@@ -43,7 +60,7 @@ ensure_server() {
     "$2" "$3" </dev/null >/dev/null 2>&1 9>&-
     ensure_status=$?
     if [ "$ensure_status" -eq 0 ]; then
-        ensure_log=$(mktemp)
+        ensure_log=$scratch/ensure.log
         setarch -R "$1" cmd /c exit </dev/null >"$ensure_log" 2>&1 9>&-
         ensure_status=$?
         if [ "$ensure_status" -ne 0 ]; then
@@ -51,7 +68,6 @@ ensure_server() {
                 "Wine printed:" >&2
             cat "$ensure_log" >&2
         fi
-        rm -f "$ensure_log"
     elif [ "$ensure_status" -eq 2 ]; then
         ensure_status=0
     else
@@ -68,14 +84,21 @@ run() {
     wine=$1
     ensure_server "$wine" "$2" -p60 || return 1
     shift 2
-    copy=$(mktemp -d)
-    mkfifo "$copy/out" "$copy/err"
+    copy=$scratch/run
+    mkdir "$copy" && mkfifo "$copy/out" "$copy/err" || return 1
     tee "$copy/out.txt" <"$copy/out" &
     out_pid=$!
     tee "$copy/err.txt" <"$copy/err" >&2 &
     err_pid=$!
-    setarch -R "$wine" "$@" >"$copy/out" 2>"$copy/err"
+    # In the background, so that a signal is taken at once rather than after the program
+    # ends; the script's standard input handed on, which a background job would not get.
+    exec 3<&0
+    setarch -R "$wine" "$@" <&3 >"$copy/out" 2>"$copy/err" 3<&- &
+    program_pid=$!
+    exec 3<&-
+    wait "$program_pid"
     status=$?
+    program_pid=""
     wait "$out_pid" "$err_pid"
     if [ "$status" -ne 0 ] || { ! [ -s "$copy/out.txt" ] && ! [ -s "$copy/err.txt" ]; }; then
         what="ended with exit code $status"
@@ -87,7 +110,6 @@ run() {
         # On stdout too: a test list read through Wine keeps only stdout for its message.
         echo "wine.sh: $* $what (WINEPREFIX=$WINEPREFIX)" | tee /dev/stderr
     fi
-    rm -rf "$copy"
     return "$status"
 }
 

@@ -12,10 +12,10 @@ cd "$(dirname "$0")/.."
 
 build_dir=${TEPIDEX_MINGW_BUILD:-build-mingw}
 export WINEPREFIX=${WINEPREFIX:-$PWD/$build_dir/wineprefix}
-export WINEARCH=win64
-export WINEDEBUG=-all
-# Without Mono and Gecko Wine would offer to download them in a dialog that waits for a click.
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine's environment, the same as the tests' (cmake/wine.env says what each setting does).
+set -a
+. cmake/wine.env
+set +a
 # Never try to reach an X server, even if the caller has one: the tests need no window.
 unset DISPLAY WAYLAND_DISPLAY
 

@@ -5,7 +5,7 @@
 #
 # With "wm" the run happens under the openbox window manager and drives what only a window
 # manager shows: minimising during a drag, windows put back where they were left, the
-# keyboard handed back after a message box.
+# keyboard handed back after a message box. "nomogram" runs under openbox too.
 # Starts its own Xvfb on a free display and a private D-Bus session, in which the
 # accessibility bus starts on demand; e2e_driver.py then starts the program, types and
 # clicks with xdotool and reads the windows through AT-SPI ("nomogram": e2e_nomogram_driver.py
@@ -29,6 +29,7 @@ python=/usr/bin/python3
 
 tools=(Xvfb xdotool dbus-run-session import)
 [ "$scenario" = wm ] && tools+=(openbox xprop)
+[ "$scenario" = nomogram ] && tools+=(openbox)
 [ "$scenario" = case ] && tools+=(pdftotext)
 [ -x "$python" ] && "$python" -c 'import pyatspi' 2>/dev/null || missing_tools+=("python3-pyatspi")
 require_tools "${tools[@]}"
@@ -55,7 +56,8 @@ stop_program() {
 }
 
 start_xvfb "$work" || exit 1
-if [ "$scenario" = wm ]; then
+# The nomogram window's wheel is tried as users meet it, under a window manager.
+if [ "$scenario" = wm ] || [ "$scenario" = nomogram ]; then
     start_window_manager "$work" || exit 1
 fi
 

@@ -309,8 +309,21 @@ class Driver:
         for k in keys:
             self.xdotool("key", k)
         self.xdotool("mouseup", "1")
-        time.sleep(0.2)  # the release and its cascade are one event: let it be handled
-        self.wait_for("the drag to end", lambda: True)
+        # The program handles input in the order it came: once a Tab typed after the release
+        # has moved the focus off the dragged scale, the release and every key held during
+        # the drag have been handled too. Shift+Tab puts the focus back, where it stood when
+        # the thumb was pressed; a Tab that leaked into the drag leaves it elsewhere.
+        main = self.window(MAIN_TITLE)
+        self.key("Tab")
+        self.wait_for(
+            f"a Tab after the release to move the focus off {bar.name!r}",
+            lambda: self.focused_name(main) not in (None, bar.name),
+        )
+        self.key("shift+Tab")
+        self.wait_for(
+            f"Shift+Tab to bring the focus back to {bar.name!r}",
+            lambda: self.focused_name(main) == bar.name,
+        )
 
     def x_window(self, title):
         """The X id of the program's one shown window with this exact title."""

@@ -11,7 +11,7 @@ import sys
 
 import pyatspi
 
-from e2e_driver import MAIN_TITLE, Driver, Failure, expect_equal, log, main, showing
+from e2e_driver import MAIN_TITLE, Driver, Failure, expect_equal, log, main, showing, text_of
 
 NOMOGRAM_TITLE = "Nomograma de Henssge"
 HELP_TITLE = "Ajuda — Nomograma de Henssge"
@@ -38,6 +38,9 @@ SIGNS = (
     ("Excitabilidade elétrica no canto da boca", "s", "sem contração", "130320250100"),
 )
 SIGNS_VERDICT = "Conclusão: morte entre 12/03/2025 18:00 e 12/03/2025 22:00"
+READING_MOMENT = "Data e hora da leitura retal"
+# The same case read on 12/05/2024 09:30: the interval moves with the reading.
+MAY_VERDICT = "Conclusão: morte entre 11/05/2024 20:42 e 12/05/2024 02:19"
 
 
 def is_nomogram_title(name):
@@ -144,9 +147,10 @@ class NomogramDriver(Driver):
             lambda: self.focused_name(nomogram) == "Data e hora da leitura retal",
         )
 
-        # The case, typed: the date and time as digits (each full section moves on to the
-        # next), then Tab to each number; the rectal temperature with a point, which a pt_BR
+        # The case, typed: the date and time as digits over the moment proposed (Ctrl+A
+        # first, as over any text), then Tab to each number; the rectal temperature with a point, which a pt_BR
         # field reads as the decimal separator all the same.
+        self.key("ctrl+a")
         self.xdotool("type", "--delay", "40", "130320250600")
         for keys in (["Tab"], ["31.41"], ["Tab"], ["20"], ["Tab", "Tab"], ["70"],
                      ["Tab", "Tab"], ["1"], ["Tab"]):
@@ -175,6 +179,7 @@ class NomogramDriver(Driver):
             if figure not in plot.description:
                 raise Failure(f"the plot's description lacks {figure!r}: {plot.description!r}")
         self.screenshot("nomogram")
+        self.wheel_leaves_the_moment(nomogram, verdict)
 
         # A weight the method cannot take is an error on its field, and no result is shown
         # until it is mended.
@@ -286,6 +291,64 @@ class NomogramDriver(Driver):
             raise Failure("the program was still running after Descartar")
         expect_equal("exit code after Descartar", code, 0)
         log("Descartar ended the program with exit code 0")
+
+    def moment_field(self, root, name):
+        return self.wait_for(
+            f"the field {name!r}",
+            lambda: next(
+                (n for n in self.all_in(root, lambda n: n.name == name)
+                 if n.getRole() != pyatspi.ROLE_LABEL and text_of(n) is not None),
+                None,
+            ),
+        )
+
+    def top_of(self, node):
+        return node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS).y
+
+    def wheel_leaves_the_moment(self, nomogram, verdict):
+        """Clicked into the reading's moment, the form scrolled down and back up with the
+        wheel over it, more notches up than down so that the last ones turn with the form at
+        its top and the field under the pointer: the moment is what it was. Then a moment
+        typed with its separators reads back as typed."""
+        field = self.moment_field(nomogram, READING_MOMENT)
+        before = text_of(field)
+        expect_equal("the reading's moment", before, "13/03/2025 06:00")
+        self.click(field)
+        self.wait_for(
+            "the reading's moment to have the focus",
+            lambda: self.focused_name(nomogram) == READING_MOMENT,
+        )
+        top = self.top_of(field)
+        # Button 5 turns the wheel towards the user (the page goes down), 4 away from him.
+        self.xdotool("click", "--repeat", "5", "--delay", "80", "5")
+        self.wait_for("the form to scroll down", lambda: self.top_of(field) < top)
+        self.screenshot("nomogram-wheel-down")
+        self.xdotool("click", "--repeat", "10", "--delay", "80", "4")
+        self.wait_for("the form to be back at its top", lambda: self.top_of(field) == top)
+        # Tab goes after every notch: once it has moved the focus, each notch was handled.
+        self.key("Tab")
+        self.wait_for(
+            "the focus to leave the moment", lambda: self.focused_name(nomogram) != READING_MOMENT
+        )
+        expect_equal("the reading's moment after the wheel", text_of(field), before)
+        expect_equal("the verdict after the wheel", verdict.name, VERDICT)
+        self.screenshot("nomogram-wheel-up")
+        log("the wheel scrolled the form and left the moment as it was")
+
+        for typed, expected in (("12/05/2024 09:30", MAY_VERDICT), ("13/03/2025 06:00", VERDICT)):
+            self.click(field)
+            self.key("ctrl+a")
+            self.xdotool("type", "--delay", "40", typed)
+            self.key("Tab")
+            self.wait_for(
+                f"the moment to read {typed}", lambda: text_of(field) == typed
+            )
+            self.wait_for(
+                f"the verdict for {typed}", lambda: (verdict.name or "").startswith(expected)
+            )
+            if typed != "13/03/2025 06:00":
+                self.screenshot("nomogram-typed-moment")
+        log("a moment typed with its separators read back as typed")
 
     def answer_quit_question(self, keys):
         """Ctrl+S in the main window, and the question about unsaved changes answered with

@@ -9,16 +9,13 @@ set -uo pipefail
 
 build=$1
 id=org.tepidex.Tepidex
-prefix=$(mktemp -d)
-trap 'rm -rf "$prefix"' EXIT
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=tests/common/e2e.sh
+. "$here/../common/e2e.sh"
+make_work_dir
+prefix=$work
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-if ! env -u DESTDIR cmake --install "$build" --prefix "$prefix"; then
-    echo "FAIL: cmake --install failed"
-    exit 1
-fi
+env -u DESTDIR cmake --install "$build" --prefix "$prefix" || fail_and_exit "cmake --install failed"
 
 for file in bin/tepidex \
     share/applications/$id.desktop \
@@ -26,17 +23,19 @@ for file in bin/tepidex \
     share/icons/hicolor/scalable/apps/$id.svg \
     share/doc/tepidex/LICENSE \
     share/doc/tepidex/THIRD-PARTY-NOTICES.txt; do
-    [ -f "$prefix/$file" ] || fail "$file is not installed"
+    [ -f "$prefix/$file" ] || count_failure "$file is not installed"
 done
 
 program=$prefix/bin/tepidex
 if [ -f "$program" ]; then
-    [ -x "$program" ] || fail "bin/tepidex is not executable"
+    [ -x "$program" ] || count_failure "bin/tepidex is not executable"
     libraries=$(ldd "$program")
-    grep 'not found' <<<"$libraries" && fail "the installed program misses libraries"
-    grep -F "$build" <<<"$libraries" && fail "the installed program loads libraries from the build"
+    grep 'not found' <<<"$libraries" && count_failure "the installed program misses libraries"
+    grep -F "$build" <<<"$libraries" && count_failure "the installed program loads libraries from the build"
 fi
 
-((failures == 0)) || exit 1
-echo "PASS: installed under $prefix:"
-(cd "$prefix" && find . -type f | sort)
+if ((failures == 0)); then
+    echo "PASS: installed under $prefix:"
+    (cd "$prefix" && find . -type f | sort)
+fi
+exit_counted

@@ -6,12 +6,19 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <ctime>
 #include <functional>
 
 #include "case_files.h"
+
+#ifdef __linux__
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 using namespace tepidex;
 using namespace tepidex::casefile;
@@ -184,8 +191,8 @@ TEST(CaseFile, BadFilesNameTheFieldAndWhy) {
          "henssge.first_reading.rectal_c", "fora do intervalo"},
         {"ambient with three decimals", edited(set("henssge", "ambient_c", 20.055, "from")),
          "henssge.ambient_c.from", "mais de 2 casas decimais"},
-        {"factor too small", edited(set("henssge", "factor", 0.29, "lo")), "henssge.factor.lo",
-         "desconhecido"},
+        {"factor too small", edited(set("henssge", "factor", 0.29, "from")),
+         "henssge.factor.from", "fora do intervalo de 0,3"},
         {"factor out of range", edited(set("henssge", "factor", 12.5, "from")),
          "henssge.factor.from", "fora do intervalo"},
         {"T0 too low", edited(set("henssge", "t0_c", 29.9)), "henssge.t0_c", "fora do intervalo"},
@@ -326,5 +333,252 @@ TEST(CaseFile, AFailedWriteLeavesTheOldFileAndNoPart) {
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), QByteArray("antigo"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+#endif
+
+namespace {
+
+// The sample's bytes with one piece of text replaced, as a person or a program might have
+// written the file by hand.
+QByteArray with(const QByteArray& from, const QByteArray& to) {
+    QByteArray b = to_json(sample());
+    EXPECT_TRUE(b.contains(from)) << from.toStdString();
+    return b.replace(from, to);
+}
+
+// A message may quote the file, but never so that it breaks lines or reorders itself.
+bool shows_only_visible_text(const QString& message) {
+    return std::none_of(message.begin(), message.end(), [](QChar c) {
+        return c.unicode() < 0x20 || c.category() == QChar::Other_Format ||
+               c.category() == QChar::Other_Control || c.isSurrogate() ||
+               c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+    });
+}
+
+}  // namespace
+
+// What QJsonDocument takes but is not JSON, or would be read as something other than what
+// the file holds: refused, naming where.
+TEST(CaseFile, WhatIsNotStrictJsonIsRefused) {
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QString field;
+        QString reason;
+    } cases[] = {
+        {"a key twice, the last one different", with("\"t0_c\": 37.2", "\"t0_c\": 30, \"t0_c\": 37.2"),
+         "henssge.t0_c", "duas vezes"},
+        {"a key twice, spelt with an escape", with("\"t0_c\": 37.2", "\"t0_c\": 37.2, \"t0\\u005fc\": 37.2"),
+         "henssge.t0_c", "duas vezes"},
+        {"the format twice", with("\"format\"", "\"format\": \"x\", \"format\""), "format",
+         "duas vezes"},
+        {"a number without its whole part", with("\"t0_c\": 37.2", "\"t0_c\": .5"), "henssge.t0_c",
+         "\".5\""},
+        {"a number ending in a point", with("\"t0_c\": 37.2", "\"t0_c\": 37."), "henssge.t0_c",
+         "\"37.\""},
+        {"a plus sign", with("\"t0_c\": 37.2", "\"t0_c\": +37.2"), "henssge.t0_c", "\"+37.2\""},
+        {"a leading zero", with("\"t0_c\": 37.2", "\"t0_c\": 037.2"), "henssge.t0_c",
+         "\"037.2\""},
+        {"not a number", with("\"t0_c\": 37.2", "\"t0_c\": NaN"), "henssge.t0_c", "\"NaN\""},
+        {"minus infinity", with("\"t0_c\": 37.2", "\"t0_c\": -Infinity"), "henssge.t0_c",
+         "\"-Infinity\""},
+        {"a point before the exponent", with("\"t0_c\": 37.2", "\"t0_c\": 3.e1"), "henssge.t0_c",
+         "\"3.e1\""},
+        {"a lone high surrogate", with("\"notes\": \"\"", "\"notes\": \"a\\ud800b\""), "case.notes",
+         "\\ud800"},
+        {"a lone low surrogate", with("\"place\": \"\"", "\"place\": \"\\uDC00\""), "case.place",
+         "\\uDC00"},
+        {"two high surrogates", with("\"place\": \"\"", "\"place\": \"\\ud800\\ud800\""),
+         "case.place", "metade"},
+        {"bytes that are not UTF-8", with("\"notes\": \"\"", "\"notes\": \"\xff\""), {},
+         "UTF-8"},
+        {"a surrogate written in UTF-8", with("\"notes\": \"\"", "\"notes\": \"\xed\xa0\x80\""),
+         {}, "UTF-8"},
+        {"an overlong UTF-8 slash", with("\"notes\": \"\"", "\"notes\": \"\xc0\xaf\""), {},
+         "UTF-8"},
+        {"nested deeper than any case", with("\"notes\": \"\"",
+                                             "\"notes\": \"\", \"x\": " + QByteArray(40, '[') +
+                                                 QByteArray(40, ']')),
+         {}, "aninhados"},
+        {"a text starting with a byte order mark",
+         with("\"record\": \"\"", "\"record\": \"\xEF\xBB\xBFx\""), "case.record", "\\uFEFF"},
+        {"a carriage return in the notes", with("\"notes\": \"\"", "\"notes\": \"a\\rb\""),
+         "case.notes", "\u240D"},
+        {"CRLF in the notes", with("\"notes\": \"\"", "\"notes\": \"a\\r\\nb\""), "case.notes",
+         "não guarda"},
+        {"a line separator in the notes", with("\"notes\": \"\"", "\"notes\": \"a\u2028b\""),
+         "case.notes", "\\u2028"},
+        {"a paragraph separator in the notes", with("\"notes\": \"\"", "\"notes\": \"a\\u2029b\""),
+         "case.notes", "\\u2029"},
+        {"a no-break space in the notes", with("\"notes\": \"\"", "\"notes\": \"a\u00a0b\""),
+         "case.notes", "\\u00A0"},
+    };
+    for (const auto& c : cases) {
+        const Loaded l = from_json(c.bytes);
+        EXPECT_FALSE(l.value) << c.what;
+        EXPECT_EQ(l.problem.field, c.field) << c.what << ": " << l.problem.message().toStdString();
+        EXPECT_TRUE(l.problem.reason.contains(c.reason))
+            << c.what << ": " << l.problem.reason.toStdString();
+        EXPECT_TRUE(shows_only_visible_text(l.problem.message())) << c.what;
+    }
+}
+
+// The forms JSON allows for the same text and numbers, and the file's own dressing (a byte
+// order mark, CRLF, no indentation), open as the case.
+TEST(CaseFile, StrictJsonInAnyLayoutOpens) {
+    QByteArray crlf = to_json(sample());
+    crlf.replace("\n", "\r\n");
+    const QByteArray compact = QJsonDocument::fromJson(to_json(sample())).toJson(QJsonDocument::Compact);
+    for (const QByteArray& bytes :
+         {QByteArray("\xEF\xBB\xBF") + to_json(sample()), crlf, compact,
+          with("\"t0_c\": 37.2", "\"t0_c\": 3.72E+1"), with("\"t0_c\": 37.2", "\"t0_c\": 37.20"),
+          with("\"rectal_c\": 31.41", "\"rectal_c\": 0.3141e2")}) {
+        const Loaded l = from_json(bytes);
+        ASSERT_TRUE(l.value) << l.problem.message().toStdString() << "\n" << bytes.toStdString();
+        EXPECT_TRUE(*l.value == sample());
+    }
+    // Escaped and written out, a surrogate pair is one character, and texts keep what the
+    // window keeps: a line break as LF, tabs, marks.
+    const Loaded pair = from_json(with("\"notes\": \"\"", "\"notes\": \"\\ud83d\\ude00 \xf0\x9f\x98\x80\\n\\tx\""));
+    ASSERT_TRUE(pair.value) << pair.problem.message().toStdString();
+    EXPECT_EQ(pair.value->henssge.identification.notes, "\xf0\x9f\x98\x80 \xf0\x9f\x98\x80\n\tx");
+}
+
+// What a refusal quotes from the file is short and shows every character for what it is.
+TEST(CaseFile, RefusalsQuoteTheFileShortAndVisibly) {
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QString shown;  // a part of the message
+    } cases[] = {
+        {"a huge version", with("\"version\": 2", "\"version\": 1e308"), "1e+308"},
+        {"a huge weight", with("\"from\": 70", "\"from\": -1e300"), "-1e+300"},
+        {"a huge whole number", with("\"ambient_tenths\": 200", "\"ambient_tenths\": 1e300"),
+         "1e+300"},
+        {"a condition with a line break and an override",
+         with("\"dry_thin_2_3\"", "\"a\\nb\\u202Ec\\u0007\""), "a\u240Ab\\u202Ec\u2407"},
+        {"a condition of markup, cut short",
+         with("\"dry_thin_2_3\"", "\"<img src=/tmp/x.png width=600>" + QByteArray(60, 'x') + "\""),
+         "<img src=/tmp/x.png width=600>xxxxxxxxxx…"},
+        {"an unknown field named with an override", with("\"format\"", "\"\\u202Ex\": 1, \"format\""),
+         "\\u202Ex"},
+        {"a date with a tab", with("\"2025-03-13T05:00\"", "\"2025-03-13\\t05:00\""),
+         "2025-03-13\u240905:00"},
+        {"a lone surrogate in a ground's name", with("\"ground\": null", "\"ground\": \"\\ud800\""),
+         "\\ud800"},
+    };
+    for (const auto& c : cases) {
+        const Loaded l = from_json(c.bytes);
+        ASSERT_FALSE(l.value) << c.what;
+        const QString message = l.problem.message();
+        EXPECT_TRUE(message.contains(c.shown)) << c.what << ": " << message.toStdString();
+        EXPECT_TRUE(shows_only_visible_text(message)) << c.what << ": " << message.toStdString();
+        EXPECT_LT(message.size(), 300) << c.what;
+    }
+    EXPECT_EQ(shown_literally(QString(QChar(0xD800)) + QStringLiteral("\U0001F600\uFFFF")),
+              QStringLiteral("\\uD800\U0001F600\\uFFFF"));
+}
+
+// A save killed half-way leaves "<name>.XXXXXX" beside the case (QSaveFile's temporary): the
+// next save to that file removes it, and nothing that only looks alike.
+TEST(CaseFile, ASaveRemovesWhatAKilledSaveLeftBehind) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("caso.tepidex.json"));
+    const QDateTime long_ago = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    const auto leave = [&](const QString& name, const QDateTime& when) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("{\"format\": \"tepidex-caso\"");
+        ASSERT_TRUE(f.flush());  // before the time is set: a later write would set it anew
+        ASSERT_TRUE(f.setFileTime(when, QFileDevice::FileModificationTime));
+    };
+    leave(QStringLiteral("caso.tepidex.json.aB3xYz"), long_ago);
+    leave(QStringLiteral("caso.tepidex.json.QwErTy"), long_ago);
+    // Not leftovers of this file: another case's, another pattern, or one being written now.
+    const QStringList kept{QStringLiteral("outro.tepidex.json.aB3xYz"),
+                           QStringLiteral("caso.tepidex.json.backup"),
+                           QStringLiteral("caso.tepidex.json.Backup"),
+                           QStringLiteral("caso.tepidex.json.BACKUP"),
+                           QStringLiteral("caso.tepidex.json.aB3xY"),
+                           QStringLiteral("caso.tepidex.json.aB-xYz"),
+                           QStringLiteral("caso.tepidex.json.NowNow")};
+    for (const QString& name : kept) leave(name, long_ago);
+    leave(kept.last(), QDateTime::currentDateTimeUtc());
+    ASSERT_FALSE(save(path, sample()));
+    QStringList expected = kept;
+    expected << QStringLiteral("caso.tepidex.json");
+    expected.sort();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name).join(" ").toStdString(),
+              expected.join(" ").toStdString());
+}
+
+#ifdef __linux__
+// Only regular files are opened: a FIFO named like a case would wait for a writer for ever.
+TEST(CaseFile, OnlyRegularFilesAreOpened) {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("caso.tepidex.json"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& path : {fifo, dir.path()}) {
+        const Loaded l = load(path);
+        EXPECT_FALSE(l.value);
+        EXPECT_TRUE(l.problem.reason.contains(QStringLiteral("não é um arquivo comum")))
+            << l.problem.reason.toStdString();
+    }
+}
+
+// With a file-size limit (ulimit -f) a save is an error with its reason, not the end of the
+// program by SIGXFSZ; the handler that was there is put back.
+TEST(CaseFile, AFileSizeLimitIsAnErrorNotTheEnd) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("caso.tepidex.json"));
+    const auto before = std::signal(SIGXFSZ, SIG_DFL);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 100;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const std::optional<QString> problem = save(path, sample());
+    setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_EQ(std::signal(SIGXFSZ, before), SIG_DFL);
+    ASSERT_TRUE(problem);
+    EXPECT_TRUE(problem->startsWith(QStringLiteral("O caso não foi salvo"))) << problem->toStdString();
+    EXPECT_FALSE(QFile::exists(path));
+}
+#endif
+
+#ifdef __linux__
+// A save to a full disk says the disk is full, not "(Unknown error)". The disk is a tmpfs of
+// 64 KiB filled to the last byte, mounted in a namespace of this test's own (unshare); where
+// the system allows no such namespace the test is skipped.
+TEST(CaseFile, AFullDiskSaysSo) {
+    const QString tiny = qEnvironmentVariable("TEPIDEX_TINY_DISK");
+    if (!tiny.isEmpty()) {
+        QFile filler(tiny + QStringLiteral("/filler"));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(512, 'x');
+        while (filler.write(block) == block.size()) {
+        }
+        const std::optional<QString> problem = save(tiny + QStringLiteral("/caso.tepidex.json"), sample());
+        ASSERT_TRUE(problem);
+        EXPECT_TRUE(problem->contains(QStringLiteral("o disco está cheio"))) << problem->toStdString();
+        EXPECT_EQ(QDir(tiny).entryList(QDir::Files | QDir::Hidden), QStringList{"filler"});
+        return;
+    }
+    char self[4096] = {};
+    ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
+    QTemporaryDir dir;
+    QProcess run;
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(QStringLiteral("unshare"),
+              {"-rm", "sh", "-c",
+               "mount -t tmpfs -o size=64k tmpfs \"$0\" || exit 77; "
+               "TEPIDEX_TINY_DISK=\"$0\" exec \"$1\" --gtest_filter=CaseFile.AFullDiskSaysSo",
+               dir.path(), QString::fromLocal8Bit(self)});
+    if (!run.waitForStarted()) GTEST_SKIP() << "no unshare here";
+    ASSERT_TRUE(run.waitForFinished(60000));
+    if (run.exitCode() == 77 || (run.exitCode() != 0 && !run.readAll().contains("[ RUN"))) {
+        GTEST_SKIP() << "no tmpfs of our own here";
+    }
+    EXPECT_EQ(run.exitCode(), 0) << run.readAll().toStdString();
 }
 #endif

@@ -87,12 +87,18 @@ inline QByteArray mutate(QByteArray b, std::mt19937_64& rng) {
     const auto pick = [&](qsizetype lo, qsizetype hi) {
         return std::uniform_int_distribution<qsizetype>(lo, hi)(rng);
     };
-    static const std::array<QByteArray, 14> tokens{
-        "{", "}", "[", "]", ",", ":", "\"", "null", "true", "-", "1e308", "0.1", "\\u0000", "9"};
+    // JSON's tokens, and what JSON lacks or a careless program writes: numbers JSON has no
+    // spelling for, half a UTF-16 pair, line breaks and spaces of other kinds, a byte order
+    // mark, bytes that are not UTF-8.
+    static const std::array<QByteArray, 27> tokens{
+        "{",      "}",       "[",        "]",           ",",        ":",     "\"",
+        "null",   "true",    "-",        "1e308",       "0.1",      "\\u0000", "9",
+        ".5",     "5.",      "+1",       "01",          "1.e5",     "NaN",   "\\ud800",
+        "\r\n", "\\u2028", "\xc2\xa0", "\xEF\xBB\xBF", "\xed\xa0\x80", "\\r"};
     const int edits = int(pick(1, 4));
     for (int e = 0; e < edits && !b.isEmpty(); ++e) {
         const qsizetype at = pick(0, b.size() - 1);
-        switch (pick(0, 5)) {
+        switch (pick(0, 6)) {
             case 0:
                 b[at] = char(pick(0, 255));
                 break;
@@ -108,6 +114,14 @@ inline QByteArray mutate(QByteArray b, std::mt19937_64& rng) {
             case 4:
                 b.insert(at, tokens[std::size_t(pick(0, tokens.size() - 1))]);
                 break;
+            case 6: {
+                // A line of the file written twice: the same key twice in one object, with the
+                // same value or, after more edits, another.
+                const qsizetype start = b.lastIndexOf('\n', at) + 1;
+                const qsizetype end = b.indexOf('\n', at);
+                if (end > start) b.insert(start, b.mid(start, end - start + 1));
+                break;
+            }
             default: {
                 // A digit changed: values move, often out of their ranges.
                 const qsizetype d = b.indexOf(QByteArray::number(pick(0, 9)), at);

@@ -199,6 +199,111 @@ compound::Finding rigor_at(Moment when) {
     return {"rigor_maximum", "positive", when};
 }
 
+Edit moment(MomentField id, std::string t) {
+    return [id, t](CaseModel& m) { m.set_moment_text(id, t); };
+}
+Edit given(MomentField id) {
+    return [id](CaseModel& m) { m.set_moment_given(id, true); };
+}
+
+// Ticking an optional moment puts nothing in the case that was not typed: the second reading
+// starts at the first's minute, the others blank; none of them is a conflict, an error or a
+// time axis stretched to the clock's "now".
+TEST(CaseModelNewCase, TickingAnOptionalMomentConflictsWithNothing) {
+    for (MomentField id :
+         {MomentField::SecondReading, MomentField::LastSeenAlive, MomentField::FoundDead}) {
+        SCOPED_TRACE(int(id));
+        const CaseModel m = edited({text(Field::FactorLo, "1"), given(id)});
+        EXPECT_TRUE(m.moment_given(id));
+        EXPECT_EQ(m.moment(id).error, "");
+        EXPECT_EQ(m.moment(id).text, id == MomentField::SecondReading ? "13/03/2025 20:00" : "");
+        EXPECT_TRUE(m.warnings().empty()) << m.warnings().front();
+        EXPECT_NE(m.result().conclusion.kind, Conclusion::Kind::Warning)
+            << m.result().conclusion.headline;
+        const nomogram::Plot& p = m.result().plot;
+        EXPECT_LT(p.to - p.from, std::chrono::days(3));
+    }
+    // Taken back, a moment is no longer the case's.
+    CaseModel m = edited({text(Field::FactorLo, "1"), moment(MomentField::FoundDead,
+                                                             "13/03/2025 21:00")});
+    EXPECT_TRUE(m.moment_given(MomentField::FoundDead));
+    EXPECT_TRUE(m.inputs().found_dead.has_value());
+    m.set_moment_given(MomentField::FoundDead, false);
+    EXPECT_FALSE(m.inputs().found_dead.has_value());
+    EXPECT_TRUE(m.warnings().empty());
+}
+
+// Moments in an order that cannot be are said beside the result, naming both moments; the
+// result stays as the method's own rules leave it.
+TEST(CaseModelWarnings, ImpossibleOrdersAndWeightsAreNamed) {
+    using enum MomentField;
+    const Edit signs = [](CaseModel& m) { m.set_signs({rigor_at(at(13, 19))}); };
+    const struct {
+        const char* name;
+        std::vector<Edit> edits;
+        std::vector<std::string> said;  // each in one warning; none expected when empty
+    } cases[] = {
+        {"last seen alive after the reading",
+         {moment(LastSeenAlive, "13/03/2025 21:00")},
+         {"Visto com vida pela última vez (13/03/2025 21:00) vem depois de Momento da 1ª "
+          "leitura (13/03/2025 20:00)"}},
+        {"found dead after the reading",
+         {moment(FoundDead, "13/3/25 20:01")},
+         {"Encontrado morto (13/03/2025 20:01) vem depois de Momento da 1ª leitura"}},
+        {"last seen alive after found dead",
+         {moment(LastSeenAlive, "13/03/2025 12:00"), moment(FoundDead, "13/03/2025 11:00")},
+         {"Visto com vida pela última vez (13/03/2025 12:00) vem depois de Encontrado morto "
+          "(13/03/2025 11:00)"}},
+        {"second reading before the first",
+         {given(SecondReading), moment(SecondReading, "13/03/2025 19:00")},
+         {"Momento da 1ª leitura (13/03/2025 20:00) vem depois de Momento da 2ª leitura "
+          "(13/03/2025 19:00)"}},
+        {"a sign examined before the body was found and before last seen alive",
+         {signs, moment(FoundDead, "13/03/2025 19:30"), moment(LastSeenAlive, "13/03/2025 19:10")},
+         {"Exame de \"Rigidez máxima\" ", "(13/03/2025 19:00) vem antes de Encontrado morto "
+          "(13/03/2025 19:30)", "vem antes de Visto com vida pela última vez (13/03/2025 19:10)"}},
+        // "1.000" in pt_BR is one kilogram.
+        {"a weight below table 3", {text(Field::WeightLo, "1.000")},
+         {"Peso do corpo de 1 kg", "4 a 150 kg"}},
+        {"the end of a weight range above table 3",
+         {[](CaseModel& m) { m.set_range(RangeRow::Weight, true); },
+          text(Field::WeightHi, "150,5")},
+         {"150,5 kg", "4 a 150 kg"}},
+        {"moments in order, a sign at the reading, the heaviest weight of the table",
+         {signs, moment(LastSeenAlive, "13/03/2025 08:00"), moment(FoundDead, "13/03/2025 19:00"),
+          given(SecondReading), moment(SecondReading, "13/03/2025 22:00"),
+          text(Field::WeightLo, "150")},
+         {}},
+        // An unreadable moment is an error of its own field, not an order.
+        {"an unreadable moment", {moment(FoundDead, "31/02/2025 10:00")}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Edit> edits{text(Field::FactorLo, "1")};
+        edits.insert(edits.end(), c.edits.begin(), c.edits.end());
+        const CaseModel m = edited(edits);
+        const std::vector<std::string> w = m.warnings();
+        std::string all;
+        for (const std::string& line : w) all += line + "\n";
+        if (c.said.empty()) {
+            EXPECT_TRUE(w.empty()) << all;
+        }
+        for (const std::string& part : c.said) {
+            EXPECT_NE(all.find(part), std::string::npos) << part << "\n in:\n" << all;
+        }
+    }
+}
+
+// A weight outside table 3 is said, not hidden: 1 kg still concludes as the method does.
+TEST(CaseModelWarnings, AWarningDoesNotWithholdTheResult) {
+    const CaseModel m = edited({text(Field::FactorLo, "1"), text(Field::WeightLo, "1.000")});
+    ASSERT_EQ(m.number(Field::WeightLo).value, 1.0);
+    EXPECT_FALSE(m.warnings().empty());
+    EXPECT_TRUE(m.errors().empty());
+    EXPECT_EQ(m.result().conclusion.kind, Conclusion::Kind::Interval)
+        << m.result().conclusion.headline;
+}
+
 // A field in error used to withhold the nomogram's conclusion but not the signs' interval.
 TEST(CaseModelErrors, AFieldInErrorWithholdsEveryInterval) {
     const std::vector<std::vector<Edit>> sequences{
@@ -207,6 +312,10 @@ TEST(CaseModelErrors, AFieldInErrorWithholdsEveryInterval) {
         {[](CaseModel& m) { m.set_range(RangeRow::Weight, true); },
          text(Field::WeightHi, "")},
         {[](CaseModel& m) { m.set_moment(MomentField::FoundDead, Moment{local_days{1825y / March / 13}}); }},
+        // A sign examined but its moment left blank: taken without it, the interval would move.
+        {[](CaseModel& m) {
+            m.set_signs_entry_error("Rigidez cadavérica, máximo: falta a data e hora do exame");
+        }},
     };
     for (std::size_t i = 0; i < sequences.size(); ++i) {
         SCOPED_TRACE(i);

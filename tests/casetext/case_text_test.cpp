@@ -174,6 +174,11 @@ TEST(CaseText, ProposedFileNameFromTheCaseNumberAndTheReadingsDate) {
         {"Nº 77", "laudo-Nº-77-2025-03-13"},
         {"", "caso-2025-03-13"},
         {"///", "caso-2025-03-13"},
+        // Invisible characters are left out: a bidi override would show the name reversed.
+        {"\u202e2025/4321", "laudo-2025-4321-2025-03-13"},
+        {"12\u200b34\u2066\u2069\ufeff", "laudo-1234-2025-03-13"},
+        {"a\u00a0b\u2028c\u3000d\u0085e", "laudo-a-b-c-d-e-2025-03-13"},
+        {"a\xff" "b\xc3", "laudo-a-b-2025-03-13"},
     };
     for (const auto& c : cases) {
         nomogram::Identification id;
@@ -191,4 +196,32 @@ TEST(CaseText, IdentificationRowsHoldTheGivenPartsOnly) {
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0], (std::pair<std::string, std::string>{"Laudo / IML", "1234"}));
     EXPECT_EQ(rows[1].first, "Observações");
+}
+
+// A long number is cut so that the whole name fits the file system's 255 bytes, at a whole
+// character of UTF-8, the date kept.
+TEST(CaseText, ProposedFileNameFitsTheFileSystem) {
+    nomogram::Identification id;
+    for (int i = 0; i < 200; ++i) id.case_number += "á";  // 400 bytes
+    const std::string suffix = ".tepidex.json";
+    for (const std::string& stem :
+         {casetext::case_file_stem(id, at(13, 6)),
+          casetext::case_file_stem(id, at(13, 6), casetext::kLongestFileNameBytes - suffix.size())}) {
+        EXPECT_LE((stem + suffix).size(), casetext::kLongestFileNameBytes);
+        EXPECT_GT(stem.size(), 200u);
+        EXPECT_TRUE(stem.starts_with("laudo-\xc3\xa1")) << stem;
+        EXPECT_TRUE(stem.ends_with("\xc3\xa1-2025-03-13")) << stem;  // a whole "á" before the date
+    }
+    EXPECT_EQ(casetext::case_file_stem(id, at(13, 6), casetext::kLongestFileNameBytes - suffix.size()).size(),
+              casetext::kLongestFileNameBytes - suffix.size() - 1);  // 229 bytes of "á" + 13
+}
+
+// The report prints every identification field without the controls that reorder text.
+TEST(CaseText, PrintedIdentificationHasNoBidiControls) {
+    const nomogram::Identification typed{"\u202e2025/4321", "\u202dBO\u202c 7", "\u2067Ana\u2069",
+                                         "\u200fsala\u200e", "\u061cnota\u2066\nlinha"};
+    const nomogram::Identification printed = casetext::as_printed(typed);
+    EXPECT_EQ(printed, (nomogram::Identification{"2025/4321", "BO 7", "Ana", "sala", "nota\nlinha"}));
+    // Other text, right-to-left letters and invalid bytes included, is kept as it was.
+    EXPECT_EQ(casetext::without_bidi_controls("\u05d0\u05d1 12 \xff"), "\u05d0\u05d1 12 \xff");
 }

@@ -27,7 +27,11 @@ _e2e_run_cleanup() {
     _e2e_cleanup=()
 }
 trap _e2e_run_cleanup EXIT
-trap 'exit 130' INT TERM
+# Stopped by a signal, the script cleans up too and ends with 128 plus the signal's number,
+# as a shell reports a command that the signal ended.
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 # stop_process PID [SIGNAL]: ends a process this script started and reaps it.
 stop_process() {
@@ -91,11 +95,11 @@ _e2e_stop_program() {
 # program_ends_well WHAT: the program ends within 20 s of WHAT, with exit code 0.
 program_ends_well() {
     local status
-    poll 100 0.2 process_ended "$app_pid" || fail "the program was still running 20 s after $1"
+    poll 100 0.2 process_ended "$app_pid" || fail_and_exit "the program was still running 20 s after $1"
     wait "$app_pid"
     status=$?
     app_pid=""
-    [ "$status" -eq 0 ] || fail "the program ended with exit code $status after $1"
+    [ "$status" -eq 0 ] || fail_and_exit "the program ended with exit code $status after $1"
 }
 
 # shot NAME: a screenshot of the whole screen, numbered in order, as ${shot_prefix}-N-NAME.png.
@@ -106,9 +110,14 @@ shot() {
         2>/dev/null
 }
 
-# fail MESSAGE: ends the test as failed, with a screenshot when a screen and shot_prefix
-# exist, and the end of the program's output when app_log names a file that has some.
-fail() {
+# Two ways to fail. fail_and_exit ends the test at once, for a step that the later ones
+# need; count_failure notes a failed check and goes on to the next, independent one, and
+# the script ends with exit_counted at the end.
+
+# fail_and_exit MESSAGE: ends the test as failed, with a screenshot when a screen and
+# shot_prefix exist, and the end of the program's output when app_log names a file that has
+# some.
+fail_and_exit() {
     echo "FAIL: $*"
     [ -n "${DISPLAY:-}" ] && [ -n "${shot_prefix:-}" ] && shot failure
     if [ -n "${app_log:-}" ] && [ -s "$app_log" ]; then
@@ -118,11 +127,24 @@ fail() {
     exit 1
 }
 
+# count_failure MESSAGE: says the check failed, counts it and returns, for the next check.
+failures=0
+count_failure() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# exit_counted: ends the script, as failed when any check failed.
+exit_counted() {
+    ((failures == 0)) || exit 1
+    exit 0
+}
+
 # wait_until WHAT COMMAND...: polls COMMAND for up to 15 s; fails the test with WHAT otherwise.
 wait_until() {
     local what=$1
     shift
-    poll 150 0.1 "$@" || fail "$what"
+    poll 150 0.1 "$@" || fail_and_exit "$what"
 }
 
 # start_xvfb WORKDIR: starts Xvfb on a free display and exports DISPLAY; sets xvfb_pid.

@@ -276,3 +276,50 @@ TEST(CompoundCombine, InvalidInputsAreNamed) {
                   .status,
               Status::Ok);
 }
+
+// Moments outside the years the program takes are refused, whichever input holds them and
+// however far out (at Moment's own ends the hours before a moment overflowed), named in the
+// result and its line.
+TEST(CompoundCombine, MomentsOutsideTheYearsTakenAreRefused) {
+    using tepidex::kEarliestMoment;
+    using tepidex::kLatestMoment;
+    const Moment lowest = Moment::min(), highest = Moment::max();
+    const struct {
+        const char* name;
+        Inputs in;
+        std::optional<std::size_t> finding, period;
+        std::optional<SourceKind> moment;
+        std::string line;  // a part of interval_text
+    } rows[] = {
+        {"an examination at the type's end", {{{"rigor_beginning", "positive", highest}}, {}, {}, {}},
+         0u, std::nullopt, std::nullopt, "Achado 1: horário do exame fora dos anos 1900 a 9999"},
+        {"an examination a minute before 1900",
+         {{{"rigor_beginning", "positive", kEarliestMoment - std::chrono::minutes(1)}}, {}, {}, {}},
+         0u, std::nullopt, std::nullopt, "fora dos anos 1900 a 9999"},
+        {"last seen alive at the type's start", {{}, {}, lowest, {}}, std::nullopt, std::nullopt,
+         SourceKind::LastSeenAlive, "visto com vida pela última vez fora dos anos"},
+        {"found dead after 9999", {{}, {}, {}, kLatestMoment + std::chrono::minutes(1)}, std::nullopt,
+         std::nullopt, SourceKind::FoundDead, "encontrado morto fora dos anos"},
+        {"a nomogram period at the type's end",
+         {{}, {{at(12, 14), at(12, 18)}, {at(13, 2), highest}}, {}, {}}, std::nullopt, 1u,
+         SourceKind::Nomogram, "Trecho 2 do intervalo do nomograma fora dos anos"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Result r = combine(row.in);
+        EXPECT_EQ(r.status, Status::MomentOutOfRange);
+        EXPECT_EQ(r.invalid_finding, row.finding);
+        EXPECT_EQ(r.invalid_period, row.period);
+        EXPECT_EQ(r.invalid_moment, row.moment);
+        EXPECT_TRUE(r.periods.empty());
+        const std::string line = interval_text(r, row.in.findings, ",");
+        EXPECT_NE(line.find(row.line), std::string::npos) << line;
+    }
+    // The years' own ends are taken, and a nomogram's period may start a little before them.
+    EXPECT_EQ(combine({{{"rigor_beginning", "positive", kEarliestMoment}}, {}, {}, kLatestMoment})
+                  .status,
+              Status::Ok);
+    EXPECT_EQ(combine({{}, {{kEarliestMoment - std::chrono::hours(30), kEarliestMoment}}, {}, {}})
+                  .status,
+              Status::Ok);
+}

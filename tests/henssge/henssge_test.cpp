@@ -179,6 +179,10 @@ TEST(Henssge, NotComputable) {
         {"factor_above", 30, 20, 70, 12.01, 37.2, Status::FactorOutOfRange},
         {"t0_below", 25, 20, 70, 1, 29.9, Status::T0OutOfRange},
         {"t0_above", 30, 20, 70, 1, 45.1, Status::T0OutOfRange},
+        // Q rounds to 1 there: without the check the estimate was 0 h, Ok.
+        {"ambient_huge_negative", 31.41, -1.7e308, 70, 1, 37.2, Status::AmbientOutOfRange},
+        {"ambient_absurd_but_finite", 30, -1e300, 70, 1, 37.2, Status::AmbientOutOfRange},
+        {"ambient_below", 30, -30.01, 70, 1, 37.2, Status::AmbientOutOfRange},
         {"model_never_cools", 30, 20, 250, 2, 37.2, Status::FactorTimesWeightTooLarge},
         {"model_never_cools_max", 30, 20, 250, 12, 37.2, Status::FactorTimesWeightTooLarge},
     };
@@ -203,9 +207,9 @@ TEST(Henssge, DomainEdgesAreComputable) {
         {30, 20, 36, 12, 37.2},
         {29, 20, 70, 1, 30},
         {30, 20, 70, 1, 45},
+        {30, -30, 70, 1, 37.2},                        // the coldest ambient taken
         {std::nextafter(37.2, 0.0), 20, 70, 1, 37.2},   // a hair below T0: Q rounds near 1
         {std::nextafter(20.0, 99.0), 20, 70, 1, 37.2},  // a hair above ambient
-        {30, -1e300, 70, 1, 37.2},                      // absurd but finite
     };
     for (const auto& c : cases) {
         const Result r = henssge_rectal(c.rectal, c.ambient, c.weight, c.cf, c.t0);

@@ -294,6 +294,8 @@ TEST(HenssgeRange, ErrorsFoundAtTheCorners) {
         {"no_cooling", 38, {20, 22}, {70, 70}, {1, 1}, 37.2, Status::NoCooling},
         {"t0", 30, {20, 22}, {70, 70}, {1, 1}, 46, Status::T0OutOfRange},
         {"nan_range", 30, {20, kNaN}, {70, 70}, {1, 1}, 37.2, Status::NotFinite},
+        {"ambient_range_too_low", 30, {-1e300, 20}, {70, 70}, {1, 1}, 37.2,
+         Status::AmbientOutOfRange},
         {"nan_rectal", kNaN, {20, 21}, {70, 70}, {1, 1}, 37.2, Status::NotFinite},
     };
     for (const auto& c : cases) {

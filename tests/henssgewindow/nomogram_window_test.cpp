@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateTimeEdit>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +20,7 @@
 #include <climits>
 #include <cmath>
 
+#include "../datefield/real_wheel.h"
 #include "tepidex/nomogram_plot.h"
 #include "tepidex/main_window_model.h"
 #include "tepidex/main_window_view.h"
@@ -69,8 +69,18 @@ class NomogramWindowTest : public QObject {
         QTest::keyClick(s, Qt::Key_Tab);
     }
     NomogramPlot* plot() { return child<NomogramPlot>("plot"); }
+    // Types the moment with its separators, as the examiner does.
     void setWhen(const char* edit, const QDateTime& when) {
-        child<QDateTimeEdit>(edit)->setDateTime(when);
+        type(edit, when.toString(QStringLiteral("dd/MM/yyyy HH:mm")));
+    }
+    // Every label shown that says a death interval.
+    QStringList saysDeathBetween() {
+        QStringList out;
+        for (QLabel* l : window->findChildren<QLabel*>()) {
+            if (!l->isHidden() && l->text().contains(QStringLiteral("orte entre")))
+                out << l->objectName() + QStringLiteral(": ") + l->text();
+        }
+        return out;
     }
 
 private slots:
@@ -445,11 +455,9 @@ private slots:
         QCOMPARE(child<QLineEdit>("first_rectal")->text(), QStringLiteral("30"));
         QCOMPARE(child<QLineEdit>("ambient_lo")->text(), QStringLiteral("2,2"));
         QVERIFY(!child<QCheckBox>("ambient_is_range")->isChecked());
-        QCOMPARE(child<QDateTimeEdit>("first_when")->dateTime(),
-                 QDateTime(QDate(2025, 3, 13), QTime(21, 0)));
+        QCOMPARE(child<QLineEdit>("first_when")->text(), QStringLiteral("13/03/2025 21:00"));
         QVERIFY(child<QCheckBox>("second_on")->isChecked());
-        QCOMPARE(child<QDateTimeEdit>("second_when")->dateTime(),
-                 QDateTime(QDate(2025, 3, 14), QTime(2, 0)));
+        QCOMPARE(child<QLineEdit>("second_when")->text(), QStringLiteral("14/03/2025 02:00"));
         QCOMPARE(child<QLineEdit>("second_rectal")->text(), QStringLiteral("24"));
         QVERIFY(text("bridge_message").startsWith(QStringLiteral("Trazido da janela principal")));
         // Two readings in the main window's ranges: Newton's estimate for comparison.
@@ -725,51 +733,135 @@ private slots:
         }
     }
 
-    // A click on a section of a date field puts what is typed next in that section, as in
-    // any desktop date field: no Tab first. The first click gives the field its focus; the
-    // second lands on another section of the field that already has it.
-    void clickedSectionTakesWhatIsTyped_data() {
+    // Every moment of the window is typed as people write it, and read back as typed: a
+    // click, Ctrl+A, the moment with its separators. What cannot be read is an error on that
+    // field, named, and no interval is shown anywhere until it is mended.
+    void momentsAreTypedAsPeopleWriteThem_data() {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("enabler");  // the check box that turns the field on
-        QTest::newRow("reading") << "first_when" << "";
-        QTest::newRow("found dead") << "found_when" << "found_on";
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("error");  // empty: reads as 12/05/2024 09:30
+        for (auto [name, field, enabler] :
+             {std::tuple{"reading", "first_when", ""}, std::tuple{"second", "second_when", "second_on"},
+              std::tuple{"alive", "alive_when", "alive_on"},
+              std::tuple{"found", "found_when", "found_on"}}) {
+            QTest::addRow("%s, slashes", name) << field << enabler << "12/05/2024 09:30" << "";
+            QTest::addRow("%s, 31 February", name)
+                << field << enabler << "31/02/2025 10:00" << "dia 31 não existe";
+        }
+        QTest::addRow("reading, two-digit year") << "first_when" << "" << "12/5/24 9:30" << "";
+        QTest::addRow("reading, before 1900") << "first_when" << "" << "12/05/1899 09:30" << "1900";
     }
-    void clickedSectionTakesWhatIsTyped() {
+    void momentsAreTypedAsPeopleWriteThem() {
         QFETCH(QString, field);
         QFETCH(QString, enabler);
+        QFETCH(QString, typed);
+        QFETCH(QString, error);
+        type("first_rectal", "31,41");
         if (!enabler.isEmpty()) child<QCheckBox>(enabler.toLatin1())->setChecked(true);
-        auto* edit = child<QDateTimeEdit>(field.toLatin1());
-        edit->setDateTime(QDateTime(QDate(2025, 3, 12), QTime(6, 0)));
-        child<QLineEdit>("first_rectal")->setFocus();
-        QVERIFY(!edit->hasFocus());
-        auto* line = edit->findChild<QLineEdit*>();
-        QVERIFY(line);
-        QCOMPARE(line->text(), QStringLiteral("12/03/2025 06:00"));
-        // Between the two digits of the section that starts at `at`, where a user aims.
-        const auto click_into = [&](int at) {
-            const int y = line->height() / 2;
-            int x = 0;
-            while (x < line->width() && line->cursorPositionAt(QPoint(x, y)) < at + 1) ++x;
-            QVERIFY2(x < line->width(), qPrintable(QString::number(at)));
-            QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(x, y));
-            QVERIFY(edit->hasFocus());
-        };
-        click_into(0);  // the day
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("13"));
-        QCOMPARE(edit->dateTime(), QDateTime(QDate(2025, 3, 13), QTime(6, 0)));
-        click_into(11);  // the hour
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("21"));
-        QCOMPARE(edit->dateTime(), QDateTime(QDate(2025, 3, 13), QTime(21, 0)));
-        // The hour typed, the minute is selected for what comes next; a click into that
-        // selection drops it and selects the section again.
-        QCOMPARE(line->selectedText(), QStringLiteral("00"));
-        click_into(14);
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("45"));
-        QCOMPARE(line->text(), QStringLiteral("13/03/2025 21:45"));
-        // The case is computed from what the field now shows.
-        const auto when = field == QLatin1String("first_when") ? window->inputs().first.when
-                                                              : *window->inputs().found_dead;
-        QCOMPARE(tepidex::to_qdatetime(when), QDateTime(QDate(2025, 3, 13), QTime(21, 45)));
+        auto* edit = child<QLineEdit>(field.toLatin1());
+        QVERIFY(edit->isEnabled());
+        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() / 4, edit->height() / 2));
+        QVERIFY(edit->hasFocus());
+        QTest::keySequence(edit, QKeySequence::SelectAll);
+        QTest::keyClicks(edit, typed);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        const tepidex::nomogram::Inputs in = window->inputs();
+        const std::optional<tepidex::Moment> read =
+            field == "first_when"    ? std::optional(in.first.when)
+            : field == "second_when" ? std::optional(in.second->when)
+            : field == "alive_when"  ? in.last_seen_alive
+                                     : in.found_dead;
+        auto* row = child<QLabel>((field + QStringLiteral("_error")).toLatin1());
+        if (error.isEmpty()) {
+            QCOMPARE(edit->text(), QStringLiteral("12/05/2024 09:30"));
+            QVERIFY(read.has_value());
+            QCOMPARE(tepidex::to_qdatetime(*read), QDateTime(QDate(2024, 5, 12), QTime(9, 30)));
+            QVERIFY(row->isHidden());
+            return;
+        }
+        QCOMPARE(edit->text(), typed);  // never another date in silence
+        QVERIFY2(row->isVisibleTo(window.get()) && row->text().contains(error),
+                 qPrintable(row->text()));
+        QVERIFY(edit->styleSheet().contains(QStringLiteral("border")));
+        QVERIFY(edit->accessibleDescription().contains(error));
+        QCOMPARE(window->result().conclusion.kind, tepidex::nomogram::Conclusion::Kind::NoResult);
+        QVERIFY2(saysDeathBetween().isEmpty(), qPrintable(saysDeathBetween().join('\n')));
+        // Mended, the field and its row are clear again.
+        type(field.toLatin1(), QStringLiteral("12/05/2024 09:30"));
+        QVERIFY(row->isHidden());
+        QVERIFY(!edit->styleSheet().contains(QStringLiteral("border")));
+    }
+
+    // Ticking an optional moment puts no moment nobody typed into the case: the second
+    // reading starts at the first's minute (no conflict, no axis stretched to "now"), the
+    // others blank, with the cursor in them.
+    void optionalMomentsStartAtTheReadingOrBlank() {
+        type("first_rectal", "31,41");
+        child<QCheckBox>("second_on")->setChecked(true);
+        QCOMPARE(child<QLineEdit>("second_when")->text(), QStringLiteral("13/03/2025 06:00"));
+        QVERIFY(!text("verdict").startsWith(QStringLiteral("Atenção")));
+        const tepidex::nomogram::Plot& p = window->result().plot;
+        QVERIFY(p.to - p.from < std::chrono::days(3));
+        child<QCheckBox>("second_on")->setChecked(false);
+        for (const char* on : {"alive_on", "found_on"}) {
+            child<QCheckBox>(on)->setChecked(true);
+            auto* when = child<QLineEdit>(on == std::string("alive_on") ? "alive_when" : "found_when");
+            QCOMPARE(when->text(), QString());
+            QVERIFY(when->isEnabled() && when->hasFocus());
+        }
+        QVERIFY2(text("verdict").startsWith(QStringLiteral("Conclusão: morte entre")),
+                 qPrintable(text("verdict")));
+        QVERIFY(child<QLabel>("warnings")->isHidden());
+    }
+
+    // What cannot be as typed is said beside the result, which stays as the method leaves it.
+    void warningsAreShownBesideTheResult() {
+        type("first_rectal", "31,41");
+        type("weight_lo", "1.000");  // one kilogram in pt_BR
+        auto* warnings = child<QLabel>("warnings");
+        QVERIFY(warnings->isVisibleTo(window.get()));
+        QVERIFY2(warnings->text().contains(QStringLiteral("4 a 150 kg")), qPrintable(warnings->text()));
+        QVERIFY(text("verdict").startsWith(QStringLiteral("Conclusão: morte entre")));
+        type("weight_lo", "70");
+        QVERIFY(warnings->isHidden());
+        child<QCheckBox>("found_on")->setChecked(true);
+        type("found_when", QStringLiteral("13/03/2025 07:00"));
+        QVERIFY(warnings->isVisibleTo(window.get()));
+        QVERIFY2(warnings->text().contains(QStringLiteral("Encontrado morto (13/03/2025 07:00)")) &&
+                     warnings->text().contains(QStringLiteral("1ª leitura (13/03/2025 06:00)")),
+                 qPrintable(warnings->text()));
+    }
+
+    // With the method ruled out, Newton's estimate is no time of death either: greyed and
+    // said to be a reference only.
+    void newtonIsAReferenceWhereTheMethodIsRuledOut() {
+        main->t_corporal_scroll.set_value(377);
+        QTest::mouseClick(child<QPushButton>("bring_main"), Qt::LeftButton);
+        QVERIFY(window->result().newton.has_value());
+        QVERIFY(child<QLabel>("newton")->isEnabled());
+        child<QCheckBox>("contraindication_1")->setChecked(true);
+        QVERIFY(!child<QLabel>("newton")->isEnabled());
+        QVERIFY2(text("newton").startsWith(QStringLiteral("Apenas referência")), qPrintable(text("newton")));
+        child<QCheckBox>("contraindication_1")->setChecked(false);
+        QVERIFY(child<QLabel>("newton")->isEnabled());
+        QVERIFY(!text("newton").contains(QStringLiteral("referência")));
+    }
+
+    // A sign examined with its moment left blank withholds every interval, as a field in
+    // error does; its moment typed, the case concludes again.
+    void aSignWithoutItsMomentWithholdsEveryInterval() {
+        type("first_rectal", "31,41");
+        child<QTabWidget>("input_tabs")->setCurrentIndex(1);
+        auto* rigor = child<QComboBox>("sign_rigor_maximum");
+        rigor->setCurrentIndex(rigor->findData(QStringLiteral("positive")));
+        QVERIFY2(!saysDeathBetween().isEmpty(), qPrintable(text("verdict") + text("signs_result")));
+        type("sign_rigor_maximum_when", QString());
+        QVERIFY2(saysDeathBetween().isEmpty(), qPrintable(saysDeathBetween().join('\n')));
+        QVERIFY2(text("verdict").contains(QStringLiteral("Rigidez")), qPrintable(text("verdict")));
+        type("sign_rigor_maximum_when", QStringLiteral("13/03/2025 06:00"));
+        QVERIFY2(!saysDeathBetween().isEmpty(),
+                 qPrintable(text("verdict") + child<QLineEdit>("sign_rigor_maximum_when")->text()));
     }
 
     // The window fits small screens and large scales: its least size is within a 1280 x 720
@@ -869,14 +961,9 @@ private slots:
         bar->setValue(bar->maximum() / 2);
         const auto value = [&] {
             if (auto* box = qobject_cast<QComboBox*>(w)) return QVariant(box->currentIndex());
-            return QVariant(qobject_cast<QDateTimeEdit*>(w)->dateTime());
+            return QVariant(qobject_cast<QLineEdit*>(w)->text());
         };
-        const auto wheel = [&](int delta) {
-            const QPointF inside(w->width() / 2.0, w->height() / 2.0);
-            QWheelEvent e(inside, w->mapToGlobal(inside), QPoint(), QPoint(0, delta), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
-            QCoreApplication::sendEvent(w, &e);
-        };
+        const auto wheel = [&](int delta) { real_wheel(w, delta / 120); };
         child<QLineEdit>("first_rectal")->setFocus();
         const QVariant before = value();
         const int at = bar->value();
@@ -890,7 +977,8 @@ private slots:
         QVERIFY(!w->hasFocus());
         w->setFocus();
         wheel(-120);
-        QVERIFY(value() != before);
+        // A list entered is the wheel's; a moment never is.
+        QCOMPARE(value() != before, qobject_cast<QComboBox*>(w) != nullptr);
     }
 
     void f1OpensTheHelp() {

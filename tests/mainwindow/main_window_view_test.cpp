@@ -104,31 +104,52 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), view->findChild<QPushButton*>("Command2"));
     }
 
+    // Every control where the layout puts it, in pixels at 96 dpi: the layout's twips divided
+    // by 15, worked out here by hand rather than through the view's own conversion. The
+    // one length that is no whole number of pixels, the reading scales' 4000 twips, rounds
+    // to the nearest (266.7 to 267).
     void placesAndSizes_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QRect>("rect");
-        QTest::newRow("t_corporal_scroll") << "t_corporal_scroll" << twips(2820, 1020, 315, 3000);
-        QTest::newRow("t_primaria") << "t_primaria" << twips(5670, 990, 315, 3000);
-        QTest::newRow("t_secundaria") << "t_secundaria" << twips(6435, 990, 315, 3000);
-        QTest::newRow("t_ambiente") << "t_ambiente" << twips(8760, 960, 315, 3000);
-        QTest::newRow("horaminuto1") << "horaminuto1" << twips(5445, 5160, 4000, 255);
-        QTest::newRow("horaminuto2") << "horaminuto2" << twips(5445, 5625, 4000, 270);
-        QTest::newRow("horaminutomortemenos")
-            << "horaminutomortemenos" << twips(2025, 6555, 7410, 150);
-        QTest::newRow("horaminutomorte") << "horaminutomorte" << twips(2025, 6750, 7410, 270);
-        QTest::newRow("horaminutomortemais")
-            << "horaminutomortemais" << twips(2025, 7065, 7410, 150);
-        QTest::newRow("Command1") << "Command1" << twips(10245, 1860, 975, 360);
-        QTest::newRow("Command2") << "Command2" << twips(10245, 2385, 975, 360);
-        QTest::newRow("Sair") << "Sair" << twips(10245, 2910, 975, 360);
-        QTest::newRow("Label12") << "Label12" << twips(1875, 255, 2130, 375);
-        QTest::newRow("t_primariadisplay") << "t_primariadisplay" << twips(5325, 4185, 990, 270);
-        QTest::newRow("t_secundariadisplay")
-            << "t_secundariadisplay" << twips(6060, 4185, 1080, 270);
-        QTest::newRow("Label9_2") << "Label9_2" << twips(-675, 6765, 2565, 255);
-        QTest::newRow("morte") << "morte" << twips(9585, 6765, 1860, 255);
-        QTest::newRow("Label5_4") << "Label5_4" << twips(7890, 7350, 900, 255);
-        QTest::newRow("Label3") << "Label3" << twips(8340, 7815, 3285, 270);
+        QTest::newRow("t_corporal_scroll") << "t_corporal_scroll" << QRect(188, 68, 21, 200);
+        QTest::newRow("t_primaria") << "t_primaria" << QRect(378, 66, 21, 200);
+        QTest::newRow("t_secundaria") << "t_secundaria" << QRect(429, 66, 21, 200);
+        QTest::newRow("t_ambiente") << "t_ambiente" << QRect(584, 64, 21, 200);
+        QTest::newRow("horaminuto1") << "horaminuto1" << QRect(363, 344, 267, 17);
+        QTest::newRow("horaminuto2") << "horaminuto2" << QRect(363, 375, 267, 18);
+        QTest::newRow("horaminutomortemenos") << "horaminutomortemenos" << QRect(135, 437, 494, 10);
+        QTest::newRow("horaminutomorte") << "horaminutomorte" << QRect(135, 450, 494, 18);
+        QTest::newRow("horaminutomortemais") << "horaminutomortemais" << QRect(135, 471, 494, 10);
+        QTest::newRow("Command1") << "Command1" << QRect(683, 124, 65, 24);
+        QTest::newRow("Command2") << "Command2" << QRect(683, 159, 65, 24);
+        QTest::newRow("Sair") << "Sair" << QRect(683, 194, 65, 24);
+        QTest::newRow("Label12") << "Label12" << QRect(125, 17, 142, 25);
+        QTest::newRow("t_corporal_local") << "t_corporal_local" << QRect(127, 43, 110, 17);
+        QTest::newRow("temp_local") << "temp_local" << QRect(166, 279, 68, 17);
+        QTest::newRow("Label7") << "Label7" << QRect(342, 17, 142, 17);
+        QTest::newRow("Label1") << "Label1" << QRect(371, 43, 20, 17);
+        QTest::newRow("Label2") << "Label2" << QRect(422, 41, 22, 17);
+        QTest::newRow("t_primariadisplay") << "t_primariadisplay" << QRect(355, 279, 66, 18);
+        QTest::newRow("t_secundariadisplay") << "t_secundariadisplay" << QRect(404, 279, 72, 18);
+        QTest::newRow("Label13") << "Label13" << QRect(542, 19, 102, 30);
+        QTest::newRow("t_ambientedisplay") << "t_ambientedisplay" << QRect(565, 279, 63, 18);
+        QTest::newRow("Label11") << "Label11" << QRect(192, 345, 167, 17);
+        QTest::newRow("Label10") << "Label10" << QRect(192, 377, 167, 17);
+        QTest::newRow("inicio") << "inicio" << QRect(639, 343, 124, 18);
+        QTest::newRow("fim") << "fim" << QRect(639, 375, 124, 18);
+        QTest::newRow("Label5_6") << "Label5_6" << QRect(411, 396, 60, 17);
+        QTest::newRow("Label5_5") << "Label5_5" << QRect(527, 396, 60, 17);
+        QTest::newRow("Label9_1") << "Label9_1" << QRect(-45, 435, 171, 15);
+        QTest::newRow("Label9_2") << "Label9_2" << QRect(-45, 451, 171, 17);
+        QTest::newRow("Label9_0") << "Label9_0" << QRect(-45, 467, 171, 21);
+        QTest::newRow("mortemenos") << "mortemenos" << QRect(639, 433, 124, 17);
+        QTest::newRow("morte") << "morte" << QRect(639, 451, 124, 17);
+        QTest::newRow("mortemais") << "mortemais" << QRect(639, 469, 124, 17);
+        QTest::newRow("Label5_1") << "Label5_1" << QRect(184, 490, 60, 17);
+        QTest::newRow("Label5_2") << "Label5_2" << QRect(296, 490, 60, 17);
+        QTest::newRow("Label5_3") << "Label5_3" << QRect(410, 490, 60, 17);
+        QTest::newRow("Label5_4") << "Label5_4" << QRect(526, 490, 60, 17);
+        QTest::newRow("Label3") << "Label3" << QRect(556, 521, 219, 18);
     }
     void placesAndSizes() {
         QFETCH(QString, name);

@@ -657,6 +657,87 @@ private slots:
         }
     }
 
+    // Hostile text in an identification field changes that field's line only: the figures
+    // stay in their places, the digits in their order, and the XMP packet stays XML.
+    void hostile_identification_changes_only_its_own_line_data() {
+        QTest::addColumn<int>("field");  // 0 case number, 1 record, 2 examiners, 3 place, 4 notes
+        QTest::addColumn<QByteArray>("typed");
+        QTest::addColumn<QString>("shown");   // in the text, where the field is
+        QTest::addColumn<QString>("absent");  // nowhere in the text
+        QTest::newRow("the plot's mark in the notes") << 4 << QByteArray("\u2063plot\u2063")
+                                                      << "Observações plot" << "";
+        QTest::newRow("the chart's mark in the notes")
+            << 4 << QByteArray("a \u2063signs\u2063 b") << "Observações a signs b" << "";
+        QTest::newRow("an override in the case number")
+            << 0 << QByteArray("\u202e2025/4321") << "Laudo / IML 2025/4321" << "1234/5202";
+        QTest::newRow("an embedding and isolates in the record")
+            << 1 << QByteArray("\u202bBO 77\u202c/\u2067\u05d0\u2069 12") << "BO / processo BO 77/"
+            << "";
+        QTest::newRow("an override left open in the place")
+            << 3 << QByteArray("sala \u202e12") << "Local do exame sala 12" << "sala 21";
+        QTest::newRow("controls and non-characters in the case number")
+            << 0 << QByteArray("12\x01\x1b" "34\uffff\ufffe") << "Laudo / IML 12" << "";
+        QTest::newRow("a surrogate in UTF-8 and a form feed among the examiners")
+            << 2 << QByteArray("Ana \xed\xa0\x80 \x0c \ufffe Bia") << "Perito(s) Ana" << "";
+    }
+    void hostile_identification_changes_only_its_own_line() {
+#ifdef Q_OS_WIN
+        QSKIP("reads poppler's standard output");
+#endif
+        QFETCH(int, field);
+        QFETCH(QByteArray, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, absent);
+        Inputs in = realistic_case();
+        in.signs = {{"rigor_reestablishment", "positive", at(13, 2)}};
+        std::string* const fields[] = {&in.identification.case_number, &in.identification.record,
+                                       &in.identification.examiners, &in.identification.place,
+                                       &in.identification.notes};
+        *fields[field] = typed.toStdString();
+        const QString pdf = dir.filePath(QStringLiteral("hostil.pdf"));
+        QCOMPARE(report::write_pdf(pdf, content_of(in)), std::nullopt);
+        const QString text = pdf_text(pdf);
+        QVERIFY2(text.contains(shown), qPrintable(text));
+        if (!absent.isEmpty()) QVERIFY2(!text.contains(absent), qPrintable(text));
+        // Each picture under its own heading, after the identification: the chart's axis after
+        // the signs' table, the plot's after "Gráfico".
+        const qsizetype notes = text.indexOf(QStringLiteral("Conclusão"));
+        const qsizetype signs = text.indexOf(QStringLiteral("Sinais no local"));
+        const qsizetype chart = text.indexOf(QStringLiteral("Momento da morte"));
+        const qsizetype heading = text.indexOf(QStringLiteral("Gráfico"));
+        const qsizetype plot = text.indexOf(QStringLiteral("Temperatura (°C)"));
+        QVERIFY2(notes > 0 && signs > notes && chart > signs && heading > chart && plot > heading,
+                 qPrintable(text));
+        QCOMPARE(text.count(QStringLiteral("Temperatura (°C)")), 1);
+        // The packet parses as XML, whatever the fields held.
+        const QString meta = tool_output(QStringLiteral("pdfinfo"), {QStringLiteral("-meta"), pdf});
+        const qsizetype start = meta.indexOf(QStringLiteral("<x:xmpmeta"));
+        QVERIFY2(start >= 0, qPrintable(meta));
+        QXmlStreamReader xml(meta.mid(start));
+        while (!xml.atEnd()) xml.readNext();
+        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString() + QStringLiteral("\n") + meta));
+    }
+
+    // The digest is of the file's bytes as they are, and a case that no file holds says so
+    // instead of giving one.
+    void verification_line_follows_the_file() {
+#ifdef Q_OS_WIN
+        QSKIP("reads poppler's standard output");
+#endif
+        report::Content content = content_of(realistic_case());
+        content.case_file = QByteArray("{\r\n  \"as\": \"on disk\"\r\n}");
+        const QString saved_pdf = dir.filePath(QStringLiteral("salvo.pdf"));
+        QCOMPARE(report::write_pdf(saved_pdf, content), std::nullopt);
+        QVERIFY(pdf_text(saved_pdf).contains(report::case_file_digest(content.case_file)));
+        content.case_unsaved = true;
+        const QString unsaved_pdf = dir.filePath(QStringLiteral("nao-salvo.pdf"));
+        QCOMPARE(report::write_pdf(unsaved_pdf, content), std::nullopt);
+        const QString text = pdf_text(unsaved_pdf);
+        QVERIFY2(text.contains(QStringLiteral("O caso deste relatório não foi salvo")), qPrintable(text));
+        QVERIFY(!text.contains(QStringLiteral("SHA-256")));
+        QVERIFY(!text.contains(report::case_file_digest(content.case_file)));
+    }
+
     void unwritable_place_leaves_nothing() {
         report::Content content;
         content.henssge = nomogram::build_result(exact_case(), ",");

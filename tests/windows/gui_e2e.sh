@@ -28,7 +28,11 @@ here=$(cd "$(dirname "$0")" && pwd)
 require_tools Xvfb import compare convert wineserver
 [ -f "$exe" ] || { echo "FAIL: no program at $exe"; exit 1; }
 : "${WINEPREFIX:?WINEPREFIX must name the Wine prefix}"
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine's environment, the same as every test's, also when the script is run by hand.
+set -a
+# shellcheck source=cmake/wine.env
+. "$here/../../cmake/wine.env"
+set +a
 
 mkdir -p "$outdir"
 rm -f "$outdir"/wine-*.png
@@ -46,7 +50,7 @@ stop_wine() {
 stop_wine
 start_xvfb "$work" || exit 1
 at_exit stop_wine
-sh "$wine_sh" start-server "$wine" wineserver || fail "no Wine server could be started in $WINEPREFIX"
+sh "$wine_sh" start-server "$wine" wineserver || fail_and_exit "no Wine server could be started in $WINEPREFIX"
 
 probe() {  # its console lines end in CR LF
     setarch -R "$wine" "$probe" "$@" | tr -d '\r'
@@ -59,7 +63,7 @@ app_log=$work/app.log
 LC_ALL=pt_BR.UTF-8 setarch -R "$wine" "$exe" >"$app_log" 2>&1 &
 program_started $!
 
-place=$(probe wait "$MAIN" 90) || fail "the main window did not appear"
+place=$(probe wait "$MAIN" 90) || fail_and_exit "the main window did not appear"
 echo "main window: $place"
 shot start
 if [ "$mode" = installed ]; then
@@ -68,15 +72,15 @@ if [ "$mode" = installed ]; then
 fi
 
 # Restored, the client area is the menu bar above the 768 x 619 canvas.
-place=$(probe show "$MAIN" restore) || fail "the window did not come back restored"
+place=$(probe show "$MAIN" restore) || fail_and_exit "the window did not come back restored"
 echo "restored: $place"
 read -r _ _ _ _ _ _ cx cy cw ch <<<"$place"
 menu=$((ch - 619))
 [ "$cw" -eq 768 ] && [ "$menu" -gt 0 ] && [ "$menu" -lt 60 ] ||
-    fail "restored client area $cw x $ch is not the menu bar above 768 x 619"
+    fail_and_exit "restored client area $cw x $ch is not the menu bar above 768 x 619"
 shot restored
 
-hits=$(probe hittest "$MAIN") || { echo "$hits"; fail "the frame offers a resize border"; }
+hits=$(probe hittest "$MAIN") || { echo "$hits"; fail_and_exit "the frame offers a resize border"; }
 echo "$hits" | grep '^window' | tr '\n' ';'
 echo
 
@@ -86,12 +90,12 @@ caption_shot() {
     import -window root -crop "63x18+$((cx + 565))+$((cy + menu + 279))" +repage "$work/$1.png"
 }
 caption_shot before
-probe click "$MAIN" 594 $((menu + 74)) || fail "the click on the ambient scale failed"
+probe click "$MAIN" 594 $((menu + 74)) || fail_and_exit "the click on the ambient scale failed"
 caption_changed() {
     caption_shot after
     diff_pixels=$(compare -metric AE "$work/before.png" "$work/after.png" null: 2>&1)
     diff_pixels=${diff_pixels%% *}
-    [[ $diff_pixels =~ ^[0-9]+$ ]] || fail "the caption screenshots cannot be compared: $diff_pixels"
+    [[ $diff_pixels =~ ^[0-9]+$ ]] || fail_and_exit "the caption screenshots cannot be compared: $diff_pixels"
     [ "$diff_pixels" -gt 0 ]
 }
 changed=""
@@ -99,30 +103,30 @@ poll 50 0.2 caption_changed && changed=1
 shot ambient-up
 cp "$work/before.png" "$outdir/wine-caption-before.png"
 cp "$work/after.png" "$outdir/wine-caption-after.png"
-[ -n "$changed" ] || fail "the ambient caption did not change after the arrow click"
+[ -n "$changed" ] || fail_and_exit "the ambient caption did not change after the arrow click"
 echo "ambient caption changed ($diff_pixels pixels differ)"
 
-probe key "$MAIN" f1 || fail "F1 not typed"
-probe wait "Form3" 30 >/dev/null || fail "F1 opened no help window"
+probe key "$MAIN" f1 || fail_and_exit "F1 not typed"
+probe wait "Form3" 30 >/dev/null || fail_and_exit "F1 opened no help window"
 shot help
-probe key "$MAIN" ctrl+a || fail "Ctrl+A not typed"
-probe wait "ALBRENO Estimativa" 30 >/dev/null || fail "Ctrl+A opened no author window"
+probe key "$MAIN" ctrl+a || fail_and_exit "Ctrl+A not typed"
+probe wait "ALBRENO Estimativa" 30 >/dev/null || fail_and_exit "Ctrl+A opened no author window"
 shot author
-probe key "$MAIN" ctrl+p || fail "Ctrl+P not typed"
-probe wait "Sobre o Aplicativo" 30 >/dev/null || fail "Ctrl+P opened no about window"
+probe key "$MAIN" ctrl+p || fail_and_exit "Ctrl+P not typed"
+probe wait "Sobre o Aplicativo" 30 >/dev/null || fail_and_exit "Ctrl+P opened no about window"
 shot about
-probe key "$MAIN" ctrl+h || fail "Ctrl+H not typed"
-place=$(probe wait "Nomograma de Henssge" 30) || fail "Ctrl+H opened no nomogram window"
+probe key "$MAIN" ctrl+h || fail_and_exit "Ctrl+H not typed"
+place=$(probe wait "Nomograma de Henssge" 30) || fail_and_exit "Ctrl+H opened no nomogram window"
 echo "nomogram window: $place"
 sleep 1
 shot henssge
 
 for state in minimize restore maximize; do
-    probe show "$MAIN" "$state" >/dev/null || fail "$state did not work"
+    probe show "$MAIN" "$state" >/dev/null || fail_and_exit "$state did not work"
     shot "$state"
 done
 
-probe key "$MAIN" ctrl+s || fail "Ctrl+S not typed"
+probe key "$MAIN" ctrl+s || fail_and_exit "Ctrl+S not typed"
 program_ends_well Ctrl+S
-probe gone "$MAIN" 10 || fail "the main window stayed after the program ended"
+probe gone "$MAIN" 10 || fail_and_exit "the main window stayed after the program ended"
 echo "PASS: the Windows program under Wine: window, fixed frame, scale, companions, nomogram, states, Ctrl+S"

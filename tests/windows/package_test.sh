@@ -19,32 +19,32 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../common/e2e.sh"
 require_tools makensis zip unzip wineserver
 : "${WINEPREFIX:?WINEPREFIX must name the Wine prefix}"
-export WINEDEBUG=-all
-# No Mono or Gecko dialogs, and no menu entries of the host desktop for Wine's shortcuts.
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+# Wine's environment, the same as every test's (no menu entries of the host desktop for the
+# installer's shortcuts among it), also when the script is run by hand.
+set -a
+# shellcheck source=cmake/wine.env
+. "$here/../../cmake/wine.env"
+set +a
 mkdir -p "$outdir"
 
-failures=0
 check() {  # description, command...
     local what=$1
     shift
     if "$@"; then
         echo "ok: $what"
     else
-        echo "FAIL: $what"
-        failures=$((failures + 1))
+        count_failure "$what"
     fi
 }
 
 packaged=$(TEPIDEX_WINDOWS_BUILD=$build_dir bash "$source_dir/scripts/windows-package.sh" --no-build) || {
     echo "$packaged"
-    echo "FAIL: packaging failed"
-    exit 1
+    fail_and_exit "packaging failed"
 }
 echo "$packaged" | grep -v '^/'
 zip=$(echo "$packaged" | grep '\.zip$')
 setup=$(echo "$packaged" | grep 'instalador\.exe$')
-[ -f "$zip" ] && [ -f "$setup" ] || { echo "FAIL: no zip or no installer"; exit 1; }
+[ -f "$zip" ] && [ -f "$setup" ] || fail_and_exit "no zip or no installer"
 
 listing=$(unzip -Z1 "$zip")
 for entry in LICENSE THIRD-PARTY-NOTICES.txt tepidex.exe platforms/qwindows.dll \

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "tepidex/compound.h"
 #include "tepidex/factor.h"
 #include "tepidex/moment_entry.h"
 
@@ -56,6 +57,8 @@ void CaseModel::clear(Moment first_reading) {
     ranges_ = {};
     second_on_ = false;
     moments_ = {};
+    alive_found_on_ = {};
+    signs_entry_error_.clear();
     moments_[0] = read_moment_field(MomentField::FirstReading, moment_field_text(first_reading));
     condition_.clear();
     ground_.clear();
@@ -120,6 +123,31 @@ void CaseModel::set_second_reading(bool on) {
     changed();
 }
 
+void CaseModel::set_moment_given(MomentField id, bool on) {
+    if (id == MomentField::FirstReading) return;
+    if (id == MomentField::SecondReading) {
+        set_second_reading(on);
+        return;
+    }
+    bool& given = alive_found_on_[static_cast<std::size_t>(id) - 2];
+    if (given == on) return;
+    given = on;
+    // Taken back, the moment is no longer the case's; given again, it starts blank.
+    moments_[static_cast<std::size_t>(id)] = {};
+    changed();
+}
+
+bool CaseModel::moment_given(MomentField id) const {
+    switch (id) {
+        case MomentField::FirstReading:
+            return true;
+        case MomentField::SecondReading:
+            return second_on_;
+        default:
+            return alive_found_on_[static_cast<std::size_t>(id) - 2];
+    }
+}
+
 MomentState CaseModel::read_moment_field(MomentField id, std::string text) {
     MomentState m;
     const MomentEntry e = read_moment(text);
@@ -135,7 +163,10 @@ MomentState CaseModel::read_moment_field(MomentField id, std::string text) {
 
 void CaseModel::set_moment_text(MomentField id, std::string text) {
     MomentState& m = moments_[static_cast<std::size_t>(id)];
-    if (m.text == text) return;
+    const bool give = !text.empty() && id >= MomentField::LastSeenAlive && !moment_given(id);
+    if (m.text == text && !give) return;
+    // A moment typed or opened is a moment given.
+    if (give) alive_found_on_[static_cast<std::size_t>(id) - 2] = true;
     m = read_moment_field(id, std::move(text));
     changed();
 }
@@ -190,6 +221,12 @@ void CaseModel::set_ticked(std::size_t i, bool on) {
 void CaseModel::set_signs(std::vector<compound::Finding> signs) {
     if (signs == signs_) return;
     signs_ = std::move(signs);
+    changed();
+}
+
+void CaseModel::set_signs_entry_error(std::string error) {
+    if (error == signs_entry_error_) return;
+    signs_entry_error_ = std::move(error);
     changed();
 }
 
@@ -253,6 +290,7 @@ void CaseModel::open(const Inputs& in, std::string path) {
     }
     moment(MomentField::LastSeenAlive, in.last_seen_alive);
     moment(MomentField::FoundDead, in.found_dead);
+    alive_found_on_ = {in.last_seen_alive.has_value(), in.found_dead.has_value()};
     condition_ = in.condition;
     ground_ = in.ground;
     adjust_ = in.adjust_to_weight;
@@ -321,13 +359,68 @@ std::vector<std::string> CaseModel::errors() const {
     }
     for (std::size_t i = 0; i < kMomentFieldCount; ++i) {
         const MomentState& m = moments_[i];
-        const bool used = i != 1 || second_on_;
-        if (!used) continue;
+        if (!moment_given(MomentField(i))) continue;
         if (!m.error.empty()) {
             out.push_back(m.error);
         } else if (i < 2 && !m.moment) {
             out.push_back(std::string(kMomentNames[i]) + ": falta a data e a hora");
         }
+    }
+    if (!signs_entry_error_.empty()) out.push_back("Sinais no local: " + signs_entry_error_);
+    return out;
+}
+
+std::vector<std::string> CaseModel::warnings() const {
+    std::vector<std::string> out;
+    // Each moment as the case takes it: given and read.
+    const auto at = [&](MomentField id) -> std::optional<Moment> {
+        return moment_given(id) ? moments_[static_cast<std::size_t>(id)].moment : std::nullopt;
+    };
+    const auto named = [](std::string_view name, Moment m) {
+        return std::string(name) + " (" + moment_field_text(m) + ")";
+    };
+    const auto name = [](MomentField id) { return kMomentNames[static_cast<std::size_t>(id)]; };
+    // `earlier` must not come after `later`; said of the one typed out of place.
+    const auto order = [&](MomentField earlier, MomentField later) {
+        const std::optional<Moment> a = at(earlier), b = at(later);
+        if (a && b && *b < *a) {
+            out.push_back("Ordem impossível: " + named(name(earlier), *a) + " vem depois de " +
+                          named(name(later), *b) + ".");
+        }
+    };
+    using enum MomentField;
+    order(LastSeenAlive, FirstReading);
+    order(FoundDead, FirstReading);
+    order(LastSeenAlive, FoundDead);
+    order(FirstReading, SecondReading);
+    for (const compound::Finding& f : signs_) {
+        const compound::Criterion* c = compound::find_criterion(f.criterion);
+        const std::string sign = "Exame de \"" +
+                                 std::string(c != nullptr ? c->label : f.criterion) + "\"";
+        for (MomentField before : {FoundDead, LastSeenAlive}) {
+            const std::optional<Moment> m = at(before);
+            if (m && f.examined < *m) {
+                out.push_back("Ordem impossível: " + named(sign, f.examined) + " vem antes de " +
+                              named(name(before), *m) + ".");
+            }
+        }
+    }
+    // Table 3 is where the method's weights end: outside it, factor and weight were never
+    // related, and the examiner should know a typing slip ("1.000" read as 1 kg) when it shows.
+    const auto outside = [](const NumberState& n) {
+        return n.value && (*n.value < factor::kWeightTableLightest ||
+                           *n.value > factor::kWeightTableHeaviest);
+    };
+    const NumberState& lo = number(Field::WeightLo);
+    const NumberState* hi = range(RangeRow::Weight) ? &number(Field::WeightHi) : nullptr;
+    if (outside(lo) || (hi != nullptr && outside(*hi))) {
+        const NumberState& w = outside(lo) ? lo : *hi;
+        out.push_back("Peso do corpo de " + field_text(Field::WeightLo, *w.value, separator_) +
+                      " kg: fora dos pesos em que o método foi construído (" +
+                      field_text(Field::WeightLo, factor::kWeightTableLightest, separator_) +
+                      " a " +
+                      field_text(Field::WeightLo, factor::kWeightTableHeaviest, separator_) +
+                      " kg, tabela 3 de Henssge); confira o valor.");
     }
     return out;
 }
@@ -387,8 +480,8 @@ Inputs CaseModel::inputs() const {
         in.second = nomogram::Reading{moments_[1].moment.value_or(Moment{}),
                                       value(Field::SecondRectal)};
     }
-    in.last_seen_alive = moments_[2].moment;
-    in.found_dead = moments_[3].moment;
+    if (moment_given(MomentField::LastSeenAlive)) in.last_seen_alive = moments_[2].moment;
+    if (moment_given(MomentField::FoundDead)) in.found_dead = moments_[3].moment;
     in.ticked = ticked_;
     in.signs = signs_;
     in.identification = identification_;
@@ -405,6 +498,7 @@ CaseModel::Content CaseModel::content() const {
     for (std::size_t i = 0; i < numbers_.size(); ++i) c.texts[i] = numbers_[i].text;
     c.ranges = ranges_;
     c.second_on = second_on_;
+    c.alive_found_on = alive_found_on_;
     for (std::size_t i = 0; i < kMomentFieldCount; ++i) c.moments[i] = moments_[i].text;
     c.condition = condition_;
     c.ground = ground_;

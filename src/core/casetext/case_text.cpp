@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "tepidex/henssge.h"
 
@@ -167,25 +168,90 @@ std::vector<std::pair<std::string, std::string>> identification_rows(
     return out;
 }
 
-std::string case_file_stem(const nomogram::Identification& id, nomogram::Moment reading) {
+namespace {
+
+// One character of UTF-8 at `at`, and its length; a byte that starts no valid character is
+// given as U+FFFD of length 1.
+std::pair<char32_t, std::size_t> code_point(std::string_view s, std::size_t at) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned char c = byte(at);
+    if (c < 0x80) return {c, 1};
+    const std::size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
+    if (n == 0 || c > 0xF4 || at + n > s.size()) return {0xFFFD, 1};
+    char32_t cp = c & (0x7F >> n);
+    for (std::size_t i = 1; i < n; ++i) {
+        if ((byte(at + i) & 0xC0) != 0x80) return {0xFFFD, 1};
+        cp = (cp << 6) | (byte(at + i) & 0x3F);
+    }
+    constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < kLeast[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return {0xFFFD, 1};
+    return {cp, n};
+}
+
+bool is_bidi_control(char32_t c) {
+    return c == 0x200E || c == 0x200F || c == 0x061C || (c >= 0x202A && c <= 0x202E) ||
+           (c >= 0x2066 && c <= 0x2069);
+}
+
+// Invisible characters that have no place in a file name: the bidi controls, zero-width
+// and other format characters, the byte order mark.
+bool is_invisible(char32_t c) {
+    return is_bidi_control(c) || c == 0x00AD || (c >= 0x200B && c <= 0x200D) ||
+           (c >= 0x2060 && c <= 0x206F) || c == 0xFEFF || (c >= 0xFFF9 && c <= 0xFFFB);
+}
+
+}  // namespace
+
+std::string without_bidi_controls(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        const auto [c, n] = code_point(text, at);
+        if (!is_bidi_control(c)) out.append(text.substr(at, n));
+        at += n;
+    }
+    return out;
+}
+
+nomogram::Identification as_printed(const nomogram::Identification& id) {
+    return {without_bidi_controls(id.case_number), without_bidi_controls(id.record),
+            without_bidi_controls(id.examiners), without_bidi_controls(id.place),
+            without_bidi_controls(id.notes)};
+}
+
+std::string case_file_stem(const nomogram::Identification& id, nomogram::Moment reading,
+                           std::size_t longest_bytes) {
+    const std::chrono::year_month_day day{std::chrono::floor<std::chrono::days>(reading)};
+    char date[32];
+    std::snprintf(date, sizeof date, "-%04d-%02u-%02u", int(day.year()), unsigned(day.month()),
+                  unsigned(day.day()));
+    const std::string_view prefix = "laudo-";
+    // What the number may take: the rest once the prefix and the date are in.
+    const std::size_t room = longest_bytes > prefix.size() + std::strlen(date)
+                                 ? longest_bytes - prefix.size() - std::strlen(date)
+                                 : 0;
     std::string number;
-    for (unsigned char c : id.case_number) {
-        // Letters and digits (UTF-8 ones too) stay; separators and marks a file system may
-        // refuse become one "-".
+    const std::string_view typed = id.case_number;
+    for (std::size_t at = 0; at < typed.size();) {
+        const auto [c, n] = code_point(typed, at);
+        const std::string_view piece = typed.substr(at, n);
+        at += n;
+        if (is_invisible(c)) continue;
+        // Letters and digits (others than ASCII too) stay; separators, spaces, controls,
+        // punctuation and bytes that are not UTF-8 become one "-".
         const bool keep = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') ||
-                          (c >= 'A' && c <= 'Z') || c >= 0x80;
+                          (c >= 'A' && c <= 'Z') ||
+                          (c > 0xA0 && c != 0xFFFD && !(c >= 0x2000 && c <= 0x206F) &&
+                           c != 0x3000);
         if (keep) {
-            number += static_cast<char>(c);
+            if (number.size() + n > room) break;
+            number.append(piece);
         } else if (!number.empty() && number.back() != '-') {
             number += '-';
         }
     }
     while (!number.empty() && number.back() == '-') number.pop_back();
-    const std::chrono::year_month_day day{std::chrono::floor<std::chrono::days>(reading)};
-    char date[32];
-    std::snprintf(date, sizeof date, "%04d-%02u-%02u", int(day.year()), unsigned(day.month()),
-                  unsigned(day.day()));
-    return (number.empty() ? std::string("caso") : "laudo-" + number) + "-" + date;
+    return (number.empty() ? std::string("caso") : std::string(prefix) + number) + date;
 }
 
 }  // namespace tepidex::casetext

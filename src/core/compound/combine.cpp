@@ -66,12 +66,8 @@ void bound_findings(const Inputs& in, Result& r) {
             continue;
         }
         FindingBound& b = r.bounds[i];
-        // τ − h would leave the range of Moment only for an examination within 46 h of its
-        // earliest value; such a moment is no clock time.
-        const Minutes since_epoch = f[i].examined.time_since_epoch();
-        const Minutes deepest = std::max(o->at_least.value_or(Minutes(0)),
-                                         o->not_later_than.value_or(Minutes(0)));
-        if (since_epoch < Minutes::min() + deepest) {
+        // Within the years taken, τ − h (at most days) is far from Moment's ends.
+        if (!in_moment_domain(f[i].examined)) {
             fail(Status::MomentOutOfRange, i);
             continue;
         }
@@ -131,6 +127,24 @@ Result combine(const Inputs& in) {
     r.bounds.resize(in.findings.size());
     bound_findings(in, r);
     if (r.invalid_finding) return r;
+
+    const auto outside = [&](SourceKind kind) {
+        r.status = Status::MomentOutOfRange;
+        r.invalid_moment = kind;
+        return r;
+    };
+    if (in.last_seen_alive && !in_moment_domain(*in.last_seen_alive))
+        return outside(SourceKind::LastSeenAlive);
+    if (in.found_dead && !in_moment_domain(*in.found_dead)) return outside(SourceKind::FoundDead);
+    for (std::size_t i = 0; i < in.nomogram.size(); ++i) {
+        for (const std::optional<Moment>& end : {in.nomogram[i].earliest, in.nomogram[i].latest}) {
+            if (end && !(*end >= kEarliestMoment - kNomogramReach &&
+                         *end <= kLatestMoment + kNomogramReach)) {
+                r.invalid_period = i;
+                return outside(SourceKind::Nomogram);
+            }
+        }
+    }
 
     std::vector<Period> nomogram;
     if (const auto bad = merge_periods(in.nomogram, nomogram)) {

@@ -100,8 +100,20 @@ std::string invalid_text(const Result& r, std::span<const Finding> findings) {
                    label_of(findings, i) + " com dois resultados no mesmo exame (" +
                    outcome_label(findings, o) + " e " + outcome_label(findings, i) + ").";
         }
-        case Status::MomentOutOfRange:
-            return which + "horário do exame fora do alcance.";
+        case Status::MomentOutOfRange: {
+            const std::string years =
+                " fora dos anos " + std::to_string(kFirstYear) + " a " + std::to_string(kLastYear) + ".";
+            if (r.invalid_finding) return which + "horário do exame" + years;
+            switch (r.invalid_moment.value_or(SourceKind::Nomogram)) {
+                case SourceKind::LastSeenAlive:
+                    return "Horário em que foi visto com vida pela última vez" + years;
+                case SourceKind::FoundDead:
+                    return "Horário em que foi encontrado morto" + years;
+                default:
+                    return "Trecho " + number(r.invalid_period.value_or(0) + 1) +
+                           " do intervalo do nomograma" + years;
+            }
+        }
         case Status::InvalidPeriod:
             return "Trecho " + number(r.invalid_period.value_or(0) + 1) +
                    " do intervalo do nomograma termina antes de começar.";
@@ -113,6 +125,13 @@ std::string invalid_text(const Result& r, std::span<const Finding> findings) {
 }  // namespace
 
 std::string moment_text(Moment m) {
+    // The civil calendar's arithmetic holds for years -32767 to 32767 only; past them a date
+    // would come out as another, which a laudo must never show.
+    using namespace std::chrono;
+    constexpr Moment kFirstDated{local_days{year::min() / January / 1}.time_since_epoch()};
+    constexpr Moment kLastDated{local_days{year::max() / December / 31}.time_since_epoch() +
+                                hours(23) + minutes(59)};
+    if (m < kFirstDated || m > kLastDated) return "(data fora do calendário)";
     const auto day = std::chrono::floor<std::chrono::days>(m);
     const std::chrono::year_month_day ymd{day};
     const std::chrono::hh_mm_ss<Minutes> time{m - day};

@@ -118,6 +118,10 @@ Result henssge_rectal(double rectal, double ambient, double weight, double cf, d
         r.status = Status::FactorOutOfRange;
         return r;
     }
+    if (!(ambient >= kMinAmbient && ambient <= kMaxAmbient)) {
+        r.status = Status::AmbientOutOfRange;
+        return r;
+    }
     if (rectal >= t0) {
         r.status = Status::NoCooling;
         return r;

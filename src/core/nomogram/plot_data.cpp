@@ -18,6 +18,12 @@ constexpr int kCurvePoints = 121;
 void add_ticks(Plot& p) {
     constexpr int kSteps[] = {1, 2, 3, 4, 6, 12, 24, 48};
     constexpr int kMostTicks = 7;
+    // An axis of moments within the years taken spans at most some 8100 years; anything else
+    // (an axis turned round, or one built from moments outside them) gets no ticks rather
+    // than a step of zero or an overflowing one.
+    if (!in_moment_domain(p.from) || !(p.from <= p.to) ||
+        p.to > kLatestMoment + std::chrono::days(30))
+        return;
     const double span = hours_between(p.from, p.to);
     // Beyond the round steps: whole days.
     int step = 24 * static_cast<int>(std::ceil(span / (kMostTicks - 1) / 24.0));
@@ -41,6 +47,18 @@ void add_ticks(Plot& p) {
 
 void add_plot(Result& res, const Inputs& in, std::string_view sep) {
     Plot& p = res.plot;
+    // Drawn only from moments within the years taken: the axis runs hours and days beyond
+    // them, which near Moment's own ends would overflow.
+    bool in_domain = in_moment_domain(in.first.when) && (!in.second || in_moment_domain(in.second->when)) &&
+                     (!in.last_seen_alive || in_moment_domain(*in.last_seen_alive)) &&
+                     (!in.found_dead || in_moment_domain(*in.found_dead));
+    for (const compound::Finding& f : in.signs) in_domain = in_domain && in_moment_domain(f.examined);
+    if (!in_domain) {
+        p = Plot{};
+        res.plot_summary = "Sem gráfico: há um horário fora dos anos " + std::to_string(kFirstYear) +
+                           " a " + std::to_string(kLastYear) + ".";
+        return;
+    }
     p.ambient_low = in.ambient.lo;
     p.ambient_high = in.ambient.hi;
     p.ambient = mid(in.ambient);

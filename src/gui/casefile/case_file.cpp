@@ -2,20 +2,25 @@
 #include "tepidex/case_file.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
+#include <QStorageInfo>
 #include <QTime>
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 
 #include "tepidex/factor.h"
 #include "tepidex/main_scales.h"
 #include "tepidex/nomogram_fields.h"
 #include "tepidex/moment_qt.h"
+#include "tepidex/strict_json.h"
 
 namespace tepidex::casefile {
 namespace {
@@ -49,8 +54,8 @@ QString exclusion_id(nomogram::Contraindication c) {
 // The nomogram window's fields, as the window takes them (one definition, in
 // nomogram_fields.h). A value with more decimals than its field keeps is refused, not rounded.
 using nomogram::Field;
-// The date and time fields take any minute of these years.
-constexpr int kFirstYear = 1900, kLastYear = 9999;
+using tepidex::kFirstYear;
+using tepidex::kLastYear;
 
 // "2025-03-13T06:00": the wall-clock minute, no zone.
 QString moment_json(Moment m) {
@@ -77,6 +82,12 @@ struct Refusal {
     throw Refusal{{field, reason}};
 }
 
+// Characters a text field of the window would not give back as written: the notes' box
+// keeps paragraphs as LF and no-break spaces as spaces, so a case holding these would
+// change on opening and on the next save.
+constexpr char16_t kNotKeptInNotes[] = {u'\r', u'\u2028', u'\u2029', u'\u00A0',
+                                         u'\uFDD0', u'\uFDD1'};
+
 QString number_text(double v, int decimals) {
     return QString::number(v, 'f', decimals).replace(QLatin1Char('.'), QLatin1Char(','));
 }
@@ -92,7 +103,7 @@ public:
         }
         for (auto it = o.begin(); it != o.end(); ++it) {
             if (!keys.contains(it.key())) {
-                refuse(join(path, it.key().left(40)), QStringLiteral("campo desconhecido"));
+                refuse(join(path, shown_literally(it.key())), QStringLiteral("campo desconhecido"));
             }
         }
         return o;
@@ -113,12 +124,12 @@ public:
         const double d = v.toDouble();
         if (!(d >= f.low && d <= f.high)) {
             refuse(field, QStringLiteral("%1 está fora do intervalo de %2 a %3%4")
-                              .arg(QString::number(d), number_text(f.low, f.decimals),
+                              .arg(number_as_quoted(d), number_text(f.low, f.decimals),
                                    number_text(f.high, f.decimals), unit));
         }
         if (QString::number(d, 'f', f.decimals).toDouble() != d) {
             refuse(field, QStringLiteral("%1 tem mais de %2 casas decimais")
-                              .arg(QString::number(d))
+                              .arg(number_as_quoted(d))
                               .arg(f.decimals));
         }
         return d;
@@ -135,7 +146,7 @@ public:
         const double d = v.toDouble();
         if (!(d >= low && d <= high)) {
             refuse(field, QStringLiteral("%1 está fora do intervalo de %2 a %3")
-                              .arg(QString::number(d, 'f', 0))
+                              .arg(number_as_quoted(d))
                               .arg(low)
                               .arg(high));
         }
@@ -161,7 +172,7 @@ public:
                 s) {
             refuse(field, QStringLiteral("\"%1\" não é uma data e hora no formato "
                                          "AAAA-MM-DDTHH:MM")
-                              .arg(s.left(40)));
+                              .arg(shown_literally(s)));
         }
         if (d.year() < kFirstYear || d.year() > kLastYear) {
             refuse(field, QStringLiteral("o ano %1 está fora do intervalo de %2 a %3")
@@ -257,7 +268,7 @@ nomogram::Inputs henssge_inputs(const QJsonValue& v, int version) {
         });
         if (c == table.end()) {
             refuse(field, QStringLiteral("\"%1\" não é uma condição da tabela de Henssge")
-                              .arg(condition.toString().left(40)));
+                              .arg(shown_literally(condition.toString())));
         }
         in.condition = std::string(c->id);
     }
@@ -287,7 +298,7 @@ nomogram::Inputs henssge_inputs(const QJsonValue& v, int version) {
             const factor::GroundRule* g = factor::find_ground_rule(ground.toString().toStdString());
             if (g == nullptr) {
                 refuse(field, QStringLiteral("\"%1\" não é uma superfície da tabela de Henssge")
-                                  .arg(ground.toString().left(40)));
+                                  .arg(shown_literally(ground.toString())));
             }
             if (g->id != factor::kIndifferentGround) in.ground = std::string(g->id);
         }
@@ -333,6 +344,16 @@ nomogram::Identification identification(const QJsonValue& v) {
         const QJsonValue text = o.value(QLatin1String(f.key));
         const QString field = Reader::join(path, f.key);
         if (!text.isString()) refuse(field, QStringLiteral("deveria ser texto"));
+        if (f.member == &nomogram::Identification::notes) {
+            for (const char16_t c : kNotKeptInNotes) {
+                if (text.toString().contains(QChar(c))) {
+                    refuse(field, QStringLiteral("tem o caractere %1, que a caixa de observações "
+                                                 "não guarda como está: o texto mudaria ao "
+                                                 "abrir o caso")
+                                      .arg(shown_literally(QString(QChar(c)))));
+                }
+            }
+        }
         if (text.toString().size() > f.longest) {
             refuse(field, QStringLiteral("tem %1 caracteres, mais que os %2 que o campo aceita")
                               .arg(text.toString().size())
@@ -384,7 +405,85 @@ MainWindowModel::Inputs main_inputs(const QJsonValue& v) {
     return in;
 }
 
+// What the strict reading found, as the user is told it.
+Problem strict_problem(const JsonFault& f) {
+    using Kind = JsonFault::Kind;
+    switch (f.kind) {
+        case Kind::DuplicateKey:
+            return {shown_literally(f.path),
+                    QStringLiteral("aparece duas vezes no mesmo objeto (byte %1); não se sabe "
+                                   "qual dos dois valores vale")
+                        .arg(f.offset)};
+        case Kind::Number:
+            return {shown_literally(f.path),
+                    QStringLiteral("\"%1\" (byte %2) não é um número escrito como o JSON "
+                                   "escreve (como 0.5, 5, -1 ou 1e5)")
+                        .arg(shown_literally(f.text))
+                        .arg(f.offset)};
+        case Kind::Utf8:
+            return {QString(),
+                    QStringLiteral("o arquivo não é texto UTF-8 válido (byte %1)").arg(f.offset)};
+        case Kind::LoneSurrogate:
+            return {shown_literally(f.path),
+                    QStringLiteral("o texto tem \"%1\" (byte %2), metade de um caractere sem a "
+                                   "outra metade, que não pode ser lido como está")
+                        .arg(shown_literally(f.text))
+                        .arg(f.offset)};
+        case Kind::LeadingBom:
+            return {shown_literally(f.path),
+                    QStringLiteral("o texto começa com \\uFEFF (byte %1), um caractere "
+                                   "invisível que a leitura de JSON descartaria")
+                        .arg(f.offset)};
+        case Kind::TooDeep:
+            return {QString(), QStringLiteral("o arquivo tem objetos e listas aninhados mais de "
+                                              "%1 níveis; um caso tem quatro")
+                                   .arg(kDeepestJson)};
+        case Kind::Syntax:
+            break;
+    }
+    return {QString(), QStringLiteral("o arquivo não é JSON válido, ou está incompleto (byte %1)")
+                           .arg(f.offset)};
+}
+
+// How a character that would not show as itself is quoted instead: a control character as
+// its picture, any other invisible or reordering one as its code.
+QString quoted_char(char32_t c) {
+    if (c < 0x20) return QString(QChar(char16_t(0x2400 + c)));
+    if (c == 0x7F) return QString(QChar(char16_t(0x2421)));
+    const QChar::Category cat = QChar::category(c);
+    const bool hidden = cat == QChar::Other_Control || cat == QChar::Other_Format ||
+                        cat == QChar::Other_Surrogate || cat == QChar::Other_NotAssigned ||
+                        cat == QChar::Other_PrivateUse || cat == QChar::Separator_Line ||
+                        cat == QChar::Separator_Paragraph ||
+                        (cat == QChar::Separator_Space && c != U' ') || QChar::isNonCharacter(c);
+    if (!hidden) return QString::fromUcs4(&c, 1);
+    const bool wide = c > 0xFFFF;
+    return (wide ? QStringLiteral("\\U") : QStringLiteral("\\u")) +
+           QString::number(uint(c), 16).toUpper().rightJustified(wide ? 8 : 4, QLatin1Char('0'));
+}
+
 }  // namespace
+
+QString shown_literally(const QString& text, qsizetype longest) {
+    QString out;
+    qsizetype count = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (count == longest) return out + QStringLiteral("…");
+        char32_t c = text[i].unicode();
+        // A pair is one character; a half alone is quoted as its code.
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        }
+        out += quoted_char(c);
+        ++count;
+    }
+    return out;
+}
+
+QString number_as_quoted(double value) {
+    return QString::number(value, 'g', 12);
+}
 
 QString Problem::message() const {
     if (field.isEmpty()) return QStringLiteral("O caso não foi aberto: %1.").arg(reason);
@@ -444,6 +543,12 @@ Loaded from_json(const QByteArray& bytes) {
                 {QString(), QStringLiteral("o arquivo tem mais de %1 bytes; um caso tem bem menos")
                                 .arg(kMaxBytes)}};
     }
+    // QJsonDocument takes some of what is not JSON and reads it as something else (the last
+    // of two equal keys, ".5", a lone surrogate as "?", bad UTF-8 as U+FFFD): that would open
+    // another case than the one in the file. A strict scan of the bytes comes first; where it
+    // finds plain bad syntax, QJsonDocument's own words say where and what.
+    const std::optional<JsonFault> fault = strict_json_fault(bytes);
+    if (fault && fault->kind != JsonFault::Kind::Syntax) return {std::nullopt, strict_problem(*fault)};
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError) {
@@ -453,6 +558,7 @@ Loaded from_json(const QByteArray& bytes) {
                      .arg(error.offset)
                      .arg(error.errorString())}};
     }
+    if (fault) return {std::nullopt, strict_problem(*fault)};
     try {
         if (!doc.isObject()) {
             refuse(QString(), QStringLiteral("não é um arquivo de caso do Tepidex"));
@@ -473,7 +579,7 @@ Loaded from_json(const QByteArray& bytes) {
             refuse(QStringLiteral("version"),
                    QStringLiteral("é %1, de uma versão do Tepidex posterior a esta, que lê "
                                   "até a versão %2 do formato")
-                       .arg(QString::number(version.toDouble(), 'f', 0))
+                       .arg(number_as_quoted(version.toDouble()))
                        .arg(kFormatVersion));
         }
         // Version 1 had no identification: such a case opens with none.
@@ -491,19 +597,95 @@ Loaded from_json(const QByteArray& bytes) {
     }
 }
 
+bool is_leftover_of(const QString& file_name, const QString& path) {
+    const QString target = QFileInfo(path).fileName() + QLatin1Char('.');
+    if (file_name.size() != target.size() + 6 || !file_name.startsWith(target)) return false;
+    const QStringView tail = QStringView(file_name).right(6);
+    const auto ascii = [](QChar c) { return c.unicode() < 0x80 && c.isLetterOrNumber(); };
+    const auto lower = [](QChar c) { return c >= u'a' && c <= u'z'; };
+    const auto upper = [](QChar c) { return c >= u'A' && c <= u'Z'; };
+    // QSaveFile draws the six from A-Z and a-z at random (digits only after a clash): a
+    // word a person gives a copy ("backup", "BACKUP", "Backup") is not taken for one; the
+    // one leftover in thirty or so that draws such a word stays.
+    const bool word = std::all_of(tail.begin() + 1, tail.end(), lower) &&
+                      (lower(tail[0]) || upper(tail[0]));
+    return std::all_of(tail.begin(), tail.end(), ascii) &&
+           std::any_of(tail.begin(), tail.end(), upper) && !word &&
+           !std::all_of(tail.begin(), tail.end(), upper);
+}
+
+namespace {
+
+// A save killed half-way (kill -9, a power cut) leaves its temporary file beside the case;
+// the next save to the same file removes such files. Only those older than a save takes:
+// another instance of the program may be saving to the same file right now.
+void remove_leftovers(const QString& path) {
+    const QFileInfo target(path);
+    const QDir folder = target.absoluteDir();
+    const QDateTime settled = QDateTime::currentDateTimeUtc().addSecs(-60);
+    for (const QFileInfo& f :
+         folder.entryInfoList({target.fileName() + QStringLiteral(".??????")},
+                              QDir::Files | QDir::Hidden | QDir::System)) {
+        if (is_leftover_of(f.fileName(), path) && f.isFile() && !f.isSymLink() &&
+            f.lastModified().toUTC() < settled) {
+            QFile::remove(f.absoluteFilePath());
+        }
+    }
+}
+
+// While a case or a report is written, a file-size limit (ulimit -f) makes write() fail
+// with EFBIG instead of ending the program with SIGXFSZ; the handler before is put back.
+class FileSizeSignalIgnored {
+public:
+#ifdef SIGXFSZ
+    FileSizeSignalIgnored() : previous_(std::signal(SIGXFSZ, SIG_IGN)) {}
+    ~FileSizeSignalIgnored() {
+        if (previous_ != SIG_ERR) std::signal(SIGXFSZ, previous_);
+    }
+
+private:
+    void (*previous_)(int);
+#endif
+};
+
+// Under this much room, a write that failed failed for want of room: the system's words for
+// it ("No space left on device", or none at all for a short write) are replaced by ours.
+constexpr qint64 kFullDiskBytes = 64 * 1024;
+
+QString write_failure(const QFileDevice& file, const QString& folder) {
+    const QStorageInfo storage(folder);
+    if (storage.isValid() && storage.bytesAvailable() >= 0 &&
+        storage.bytesAvailable() < kFullDiskBytes) {
+        return QStringLiteral("o disco está cheio: restam %1 bytes livres em \"%2\"")
+            .arg(storage.bytesAvailable())
+            .arg(shown_literally(storage.rootPath(), 200));
+    }
+    if (file.error() == QFileDevice::NoError || file.errorString().isEmpty() ||
+        file.errorString() == QLatin1String("Unknown error")) {
+        return QStringLiteral("a gravação ficou incompleta");
+    }
+    return file.errorString();
+}
+
+}  // namespace
+
 std::optional<QString> write_atomically(const QString& path,
                                         const std::function<bool(QIODevice&)>& write) {
+    const FileSizeSignalIgnored guard{};
+    remove_leftovers(path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return file.errorString();
+    const QString folder = QFileInfo(path).absolutePath();
     // commit() does not report a buffered write that fails when flushed (a full disk, a
     // size limit) and would put the short file in place: flush first, and give up then.
+    // The room left is looked at before the temporary file is removed, which frees it.
     if (!write(file) || !file.flush()) {
-        const QString why = file.errorString();
+        const QString why = write_failure(file, folder);
         file.cancelWriting();
         file.commit();  // only removes the temporary file
-        return why.isEmpty() ? QStringLiteral("erro de escrita") : why;
+        return why;
     }
-    if (!file.commit()) return file.errorString();
+    if (!file.commit()) return write_failure(file, folder);
     return std::nullopt;
 }
 
@@ -512,17 +694,26 @@ std::optional<QString> save(const QString& path, const Case& c) {
     if (const std::optional<QString> why = write_atomically(
             path, [&](QIODevice& out) { return out.write(bytes) == bytes.size(); })) {
         return QStringLiteral("O caso não foi salvo: não foi possível gravar \"%1\" (%2).")
-            .arg(path, *why);
+            .arg(shown_literally(path, 200), *why);
     }
     return std::nullopt;
 }
 
 Loaded load(const QString& path) {
+    // Looked at before opening: opening a FIFO for reading waits for a writer.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        return {std::nullopt,
+                {QString(), QStringLiteral("\"%1\" não é um arquivo comum (é uma pasta, um "
+                                           "dispositivo ou um pipe)")
+                                .arg(shown_literally(path, 200))}};
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         return {std::nullopt,
                 {QString(),
-                 QStringLiteral("não foi possível ler \"%1\" (%2)").arg(path, file.errorString())}};
+                 QStringLiteral("não foi possível ler \"%1\" (%2)")
+                     .arg(shown_literally(path, 200), file.errorString())}};
     }
     // One byte more than allowed tells a file too large without reading it all.
     return from_json(file.read(kMaxBytes + 1));

@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateTimeEdit>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -30,7 +29,7 @@
 #include <limits>
 #include <tuple>
 
-#include "tepidex/date_time_field.h"
+#include "tepidex/moment_field.h"
 #include "tepidex/wheel_scrolls_page.h"
 #include "tepidex/factor.h"
 #include "tepidex/identification_group.h"
@@ -49,13 +48,7 @@ QString qs(std::string_view s) {
     return QString::fromUtf8(s.data(), qsizetype(s.size()));
 }
 
-QDateTimeEdit* date_time_edit(const char* name, const QString& accessible) {
-    auto* e = new DateTimeField;
-    e->setObjectName(name);
-    e->setAccessibleName(accessible);
-    wheel_scrolls_page(e);
-    return e;
-}
+const QString kErrorFrame = QStringLiteral("QLineEdit { border: 2px solid #aa0000; }");
 
 // A scroll area that asks for its widget's whole width (QScrollArea asks for at most 36 lines'
 // height of it): the fields are laid out whole wherever the window has the room.
@@ -146,15 +139,34 @@ QWidget* NomogramWindow::with_unit(QLineEdit* edit, Field id) {
 }
 
 // One message row under the fields it speaks for, shown only while one of them is wrong.
-void NomogramWindow::add_error_row(QFormLayout* form, std::initializer_list<Field> ids) {
+QLabel* NomogramWindow::error_row(QFormLayout* form, const QString& name) {
     QLabel* l = result_label("", QStringLiteral("Erro no campo"));
-    l->setObjectName(qs(field_spec(*ids.begin()).name) + QStringLiteral("_error"));
+    l->setObjectName(name + QStringLiteral("_error"));
     QPalette pal = l->palette();
     pal.setColor(QPalette::WindowText, QColor(170, 0, 0));
     l->setPalette(pal);
     l->hide();
     form->addRow(QString(), l);
+    return l;
+}
+
+void NomogramWindow::add_error_row(QFormLayout* form, std::initializer_list<Field> ids) {
+    QLabel* l = error_row(form, qs(field_spec(*ids.begin()).name));
     for (Field id : ids) field_error_[static_cast<std::size_t>(id)] = l;
+}
+
+// A moment field bound to the model's text for `id`, with its error row under it. The text
+// goes to the model as typed; the field writes a moment it reads in full once it is left.
+tepidex::MomentField* NomogramWindow::moment_field(casemodel::MomentField id, const char* name,
+                                                   const QString& accessible) {
+    auto* e = new tepidex::MomentField;
+    e->setObjectName(QLatin1String(name));
+    e->setAccessibleName(accessible);
+    moment_fields_[static_cast<std::size_t>(id)] = e;
+    connect(e, &tepidex::MomentField::momentEdited, this, [this, e, id] {
+        edit([&] { model_.set_moment_text(id, e->text().toStdString()); });
+    });
+    return e;
 }
 
 NomogramWindow::RangeFields NomogramWindow::range_row(QFormLayout* form, const QString& label,
@@ -212,8 +224,15 @@ void NomogramWindow::build() {
     signs_ = new signs::SignsPanel;
     signs_->setLocale(locale_);
     tabs->addTab(signs_, QStringLiteral("Sinais no local"));
-    connect(signs_, &signs::SignsPanel::findingsChanged, this,
-            [this] { edit([&] { model_.set_signs(signs_->findings()); }); });
+    // A sign examined without a readable moment gives no finding; the model is told so, and
+    // withholds the case until it is mended rather than combine the others without it.
+    connect(signs_, &signs::SignsPanel::findingsChanged, this, [this] {
+        // The findings first: the model shown back to the panel must hold the panel's own.
+        edit([&] {
+            model_.set_signs(signs_->findings());
+            model_.set_signs_entry_error(signs_->entry_error().toStdString());
+        });
+    });
     // The result scrolls on its own, the conclusion at its top: on a short screen the plot
     // and the signs' chart go below the fold instead of pushing the window off the screen.
     auto* results = scroll_area(resultBox);
@@ -241,13 +260,12 @@ void NomogramWindow::build() {
 QGroupBox* NomogramWindow::build_case_group() {
     auto* caseBox = new QGroupBox(QStringLiteral("Leitura e corpo"));
     auto* form = new QFormLayout(caseBox);
-    first_when_ = date_time_edit("first_when", QStringLiteral("Data e hora da leitura retal"));
-    connect(first_when_, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime& when) {
-        edit([&] { model_.set_moment(casemodel::MomentField::FirstReading, to_moment(when)); });
-    });
+    first_when_ = moment_field(casemodel::MomentField::FirstReading, "first_when",
+                               QStringLiteral("Data e hora da leitura retal"));
     auto* whenLabel = new QLabel(QStringLiteral("&Data e hora da leitura retal:"));
     whenLabel->setBuddy(first_when_);
     form->addRow(whenLabel, first_when_);
+    moment_error_[0] = error_row(form, QStringLiteral("first_when"));
     first_rectal_ = number_field(Field::FirstRectal);
     first_rectal_->setAccessibleName(QStringLiteral("Temperatura retal:"));
     auto* rectalLabel = new QLabel(QStringLiteral("Temperatura &retal:"));
@@ -346,8 +364,11 @@ QGroupBox* NomogramWindow::build_optional_group() {
     auto* more = new QFormLayout(moreBox);
     second_on_ = new QCheckBox(QStringLiteral("&Segunda leitura retal em:"));
     second_on_->setObjectName(QStringLiteral("second_on"));
-    second_when_ = date_time_edit("second_when", QStringLiteral("Data e hora da 2ª leitura"));
+    using casemodel::MomentField;
+    second_when_ = moment_field(MomentField::SecondReading, "second_when",
+                                QStringLiteral("Data e hora da 2ª leitura"));
     more->addRow(second_on_, second_when_);
+    moment_error_[1] = error_row(more, QStringLiteral("second_when"));
     second_rectal_ = number_field(Field::SecondRectal);
     second_rectal_->setAccessibleName(QStringLiteral("Temperatura da 2ª leitura:"));
     auto* secondLabel = new QLabel(QStringLiteral("Te&mperatura da 2ª leitura:"));
@@ -356,38 +377,24 @@ QGroupBox* NomogramWindow::build_optional_group() {
     add_error_row(more, {Field::SecondRectal});
     alive_on_ = new QCheckBox(QStringLiteral("&Visto com vida pela última vez em:"));
     alive_on_->setObjectName(QStringLiteral("alive_on"));
-    alive_when_ = date_time_edit("alive_when", QStringLiteral("Visto com vida pela última vez"));
+    alive_when_ = moment_field(MomentField::LastSeenAlive, "alive_when",
+                               QStringLiteral("Visto com vida pela última vez"));
     more->addRow(alive_on_, alive_when_);
+    moment_error_[2] = error_row(more, QStringLiteral("alive_when"));
     found_on_ = new QCheckBox(QStringLiteral("&Encontrado morto em:"));
     found_on_->setObjectName(QStringLiteral("found_on"));
-    found_when_ = date_time_edit("found_when", QStringLiteral("Encontrado morto"));
+    found_when_ = moment_field(MomentField::FoundDead, "found_when",
+                               QStringLiteral("Encontrado morto"));
     more->addRow(found_on_, found_when_);
-    moment_error_ = result_label("moment_error", QStringLiteral("Erro numa data"));
-    QPalette pal = moment_error_->palette();
-    pal.setColor(QPalette::WindowText, QColor(170, 0, 0));
-    moment_error_->setPalette(pal);
-    moment_error_->hide();
-    more->addRow(QString(), moment_error_);
-    using casemodel::MomentField;
-    connect(second_on_, &QCheckBox::toggled, this,
-            [this](bool on) { edit([&] { model_.set_second_reading(on); }); });
-    for (auto [on, when, id] : {std::tuple{alive_on_, alive_when_, MomentField::LastSeenAlive},
+    moment_error_[3] = error_row(more, QStringLiteral("found_when"));
+    // Ticked, a moment is the case's: the second reading starts at the first's minute, the
+    // others blank and ready for typing; never at the clock's "now".
+    for (auto [on, when, id] : {std::tuple{second_on_, second_when_, MomentField::SecondReading},
+                                std::tuple{alive_on_, alive_when_, MomentField::LastSeenAlive},
                                 std::tuple{found_on_, found_when_, MomentField::FoundDead}}) {
-        // Given, a moment starts at the reading's: never at the clock's "now".
-        connect(on, &QCheckBox::toggled, this, [this, id = id](bool checked) {
-            edit([&] {
-                model_.set_moment(id, checked ? model_.moment(casemodel::MomentField::FirstReading).moment
-                                              : std::nullopt);
-            });
-        });
-    }
-    for (auto [when, id] : {std::pair{second_when_, MomentField::SecondReading},
-                            std::pair{alive_when_, MomentField::LastSeenAlive},
-                            std::pair{found_when_, MomentField::FoundDead}}) {
-        QDateTimeEdit* e = when;
-        connect(e, &QDateTimeEdit::dateTimeChanged, this, [this, e, id = id](const QDateTime& t) {
-            // Only while the moment is given: a disabled field's date is not part of the case.
-            if (e->isEnabled()) edit([&] { model_.set_moment(id, to_moment(t)); });
+        connect(on, &QCheckBox::toggled, this, [this, when = when, id = id](bool checked) {
+            edit([&] { model_.set_moment_given(id, checked); });
+            if (checked && when->text().isEmpty()) when->setFocus(Qt::OtherFocusReason);
         });
     }
     return moreBox;
@@ -483,7 +490,12 @@ QGroupBox* NomogramWindow::build_result_group() {
     agreement_ = result_label("agreement", QStringLiteral("Concordância das leituras"));
     conditional_ = result_label("conditional", QStringLiteral("Intervalo condicional"));
     newton_ = result_label("newton", QStringLiteral("Comparação com Newton"));
-    for (QLabel* l : {verdict_, conclusion_details_, first_hours_, first_interval_, second_hours_, second_interval_,
+    warnings_ = result_label("warnings", QStringLiteral("Avisos sobre os dados"));
+    QPalette warn = warnings_->palette();
+    warn.setColor(QPalette::WindowText, QColor(150, 70, 0));
+    warnings_->setPalette(warn);
+    warnings_->hide();
+    for (QLabel* l : {verdict_, conclusion_details_, warnings_, first_hours_, first_interval_, second_hours_, second_interval_,
                       agreement_, conditional_, newton_}) {
         results->addWidget(l);
     }
@@ -546,23 +558,25 @@ void NomogramWindow::show_fields() {
         adjust_->setToolTip(qs(why));
         adjust_->setAccessibleDescription(qs(why));
     }
-    const auto show_moment = [&](QDateTimeEdit* e, MomentField id, bool on) {
-        const QSignalBlocker quiet(e);
-        const std::optional<Moment> at = m.moment(id).moment;
-        const std::optional<Moment> shown = at ? at : m.moment(MomentField::FirstReading).moment;
-        if (shown && to_moment(e->dateTime()) != *shown) e->setDateTime(to_qdatetime(*shown));
-        e->setEnabled(on);
-    };
-    show_moment(first_when_, MomentField::FirstReading, true);
-    for (auto [box, on] : {std::pair{second_on_, m.second_reading()},
-                           std::pair{alive_on_, m.moment(MomentField::LastSeenAlive).moment.has_value()},
-                           std::pair{found_on_, m.moment(MomentField::FoundDead).moment.has_value()}}) {
-        const QSignalBlocker quiet(box);
-        box->setChecked(on);
+    for (std::size_t i = 0; i < casemodel::kMomentFieldCount; ++i) {
+        const auto id = static_cast<MomentField>(i);
+        tepidex::MomentField* e = moment_fields_[i];
+        const casemodel::MomentState& state = m.moment(id);
+        const QString text = qs(state.text);
+        // The field shows a moment it reads in full once left ("12/5/24 9:30" as
+        // "12/05/2024 09:30"): the same moment is left as shown, and the cursor where it is.
+        const bool same = e->text() == text || (state.moment && e->moment() == state.moment);
+        // Not held: the field's own state follows its text, and only the user's edits are
+        // forwarded (momentEdited).
+        if (!same) e->setText(text);
+        e->setEnabled(m.moment_given(id));
     }
-    show_moment(second_when_, MomentField::SecondReading, m.second_reading());
-    show_moment(alive_when_, MomentField::LastSeenAlive, alive_on_->isChecked());
-    show_moment(found_when_, MomentField::FoundDead, found_on_->isChecked());
+    for (auto [box, id] : {std::pair{second_on_, MomentField::SecondReading},
+                           std::pair{alive_on_, MomentField::LastSeenAlive},
+                           std::pair{found_on_, MomentField::FoundDead}}) {
+        const QSignalBlocker quiet(box);
+        box->setChecked(m.moment_given(id));
+    }
     for (std::size_t i = 0; i < kContraindicationCount; ++i) {
         const QSignalBlocker quiet(checklist_[i]);
         checklist_[i]->setChecked(m.ticked()[i]);
@@ -570,10 +584,11 @@ void NomogramWindow::show_fields() {
     {
         const QSignalBlocker quiet(signs_);
         if (signs_->findings() != m.signs()) signs_->set_findings(m.signs());
-        // An examination is taken at the rectal reading unless the examiner says otherwise.
-        if (const std::optional<Moment> first = m.moment(MomentField::FirstReading).moment) {
-            signs_->set_default_moment(*first);
-        }
+    }
+    // An examination is taken at the rectal reading unless the examiner says otherwise. The
+    // rows that follow it change their findings: not held, so that the model hears of it.
+    if (const std::optional<Moment> first = m.moment(MomentField::FirstReading).moment) {
+        signs_->set_default_moment(*first);
     }
     {
         const QSignalBlocker quiet(identification_);
@@ -599,8 +614,7 @@ void NomogramWindow::show_field_errors() {
         QLineEdit* e = fields_[i];
         const std::string error = model_.field_error(f.id);
         const bool wrong = !error.empty();
-        e->setStyleSheet(wrong ? QStringLiteral("QLineEdit { border: 2px solid #aa0000; }")
-                               : QString());
+        e->setStyleSheet(wrong ? kErrorFrame : QString());
         e->setAccessibleDescription(wrong ? qs(error) : e->toolTip());
         if (wrong) {
             QString& m = messages[static_cast<std::size_t>(
@@ -619,15 +633,18 @@ void NomogramWindow::show_field_errors() {
         l->setText(messages[i]);
         l->setVisible(!messages[i].isEmpty());
     }
-    QString moments;
+    // A moment's error as a number field's: on the field, and in the row under it.
     for (std::size_t i = 0; i < casemodel::kMomentFieldCount; ++i) {
-        const std::string& e = model_.moment(casemodel::MomentField(i)).error;
-        if (e.empty()) continue;
-        if (!moments.isEmpty()) moments += QLatin1Char('\n');
-        moments += qs(e);
+        const auto id = static_cast<casemodel::MomentField>(i);
+        const QString error = model_.moment_given(id) ? qs(model_.moment(id).error) : QString();
+        tepidex::MomentField* e = moment_fields_[i];
+        if (!error.isEmpty()) {
+            e->setStyleSheet(kErrorFrame);
+            e->setAccessibleDescription(error);
+        }
+        moment_error_[i]->setText(error);
+        moment_error_[i]->setVisible(!error.isEmpty());
     }
-    moment_error_->setText(moments);
-    moment_error_->setVisible(!moments.isEmpty());
 }
 
 void NomogramWindow::show_result() {
@@ -651,9 +668,17 @@ void NomogramWindow::show_result() {
     verdict_->setPalette(pal);
     // What the method would say where it does not apply is only a reference: greyed.
     const bool reference = c.kind == Kind::NotApplicable;
-    for (QLabel* l : {first_hours_, first_interval_, second_hours_, second_interval_}) {
+    for (QLabel* l : {first_hours_, first_interval_, second_hours_, second_interval_, newton_}) {
         l->setEnabled(!reference);
     }
+    // Beside the result, which they do not withhold: what cannot be as typed.
+    QString warnings;
+    for (const std::string& w : model_.warnings()) {
+        if (!warnings.isEmpty()) warnings += QLatin1Char('\n');
+        warnings += QStringLiteral("⚠ ") + qs(w);
+    }
+    warnings_->setText(warnings);
+    warnings_->setVisible(!warnings.isEmpty());
     first_hours_->setText(QStringLiteral("1ª leitura: ") + qs(r.first.hours_text));
     first_interval_->setText(qs(r.first.interval_text));
     first_interval_->setVisible(!r.first.interval_text.empty());
@@ -674,7 +699,12 @@ void NomogramWindow::show_result() {
     agreement_->setPalette(warn);
     conditional_->setText(qs(r.conditional_text));
     conditional_->setVisible(!r.conditional_text.empty());
-    newton_->setText(qs(r.newton_text));
+    // Newton's time of death is the only one left on screen where the method is ruled out:
+    // said to be a reference, as the nomogram's own numbers are.
+    newton_->setText(reference && r.newton
+                         ? QStringLiteral("Apenas referência, o método não se aplica. ") +
+                               qs(r.newton_text)
+                         : qs(r.newton_text));
     factor_derivation_->setText(qs(r.factor_text));
     signs_result_->setVisible(r.signs.has_value());
     // With an input unread no combination is drawn: the panel keeps each finding's bound.

@@ -44,9 +44,55 @@ constexpr qreal kPictureWidthPoints = 480.0;
 constexpr int kPictureFontPixels = 18;
 constexpr QSizeF kPlotLayout{960.0, 540.0};
 constexpr qreal kSignsLayoutWidth = 960.0;
-// Where each picture goes in the report's HTML, replaced by its object once the HTML is read.
-constexpr QStringView kPlotMark = u"\u2063plot\u2063";
-constexpr QStringView kSignsMark = u"\u2063signs\u2063";
+// Where each picture goes in the report's HTML: an image element, replaced by its object once
+// the HTML is read. What the user typed is escaped, so it can hold no element and never
+// take a picture's place, as a mark made of characters could.
+constexpr QLatin1StringView kPlotMark{"tepidex-figure:plot"};
+constexpr QLatin1StringView kSignsMark{"tepidex-figure:signs"};
+
+QString picture_mark(QLatin1StringView name) {
+    return QStringLiteral("<img src=\"%1\" width=\"1\" height=\"1\">").arg(name);
+}
+
+// The image character that `picture_mark(name)` became in `doc`, selected.
+QTextCursor find_picture_mark(QTextDocument& doc, QLatin1StringView name) {
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            if (f.charFormat().isImageFormat() && f.charFormat().toImageFormat().name() == name) {
+                QTextCursor c(&doc);
+                c.setPosition(f.position());
+                c.setPosition(f.position() + 1, QTextCursor::KeepAnchor);
+                return c;
+            }
+        }
+    }
+    return {};
+}
+
+// `text` with only the characters XML 1.0 takes: no control characters but tab and line
+// breaks, no lone surrogates, no U+FFFE or U+FFFF. An XMP packet holding one is no longer
+// PDF/A.
+QString xml_characters(const QString& text) {
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            out += c;
+            out += text[++i];
+            continue;
+        }
+        const char16_t u = c.unicode();
+        const bool allowed = u == u'\t' || u == u'\n' || u == u'\r' ||
+                             (u >= 0x20 && u < 0xD800) || (u >= 0xE000 && u <= 0xFFFD);
+        if (allowed) out += c;
+    }
+    return out;
+}
+// Every text that goes into the XMP packet goes through this one gate.
+QString xmp_text(const QString& text) {
+    return xml_characters(text).toHtmlEscaped();
+}
 
 class PictureObject : public QObject, public QTextObjectInterface {
     Q_OBJECT
@@ -347,8 +393,8 @@ void Document::Parts::fill(QTextDocument& doc) {
     font.setPointSizeF(9.5);
     doc.setDefaultFont(font);
 
-    const nomogram::Identification id =
-        c.henssge ? c.henssge->inputs.identification : nomogram::Identification{};
+    const nomogram::Identification id = casetext::as_printed(
+        c.henssge ? c.henssge->inputs.identification : nomogram::Identification{});
     p.footer_case = id.case_number.empty()
                         ? QStringLiteral("Caso sem número")
                         : QStringLiteral("Laudo / IML ") + qs(id.case_number);
@@ -374,7 +420,7 @@ void Document::Parts::fill(QTextDocument& doc) {
             signs::signs_chart(*c.henssge->signs_inputs, *c.henssge->signs, c.separator);
         if (!chart.bars.empty()) {
             html += QStringLiteral("<p>%1</p><p class='caption'>Figura %2 — %3</p>")
-                        .arg(kSignsMark.toString())
+                        .arg(picture_mark(kSignsMark))
                         .arg(++figure)
                         .arg(esc(chart.summary));
             p.signs_chart = std::move(chart);
@@ -383,7 +429,7 @@ void Document::Parts::fill(QTextDocument& doc) {
     if (c.newton) html += newton_html(*c.newton);
     if (c.henssge) {
         html += QStringLiteral("<h2>Gráfico</h2><p>%1</p><p class='caption'>Figura %2 — %3</p>")
-                    .arg(kPlotMark.toString())
+                    .arg(picture_mark(kPlotMark))
                     .arg(++figure)
                     .arg(esc(c.henssge->plot_summary));
     }
@@ -398,20 +444,31 @@ void Document::Parts::fill(QTextDocument& doc) {
                            "<p class='signature'>_____________________________________________"
                            "</p><p>%3</p>")
                 .arg(place, c.made.toString(QStringLiteral("dd/MM/yyyy")), names);
-    if (!c.case_file.isEmpty()) {
+    if (c.case_unsaved) {
+        html += QStringLiteral("<h3>Verificação</h3><p class='warn'>O caso deste relatório não "
+                               "foi salvo como está: não há arquivo do caso que corresponda a "
+                               "ele.</p>");
+    } else if (!c.case_file.isEmpty()) {
         html += QStringLiteral("<h3>Verificação</h3><p>SHA-256 do arquivo do caso (o conteúdo "
-                               "que \"Salvar caso\" grava), para conferir o arquivo anexado:"
+                               "como está gravado), para conferir o arquivo anexado:"
                                "</p><p style='font-family: \"Liberation Mono\", monospace; "
                                "font-size: 8pt'>%1</p>")
                     .arg(case_file_digest(c.case_file));
     }
+    // The marks' images are the document's own resources: nothing is looked for on disk.
+    for (const QLatin1StringView name : {kPlotMark, kSignsMark}) {
+        QImage blank(1, 1, QImage::Format_ARGB32);
+        blank.fill(Qt::transparent);
+        doc.addResource(QTextDocument::ImageResource, QUrl(name), blank);
+    }
     doc.setHtml(html);
 
-    const auto place_picture = [&](QStringView mark_text, std::unique_ptr<PictureObject> picture) {
+    const auto place_picture = [&](QLatin1StringView mark_name,
+                                   std::unique_ptr<PictureObject> picture) {
         const int type = QTextFormat::UserObject + 1 + int(p.pictures.size());
         doc.documentLayout()->registerHandler(type, picture.get());
         p.pictures.push_back(std::move(picture));
-        QTextCursor mark = doc.find(mark_text.toString());
+        QTextCursor mark = find_picture_mark(doc, mark_name);
         QTextCharFormat object;
         object.setObjectType(type);
         mark.insertText(QString(QChar::ObjectReplacementCharacter), object);
@@ -570,12 +627,7 @@ void Document::paint(QPagedPaintDevice& device) const {
 // archives and document systems read. What the user typed goes in as XML text.
 static QByteArray xmp_metadata(const QString& title, const QString& tool,
                                const nomogram::Identification& id, const QDateTime& now) {
-    const auto xml = [](const std::string& typed_text) {
-        QString t = qs(typed_text);
-        // XML 1.0 has no place for the other control characters.
-        t.removeIf([](QChar c) { return c.unicode() < 0x20 && c != u'\t' && c != u'\n'; });
-        return t.toHtmlEscaped();
-    };
+    const auto xml = [](const std::string& typed_text) { return xmp_text(qs(typed_text)); };
     const QString date = now.toOffsetFromUtc(now.offsetFromUtc()).toString(Qt::ISODate);
     QString described;
     if (!id.examiners.empty()) {
@@ -607,7 +659,7 @@ static QByteArray xmp_metadata(const QString& title, const QString& tool,
                "    <rdf:Description xmlns:pdfaid=\"http://www.aiim.org/pdfa/ns/id/\" "
                "rdf:about=\"\" pdfaid:part=\"1\" pdfaid:conformance=\"B\"/>\n"
                "  </rdf:RDF>\n</x:xmpmeta>\n<?xpacket end='w'?>")
-        .arg(title.toHtmlEscaped(), described, tool.toHtmlEscaped(), date,
+        .arg(xmp_text(title), described, xmp_text(tool), date,
              QLatin1String(QT_VERSION_STR))
         .toUtf8();
 }
@@ -625,12 +677,13 @@ std::optional<QString> write_pdf(const QString& path, const Content& content) {
         set_report_margins(writer);
         // Archival PDF: PDF/A-1b embeds every font and carries the metadata as XMP too.
         writer.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
-        const nomogram::Identification id = content.henssge
-                                                ? content.henssge->inputs.identification
-                                                : nomogram::Identification{};
-        const QString title =
+        const nomogram::Identification id = casetext::as_printed(
+            content.henssge ? content.henssge->inputs.identification
+                            : nomogram::Identification{});
+        // PDF/A wants the same title in the document's information as in the XMP.
+        const QString title = xml_characters(
             QStringLiteral("Relatório de estimativa do tempo de morte") +
-            (id.case_number.empty() ? QString() : QStringLiteral(" — laudo ") + qs(id.case_number));
+            (id.case_number.empty() ? QString() : QStringLiteral(" — laudo ") + qs(id.case_number)));
         const QString tool = QStringLiteral("Tepidex ") + QLatin1String(kVersion);
         writer.setTitle(title);
         writer.setCreator(tool);

@@ -60,6 +60,11 @@ public:
     void set_text(Field id, std::string text);
     void set_range(RangeRow row, bool on);
     void set_second_reading(bool on);
+    // Whether the examiner gives the moment (its check box). The second reading's is
+    // set_second_reading; last seen alive and found dead start blank, so that ticking one puts
+    // no moment nobody entered into the case (the reading's moment would already be a
+    // conflict with it).
+    void set_moment_given(MomentField id, bool on);
     // A moment as typed, read as the examiner writes it ("12/05/2024 09:30", "12/5/24 9:30");
     // blank for none.
     void set_moment_text(MomentField id, std::string text);
@@ -73,6 +78,11 @@ public:
     void set_adjust_to_weight(bool on);
     void set_ticked(std::size_t contraindication, bool on);
     void set_signs(std::vector<compound::Finding> signs);
+    // Why an examined sign gives no finding (its moment blank or unreadable), as the signs'
+    // panel says it; empty when every examined sign reads. While it is not empty the case is
+    // not computed, as with a field in error: a sign left out in silence would move the
+    // interval. Not part of what is saved: the panel says it again of the findings opened.
+    void set_signs_entry_error(std::string error);
     void set_identification(nomogram::Identification id);
     // The main window's readings put in: ambient (one value), both readings and their moments.
     // Returns what changed, or why nothing did.
@@ -89,6 +99,8 @@ public:
     bool range(RangeRow row) const { return ranges_[static_cast<std::size_t>(row)]; }
     bool second_reading() const { return second_on_; }
     const MomentState& moment(MomentField id) const { return moments_[static_cast<std::size_t>(id)]; }
+    // Whether the moment is part of the case (the reading's always).
+    bool moment_given(MomentField id) const;
     const std::string& condition() const { return condition_; }
     const std::string& ground() const { return ground_; }
     bool adjust_to_weight() const { return adjust_; }
@@ -105,6 +117,10 @@ public:
     std::string field_error(Field id) const;
     // Every message that keeps the case from being computed, fields first, then moments.
     std::vector<std::string> errors() const;
+
+    // What the examiner should see beside the result without it being withheld: moments in
+    // an order that cannot be (each naming both moments), a weight outside table 3's.
+    std::vector<std::string> warnings() const;
 
     // Whether a ground row of table 2 may be chosen with the condition chosen now.
     bool ground_fits(std::string_view ground) const;
@@ -136,6 +152,7 @@ private:
         std::array<std::string, nomogram::kFieldCount> texts;
         std::array<bool, 3> ranges;
         bool second_on;
+        std::array<bool, 2> alive_found_on;
         std::array<std::string, kMomentFieldCount> moments;
         std::string condition, ground;
         bool adjust;
@@ -159,6 +176,8 @@ private:
     std::array<NumberState, nomogram::kFieldCount> numbers_{};
     std::array<bool, 3> ranges_{};
     bool second_on_ = false;
+    std::array<bool, 2> alive_found_on_{};  // last seen alive, found dead
+    std::string signs_entry_error_;
     std::array<MomentState, kMomentFieldCount> moments_{};
     std::string condition_, ground_;
     bool adjust_ = false;

@@ -47,9 +47,24 @@ std::vector<std::string> conclusion_lines(const nomogram::Result& r,
 std::vector<std::pair<std::string, std::string>> identification_rows(
     const nomogram::Identification& id);
 
+// `text` with the controls that reorder bidirectional text (U+200E, U+200F, U+061C,
+// U+202A to U+202E, U+2066 to U+2069) taken out: "\u202E2025/4321" would print as
+// "1234/5202", and a field's controls would reorder the text around it too.
+std::string without_bidi_controls(std::string_view text);
+// The identification as the report prints it: every field without those controls.
+nomogram::Identification as_printed(const nomogram::Identification& id);
+
+// The longest file name, in bytes, that the usual file systems take (NAME_MAX on Linux,
+// 255 UTF-16 units on NTFS, which is never fewer bytes of UTF-8).
+inline constexpr std::size_t kLongestFileNameBytes = 255;
+
 // The name proposed for the case's file, without its suffix: "laudo-1234-2025-03-13" from
 // the case number and the reading's date ("caso-2025-03-13" without a number). Characters
-// that do not belong in a file name become "-".
-std::string case_file_stem(const nomogram::Identification& id, nomogram::Moment reading);
+// that do not belong in a file name become "-", and invisible ones (bidi controls, other
+// format characters) are left out. At most `longest_bytes` bytes of UTF-8, cut at a
+// character, the date kept: pass kLongestFileNameBytes less the suffix's bytes (the
+// default leaves room for a suffix of up to 32 bytes).
+std::string case_file_stem(const nomogram::Identification& id, nomogram::Moment reading,
+                           std::size_t longest_bytes = kLongestFileNameBytes - 32);
 
 }  // namespace tepidex::casetext

@@ -107,8 +107,11 @@ enum class Status {
     // findings[invalid_finding] and findings[other_finding] examined the same (two-result)
     // criterion at the same moment and recorded different results.
     ConflictingOutcomes,
-    // findings[invalid_finding] was examined so close to the earliest representable moment
-    // that its bound cannot be represented.
+    // A moment outside the years the program takes (tepidex/moment.h; far outside them the
+    // hours before a moment overflow): findings[invalid_finding]'s examination, or else the
+    // moment `invalid_moment` names (for the nomogram, its period invalid_period, whose ends
+    // may lie up to kNomogramReach outside those years: an estimate reaches back days from
+    // its reading).
     MomentOutOfRange,
     InvalidPeriod,  // nomogram[invalid_period] ends before it begins
 };
@@ -161,11 +164,17 @@ struct Result {
     std::optional<Contradiction> contradiction;  // Contradiction only
     std::optional<std::size_t> invalid_finding, other_finding;
     std::optional<std::size_t> invalid_period;
+    std::optional<SourceKind> invalid_moment;  // MomentOutOfRange without invalid_finding
 };
 
+// How far outside the years taken a nomogram's period may end: its estimate reaches back
+// from the reading by hours, at most days (the longest the method gives is under 100 h).
+inline constexpr std::chrono::minutes kNomogramReach = std::chrono::days(30);
+
 // Checked in this order, the first fault found being the status: each finding on its own,
-// in their order; then findings of one examination against each other; then the nomogram's
-// periods.
+// in their order; then findings of one examination against each other; then the moments
+// (last seen alive, found dead, the nomogram's periods' ends) against the years taken; then
+// the nomogram's periods.
 Result combine(const Inputs& inputs);
 
 // Texts for the window and the report, in Portuguese.

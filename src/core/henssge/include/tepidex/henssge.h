@@ -17,6 +17,10 @@ inline constexpr double kLowestQ = 0.2;            // at or below: not applicabl
 inline constexpr double kMinWeight = 1.0, kMaxWeight = 250.0;   // kg, inclusive
 inline constexpr double kMinFactor = 0.3, kMaxFactor = 12.0;    // inclusive
 inline constexpr double kMinT0 = 30.0, kMaxT0 = 45.0;           // °C, inclusive
+// The ambient temperatures computed for, °C, inclusive: the nomogram window's range. Far
+// outside it Q = (Tr - Ta) / (T0 - Ta) loses every digit to rounding (at -1.8e308 °C it is
+// 1, and the estimate 0 h) and the model speaks of no body that ever cooled.
+inline constexpr double kMinAmbient = -30.0, kMaxAmbient = 50.0;
 
 enum class Status {
     Ok,             // hours with their 95 % limits
@@ -27,6 +31,7 @@ enum class Status {
     WeightOutOfRange,
     FactorOutOfRange,
     T0OutOfRange,
+    AmbientOutOfRange,
     // cf·W so large (about 443.6 kg or more) that the cooling constant B is no longer
     // negative: the model never cools. The published method does not reach it; the domain
     // checks above stop short of it except for extreme factors and weights together.

@@ -12,14 +12,16 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateTime;
-class QDateTimeEdit;
 class QFormLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTextBrowser;
+
+namespace tepidex {
+class MomentField;
+}
 
 namespace tepidex::signs {
 class SignsChartView;
@@ -82,6 +84,9 @@ private:
     QLineEdit* number_field(Field id);
     QWidget* with_unit(QLineEdit* edit, Field id);
     void add_error_row(QFormLayout* form, std::initializer_list<Field> fields);
+    QLabel* error_row(QFormLayout* form, const QString& name);
+    tepidex::MomentField* moment_field(casemodel::MomentField id, const char* name,
+                                       const QString& accessible);
     void build();
     QGroupBox* build_case_group();
     void build_factor_rows(QFormLayout* form);
@@ -107,7 +112,10 @@ private:
     std::array<QLineEdit*, kFieldCount> fields_{};
     std::array<QLabel*, kFieldCount> field_error_{};  // the row that shows each field's error
 
-    QDateTimeEdit* first_when_ = nullptr;
+    std::array<tepidex::MomentField*, casemodel::kMomentFieldCount> moment_fields_{};
+    // The row under each moment that shows its error.
+    std::array<QLabel*, casemodel::kMomentFieldCount> moment_error_{};
+    tepidex::MomentField* first_when_ = nullptr;
     QLineEdit* first_rectal_ = nullptr;
     RangeFields ambient_{}, weight_{}, factor_{};
     QComboBox* condition_ = nullptr;
@@ -116,13 +124,12 @@ private:
     QLabel* factor_derivation_ = nullptr;
     QLineEdit* t0_ = nullptr;
     QCheckBox* second_on_ = nullptr;
-    QDateTimeEdit* second_when_ = nullptr;
+    tepidex::MomentField* second_when_ = nullptr;
     QLineEdit* second_rectal_ = nullptr;
     QCheckBox* alive_on_ = nullptr;
-    QDateTimeEdit* alive_when_ = nullptr;
+    tepidex::MomentField* alive_when_ = nullptr;
     QCheckBox* found_on_ = nullptr;
-    QDateTimeEdit* found_when_ = nullptr;
-    QLabel* moment_error_ = nullptr;  // a moment the case cannot hold
+    tepidex::MomentField* found_when_ = nullptr;
     std::array<QCheckBox*, kContraindicationCount> checklist_{};
     QPushButton* bring_ = nullptr;
     QLabel* bridge_message_ = nullptr;
@@ -138,6 +145,7 @@ private:
     QLabel* agreement_ = nullptr;
     QLabel* conditional_ = nullptr;
     QLabel* newton_ = nullptr;
+    QLabel* warnings_ = nullptr;  // what the examiner should check, beside the result
     NomogramPlot* plot_ = nullptr;
     signs::SignsPanel* signs_ = nullptr;
     QLabel* signs_result_ = nullptr;

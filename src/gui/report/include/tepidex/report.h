@@ -33,11 +33,12 @@ struct Content {
     std::optional<nomogram::Result> henssge;  // with the case's identification in its inputs
     std::optional<MainEstimate> newton;
     QDateTime made;  // when the report was made
-    // The case file's canonical bytes (casefile::to_json, what "Salvar caso" writes): the
+    // The exact bytes of the case's file as it is on disk (as opened, or as last saved): the
     // report gives their SHA-256, so the file attached to the process can be matched to it.
     // Empty: no verification line.
     QByteArray case_file;
-    // The case has changes not saved to a file: the report says so, and has no digest.
+    // The case as reported is not the one in any file (never saved, or changed since): the
+    // report says so plainly and gives no verification line.
     bool case_unsaved = false;
     // The user's decimal separator, as the windows show numbers; the report's own figures
     // (hours and minutes, the method's values) use it too.
