@@ -248,6 +248,27 @@ TEST(Conclusion, EachEndNamesWhatSetItAndTheNomogramKeepsItsOwnInterval) {
     EXPECT_EQ(k.compound_spans, (std::vector<DeathSpan>{{at(0, 17, 45), at(0, 18, 28)}}));
 }
 
+// A bound on one side moves the estimate's mass to the other: there the conclusion reaches
+// beyond the nomogram's own 95 % limit, says why, and the plot's axis holds it whole.
+TEST(Conclusion, ReachesBeyondTheNomogramsLimitWhereABoundCutsTheOtherTail) {
+    Inputs in = base();
+    // Idiomuscular contraction absent at 12/03 19:30: death at least 1.5 h before, so at
+    // least 12 h before the reading, past the estimate of 10.0 h.
+    in.signs = {{"mechanical_idiomuscular", "negative", at(-1, 19, 30)}};
+    const Result r = build_result(in, ",");
+    const Conclusion& k = r.conclusion;
+    ASSERT_TRUE(k.probabilistic) << k.headline;
+    ASSERT_EQ(k.spans.size(), 1u);
+    EXPECT_EQ(k.spans[0].latest, at(-1, 18));
+    EXPECT_LT(k.spans[0].earliest, at(-1, 17, 12));  // the nomogram's earliest limit
+    EXPECT_TRUE(contains(k.details.at(0), "além do limite de 95 % do nomograma (12/03/2025 17:12)"))
+        << k.details[0];
+    EXPECT_LE(r.plot.from, k.spans[0].earliest);
+    EXPECT_FALSE(r.plot.density.empty());
+    EXPECT_LE(r.plot.density.front().minutes,
+              static_cast<double>(k.spans[0].earliest.time_since_epoch().count()));
+}
+
 // One limit, one value: the hours the conclusion gives for an end are the hours of the
 // reading's own 95 % limits, where no bound moves them.
 TEST(Conclusion, OneLimitGivesOneValueInEveryText) {
