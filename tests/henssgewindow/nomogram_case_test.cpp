@@ -7,6 +7,7 @@
 #include <regex>
 
 #include "tepidex/estimate.h"
+#include "case_fixture.h"
 #include "tepidex/nomogram_case.h"
 #include "tepidex/nomogram_fields.h"
 #include "tepidex/number_text.h"
@@ -17,25 +18,20 @@ namespace {
 using namespace std::chrono;
 using henssge::Status;
 
-constexpr local_days kDay = local_days{2025y / March / 13};
-constexpr Moment at(int day_offset, int hour, int minute = 0) {
-    return Moment{kDay + days(day_offset) + hours(hour) + minutes(minute)};
-}
-
-// Tr 31.41, Ta 20, 70 kg, cf 1, read at 06:00: about 10 h since death, ± 2.8 h.
-Inputs base() {
-    Inputs in;
-    in.first = {at(0, 6), 31.41};
-    in.ambient = {20.0, 20.0};
-    in.weight = {70.0, 70.0};
-    in.factor = {1.0, 1.0};
-    return in;
-}
+using fixture::at;
+using fixture::kDay;
+using fixture::base;
 
 // What printf and to_chars write for a NaN or an infinity, as a word of its own.
 bool has_number_fault(const std::string& s) {
     static const std::regex fault("(^|[^a-z])(nan|inf|infinity)([^a-z]|$)", std::regex::icase);
     return std::regex_search(s, fault);
+}
+double hours_between_for_test(Moment earlier, Moment later) {
+    return static_cast<double>((later - earlier).count()) / 60.0;
+}
+double plot_minutes_for_test(Moment m) {
+    return static_cast<double>(m.time_since_epoch().count());
 }
 std::vector<std::string> texts(const Result& r) {
     std::vector<std::string> t{r.verdict,        r.first.hours_text, r.first.interval_text,
@@ -163,21 +159,33 @@ TEST(BuildResult, RangesCoverTheirExactCases) {
                 << "Ta " << ta << ", W " << w;
         }
     }
-    // Without one estimate to condition, the moments only cut the 95 % limits.
+    // With ranges the moments condition every point of the box: the conditional interval is
+    // the union of the points' own, so it holds each of them, and it is drawn from the
+    // estimate, not merely the 95 % limits cut to the moments.
     in.last_seen_alive = at(-1, 19);
-    in.found_dead = at(-1, 21, 30);
     const Result cut = build_result(in, ",");
     ASSERT_EQ(cut.conditional.size(), 1u) << cut.conditional_text;
-    EXPECT_EQ(cut.conditional[0], (DeathSpan{at(-1, 19), at(-1, 21, 30)}));
-    EXPECT_EQ(cut.conditional_text,
-              "Com faixas não há intervalo condicional; os limites de 95 % recortados pelos "
-              "momentos informados: morte entre 12/03/2025 19:00 e 12/03/2025 21:30.");
+    EXPECT_EQ(cut.conditional_text.rfind("Intervalo condicional (95 %, dados os momentos", 0), 0u)
+        << cut.conditional_text;
+    EXPECT_GE(cut.conditional[0].earliest, at(-1, 19));
+    EXPECT_LT(cut.conditional[0].latest, in.first.when);
+    for (double ta : {18.0, 20.0, 22.0}) {
+        for (double w : {65.0, 75.0}) {
+            Inputs point = base();
+            point.ambient = {ta, ta};
+            point.weight = {w, w};
+            point.last_seen_alive = in.last_seen_alive;
+            const Result p = build_result(point, ",");
+            ASSERT_EQ(p.conditional.size(), 1u);
+            EXPECT_LE(cut.conditional[0].earliest, p.conditional[0].earliest);
+            EXPECT_GE(cut.conditional[0].latest, p.conditional[0].latest);
+        }
+    }
     in.last_seen_alive = at(0, 5);  // after every limit
-    in.found_dead.reset();
     const Result none = build_result(in, ",");
     EXPECT_TRUE(none.conditional.empty());
-    EXPECT_EQ(none.conditional_text,
-              "Os momentos informados ficam fora dos limites de 95 % das faixas.");
+    EXPECT_EQ(none.conditional_text.rfind("Intervalo condicional indisponível: os momentos", 0),
+              0u);
 }
 
 TEST(BuildResult, InvertedRangeIsRefusedNotSwapped) {
@@ -312,34 +320,72 @@ TEST(BuildResult, TwoTickedItemsGiveBothReasons) {
         << r.verdict;
 }
 
-TEST(BuildResult, NearAmbientGivesOnlyAMinimumTime) {
+// Q ≤ 0.2: the bound concludes, the lower 95 % limit at Q = 0.2; the estimate there is shown
+// as a point value only, and the rule that gives the limit is the one of this case's factor.
+struct NearAmbientCase {
+    const char* name;
+    henssge::Range factor;
+    double less;       // hours the limit lies below the estimate at Q = 0.2
+    const char* rule;  // which of Henssge's two rules applies here
+};
+class NearAmbient : public testing::TestWithParam<NearAmbientCase> {};
+
+TEST_P(NearAmbient, TheLowerLimitConcludesNotThePointValue) {
+    const NearAmbientCase& c = GetParam();
     Inputs in = base();
-    in.first.rectal = 22.0;  // Q = 2 / 17.2 < 0.2
+    in.first = {at(0, 6), 22.0};
+    in.weight = {80.0, 80.0};
+    in.factor = c.factor;
     const Result r = build_result(in, ",");
     EXPECT_FALSE(r.applicable);
     EXPECT_EQ(r.first.status, Status::NotApplicable);
-    ASSERT_TRUE(r.first.minimum_hours);
-    EXPECT_EQ(r.verdict.rfind("O método não se aplica: Q ≤ 0,2", 0), 0u) << r.verdict;
-    // The point estimate is named as such; the minimum that counts is the lower 95 % limit
-    // at Q = 0.2: the estimate there less 7 h, the factor not being 1 in this case's box, or
-    // less 4.5 h at a factor of 1.
-    EXPECT_NE(r.conclusion.details.at(0).find("é de " + fixed_text(*r.first.minimum_hours, 1, ",") +
-                                              " h"),
-              std::string::npos);
-    const double limit = in.factor.lo == 1.0 && in.factor.hi == 1.0 ? 4.5 : 7.0;
-    ASSERT_EQ(r.conclusion.details.size(), 2u);
-    EXPECT_NE(r.conclusion.details.at(1).find(
-                  "pelo menos " + fixed_text(*r.first.minimum_hours - limit, 1, ",") + " h"),
+    ASSERT_TRUE(r.first.minimum_hours && r.first.minimum_hours_95);
+    const double point = *r.first.minimum_hours;
+    EXPECT_NEAR(*r.first.minimum_hours_95, point - c.less, 1e-9);
+    // One moment of death for the bound, and every text of it made from that moment.
+    const Moment latest = at(0, 6) - minutes(std::llround(std::floor(*r.first.minimum_hours_95 * 60)));
+    const std::string hours = fixed_text(hours_between_for_test(latest, at(0, 6)), 1, ",") + " h";
+    EXPECT_EQ(r.verdict.rfind("O método não se aplica: Q ≤ 0,2, o corpo", 0), 0u) << r.verdict;
+    EXPECT_NE(r.verdict.find("; conclui o limite inferior de 95 %: morte antes de " +
+                             moment_text(latest) + " (pelo menos " + hours +
+                             " antes da 1ª leitura)."),
               std::string::npos)
-        << r.conclusion.details.at(1);
-    // In the user's separator throughout, the fixed Q ≤ 0.2 included.
+        << r.verdict;
+    EXPECT_EQ(r.first.interval_text, "Morte antes de " + moment_text(latest) + ".");
+    EXPECT_NE(r.first.hours_text.find("pelo menos " + hours + " (limite inferior de 95 %"),
+              std::string::npos) << r.first.hours_text;
+    EXPECT_NE(r.first.hours_text.find("em Q = 0,2, valor pontual, é de " +
+                                      fixed_text(point, 1, ",") + " h"),
+              std::string::npos) << r.first.hours_text;
+    ASSERT_EQ(r.conclusion.details.size(), 3u);
+    EXPECT_EQ(r.conclusion.details[1].find("Q ≤ 0,2"), std::string::npos);
+    EXPECT_NE(r.conclusion.details[1].find("em Q = 0,2 é de " + fixed_text(point, 1, ",") +
+                                           " h antes da 1ª leitura (valor pontual"),
+              std::string::npos) << r.conclusion.details[1];
+    EXPECT_NE(r.conclusion.details[2].find("pelo menos " + hours + " antes da 1ª leitura, morte até " +
+                                           moment_text(latest)),
+              std::string::npos) << r.conclusion.details[2];
+    EXPECT_NE(r.conclusion.details[2].find(c.rule), std::string::npos) << r.conclusion.details[2];
+    // In the user's separator throughout.
     const Result en = build_result(in, ".");
     EXPECT_EQ(en.verdict.rfind("O método não se aplica: Q ≤ 0.2", 0), 0u) << en.verdict;
     EXPECT_EQ(en.verdict.find(','), en.verdict.find(", o corpo")) << en.verdict;
-    const Moment before = at(0, 6) - minutes(std::llround(*r.first.minimum_hours * 60));
-    EXPECT_EQ(r.first.interval_text, "Morte antes de " + moment_text(before) + ".");
     EXPECT_TRUE(r.plot.shaded[0].empty() && r.plot.shaded[1].empty());
+    // The curve is drawn up to the minimum: from T0 at the point value's death to the reading.
+    ASSERT_EQ(r.plot.model_curves.size(), 1u);
+    const std::vector<PlotPoint>& curve = r.plot.model_curves[0].points;
+    EXPECT_NEAR(curve.front().minutes, plot_minutes_for_test(at(0, 6)) - point * 60.0, 1.0);
+    EXPECT_NEAR(curve.front().temperature, in.t0, 1e-6);
+    EXPECT_NEAR(curve.back().minutes, plot_minutes_for_test(at(0, 6)), 1.0);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    BuildResult, NearAmbient,
+    testing::Values(NearAmbientCase{"factor_1", {1.0, 1.0}, 4.5, "menos 4,5 h, pois o fator é 1"},
+                    NearAmbientCase{"other_factor", {1.2, 1.2}, 7.0, "menos 7 h, pois o fator não é 1"},
+                    NearAmbientCase{"range_across_1", {0.9, 1.1}, 7.0,
+                                    "4,5 h com fator 1 ou 7 h com os demais fatores da faixa"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct Refusal {
     const char* name;
@@ -858,21 +904,30 @@ TEST(BuildResult, RandomCasesKeepTheConclusionInsideItsBounds) {
         ASSERT_TRUE(errors.empty());
         ASSERT_FALSE(std::any_of(in.ticked.begin(), in.ticked.end(), [](bool t) { return t; }));
         ASSERT_FALSE(c.spans.empty());
-        const bool conditioned = r.first.permissible && !r.conditional.empty();
+        // The probabilistic conclusion keeps enough of the estimate to stand on; otherwise the
+        // hard intersection concludes, and the conclusion is it.
+        if (c.probabilistic) {
+            ASSERT_GE(c.kept_least, 0.05) << c.headline;
+        } else {
+            ASSERT_EQ(c.spans, c.compound_spans) << c.headline;
+        }
         for (const DeathSpan& s : c.spans) {
             ASSERT_LE(s.earliest, s.latest);
             ASSERT_LE(s.latest, in.first.when);
-            ASSERT_TRUE(inside(s, conditioned ? r.conditional : r.first.death_95)) << c.headline;
             if (in.last_seen_alive) {
                 ASSERT_GE(s.earliest, *in.last_seen_alive) << c.headline;
             }
             if (in.found_dead) {
                 ASSERT_LE(s.latest, *in.found_dead) << c.headline;
             }
-            if (in.second) {
+            // At Q ≤ 0.2 each reading gives only its least time, and the hard intersection
+            // (checked above) concludes.
+            if (in.second && r.first.status != Status::NotApplicable) {
                 ASSERT_TRUE(r.second && r.second->ok);
                 ASSERT_LT(in.second->rectal, in.first.rectal);
-                ASSERT_TRUE(inside(s, r.second->death_95)) << c.headline;
+                if (!c.probabilistic) {
+                    ASSERT_TRUE(inside(s, r.second->death_95)) << c.headline;
+                }
             }
         }
     }

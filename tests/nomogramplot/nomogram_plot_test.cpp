@@ -11,6 +11,7 @@
 #include "tepidex/nomogram_plot.h"
 
 using tepidex::Moment;
+using tepidex::nomogram::DeathSpan;
 using tepidex::nomogram::Plot;
 using tepidex::nomogram::PlotLabel;
 
@@ -35,9 +36,15 @@ tepidex::nomogram::Inputs scene_case() {
 }
 
 // Which plot: 0 the scene as entered; 1 the same with ranges and a second reading (a legend
-// of several rows) and long marks, two of them a quarter of an hour apart.
+// of several rows) and long marks, two of them a quarter of an hour apart; 2 the scene with
+// its signs, one of which cuts the estimate and is marked beside the moments.
 Plot plot_of(int which) {
     tepidex::nomogram::Inputs in = scene_case();
+    if (which == 2) {
+        in.signs = {{"lividity_confluence", "positive", at(14, 8)},
+                    {"rigor_maximum", "positive", at(14, 8)},
+                    {"mechanical_idiomuscular", "positive", at(14, 6, 30)}};
+    }
     if (which == 1) {
         in.ambient = {17.0, 19.0};
         in.weight = {75.0, 85.0};
@@ -92,10 +99,11 @@ private slots:
                      {"wide window", {1100, 600}, 13},
                      {"narrow", {420, 300}, 13},
                      {"report page", {960, 540}, 18}};
-        for (int which : {0, 1}) {
+        const char* names[] = {"scene", "long marks", "signs"};
+        for (int which : {0, 1, 2}) {
             for (const auto& s : sizes) {
                 for (qreal ratio : {1.0, 2.0}) {
-                    QTest::addRow("%s, %s, %g×", which == 0 ? "scene" : "long marks", s.name, ratio)
+                    QTest::addRow("%s, %s, %g×", names[which], s.name, ratio)
                         << which << s.size << s.pixels << ratio;
                 }
             }
@@ -107,7 +115,7 @@ private slots:
         QFETCH(int, pixels);
         QFETCH(qreal, ratio);
         const Plot plot = plot_of(which);
-        QCOMPARE(plot.marks.size(), std::size_t(3));
+        QCOMPARE(plot.marks.size(), std::size_t(which == 2 ? 4 : 3));
         const QFont font = font_of(pixels);
         const QRectF area(QPointF(0, 0), QSizeF(size));
         QImage image(size * ratio, QImage::Format_RGB32);
@@ -166,6 +174,66 @@ private slots:
                                                                 .arg(size.width())
                                                                 .arg(size.height())
                                                                 .arg(ratio));
+    }
+
+    // The probabilistic conclusion's density is drawn over the lower part of the plot, at 1×
+    // and 2×: where it lies the picture differs from the same plot with the density flat, and
+    // under the concluding 95 % it is hatched, beyond it only its outline. (Found dead only:
+    // the 95 % lies inside the density, its tails on both sides.)
+    void densityIsDrawnWithItsConcludingPart_data() {
+        QTest::addColumn<qreal>("ratio");
+        QTest::newRow("1×") << 1.0;
+        QTest::newRow("2×") << 2.0;
+    }
+    void densityIsDrawnWithItsConcludingPart() {
+        QFETCH(qreal, ratio);
+        tepidex::nomogram::Inputs in = scene_case();
+        in.last_seen_alive.reset();
+        const Plot plot = tepidex::nomogram::build_result(in, ",").plot;
+        QVERIFY(!plot.density.empty());
+        QCOMPARE(plot.concluded.size(), std::size_t(1));
+        // The same plot with the density flat: the legend, and so the axes, unchanged.
+        Plot bare = plot;
+        for (auto& p : bare.density) p.value = 0.0;
+        const QSize size(760, 430);
+        const QRectF area(QPointF(0, 0), QSizeF(size));
+        const QFont font = font_of(13);
+        const auto render = [&](const Plot& p) {
+            QImage image(size * ratio, QImage::Format_RGB32);
+            image.setDevicePixelRatio(ratio);
+            QPainter painter(&image);
+            tepidex::nomogram::paint_plot(painter, area, p, font);
+            return image;
+        };
+        const QImage with = render(plot), without = render(bare);
+        const auto frame = tepidex::nomogram::plot_frame(plot, area, font);
+        QCOMPARE(frame.data, tepidex::nomogram::plot_frame(bare, area, font).data);
+        const auto column = [&](Moment m) {
+            return frame.at(double(m.time_since_epoch().count()), frame.low).x();
+        };
+        // How many pixels the density changed in a band of columns, 12 wide, of the plot's
+        // lower third.
+        const auto changed = [&](qreal x) {
+            int n = 0;
+            for (int px = int((x - 6) * ratio); px < int((x + 6) * ratio); ++px) {
+                for (int y = int((frame.data.bottom() - frame.data.height() / 3) * ratio);
+                     y < int(frame.data.bottom() * ratio); ++y) {
+                    n += with.pixel(px, y) != without.pixel(px, y);
+                }
+            }
+            return n;
+        };
+        const DeathSpan c = plot.concluded[0];
+        const int inside = changed(column(c.earliest + (c.latest - c.earliest) / 2));
+        // (The axis begins half an hour before the 95 % limits.)
+        const int before = changed(column(c.earliest - std::chrono::minutes(15)));
+        const int after = changed(column(c.latest + std::chrono::minutes(40)));
+        const QString counts = QStringLiteral("%1 %2 %3").arg(inside).arg(before).arg(after);
+        // The outline crosses every column the density spans; the hatching only the 95 %.
+        QVERIFY2(before > 0 && after > 0, qPrintable(counts));
+        QVERIFY2(inside > 2 * std::max(before, after), qPrintable(counts));
+        QVERIFY(tepidex::nomogram::legend_of(plot).contains(
+            QStringLiteral("Densidade da estimativa, 95 % hachurados")));
     }
 
     // Where the plot has room, no mark's label is struck through by another mark's line: at

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "tepidex/nomogram_case.h"
+#include "tepidex/probabilistic.h"
 
 // What the files of the nomogram's result share: moments from hours, and short texts. Not
 // part of the public interface.
@@ -19,10 +21,17 @@ inline Moment before(Moment m, double hours) {
     return m - minutes(std::llround(hours * 60.0));
 }
 // The limits of an interval go outward to whole minutes, so that it never shows narrower
-// than computed.
+// than computed. This is the one rounding of a limit: its moment and every text of its hours
+// are made from the minutes it gives, so that no two texts of one limit differ.
+inline henssge::Interval minute_limits(henssge::Interval hours) {
+    // A bound made of whole minutes stays on its minute despite the last bit of a double.
+    constexpr double kSlack = 1e-7;
+    return {std::floor(hours.lo * 60.0 + kSlack) / 60.0,
+            std::ceil(hours.hi * 60.0 - kSlack) / 60.0};
+}
 inline DeathSpan span_before(Moment m, henssge::Interval hours) {
-    return {m - minutes(static_cast<long long>(std::ceil(hours.hi * 60.0))),
-            m - minutes(static_cast<long long>(std::floor(hours.lo * 60.0)))};
+    const henssge::Interval h = minute_limits(hours);
+    return {m - minutes(std::llround(h.hi * 60.0)), m - minutes(std::llround(h.lo * 60.0))};
 }
 inline double hours_between(Moment earlier, Moment later) {
     return static_cast<double>((later - earlier).count()) / 60.0;
@@ -43,6 +52,14 @@ inline std::string degrees_text(double celsius, std::string_view sep) {
 inline std::string hours_span_text(henssge::Interval i, std::string_view sep) {
     return fixed_text(i.lo, 1, sep) + " a " + fixed_text(i.hi, 1, sep) + " h";
 }
+inline std::string hours_text(double hours, std::string_view sep) {
+    return fixed_text(hours, 1, sep) + " h";
+}
+// Q <= 0.2: death at least `hours` before the reading, as a moment rounded as every limit is.
+inline Moment minimum_death(Moment reading, double hours) {
+    const double h = std::max(0.0, hours);
+    return span_before(reading, {h, h}).latest;
+}
 inline std::string join(const std::vector<std::string>& parts, std::string_view glue) {
     std::string out;
     for (const std::string& p : parts) {
@@ -50,6 +67,16 @@ inline std::string join(const std::vector<std::string>& parts, std::string_view 
         out += p;
     }
     return out;
+}
+// The hours before `reading` of each span, from the span's own minutes: "7,2 a 12,8 h".
+inline std::string spans_hours_text(const std::vector<DeathSpan>& spans, Moment reading,
+                                    std::string_view sep) {
+    std::vector<std::string> out;
+    for (const DeathSpan& s : spans) {
+        out.push_back(hours_span_text(
+            {hours_between(s.latest, reading), hours_between(s.earliest, reading)}, sep));
+    }
+    return join(out, " ou ");
 }
 inline std::string spans_text(const std::vector<DeathSpan>& spans) {
     std::vector<std::string> parts;
@@ -68,6 +95,9 @@ ReadingResult reading_result(const Reading& reading, const Inputs& in, bool vali
 std::vector<DeathSpan> meet(const std::vector<DeathSpan>& a, const std::vector<DeathSpan>& b);
 void add_conditional(Result& res, const Inputs& in, std::string_view sep);
 void add_agreement(Result& res);
+// The probabilistic reading of one or two readings under `death`'s bounds (conclusion.cpp).
+probabilistic::Conclusion conditioned(const Result& res, const Inputs& in,
+                                      const probabilistic::DeathBounds& death);
 void add_newton(Result& res, const Inputs& in, std::string_view sep);
 
 // The conclusion and the conflicts (conclusion.cpp); `ruled_out`: a checklist item ticked.
@@ -79,7 +109,16 @@ std::vector<std::string> input_lines(const Inputs& in, std::string_view sep);
 
 // The plot's data: curves, readings, shaded spans, axis and its text for screen readers.
 void add_plot(Result& res, const Inputs& in, std::string_view sep);
+// The conclusion's density, its shaded 95 % and the bounds that cut it, and the curve up to
+// the minimum at Q ≤ 0.2 (plot_density.cpp).
+void add_density(Result& res, const Inputs& in, std::string_view sep);
 // The compound method over the signs at the scene, the nomogram's interval and the moments.
-void add_signs(Result& res, const Inputs& in, std::string_view sep);
+// What the nomogram gives the compound method (signs_result.cpp).
+std::vector<compound::Period> nomogram_periods(const Result& res, const Inputs& in,
+                                               bool ruled_out);
+// Before the conclusion, which rests on it; `ruled_out`: a checklist item ticked.
+void add_signs(Result& res, const Inputs& in, std::string_view sep, bool ruled_out);
+// "Sinais no local (método composto de Henssge e Madea): …", the signs' own line.
+std::string signs_line(const Result& res);
 
 }  // namespace tepidex::nomogram::detail

@@ -31,18 +31,38 @@ std::vector<std::string> lowered(const std::vector<std::string>& parts) {
     return out;
 }
 
-// One limit on the moment of death, named so that the conclusion can say what set each end.
-struct Bound {
-    std::string name;
-    std::vector<DeathSpan> spans;
-};
+// "sinal: Rigidez máxima (positivo), exame em 14/03/2025 08:00".
+std::string finding_name(const Inputs& in, std::size_t index) {
+    const compound::Finding& f = in.signs.at(index);
+    const compound::Criterion* c = compound::find_criterion(f.criterion);
+    const compound::Outcome* o = c ? compound::find_outcome(*c, f.outcome) : nullptr;
+    return "sinal: " + std::string(c ? c->label : f.criterion) + " (" +
+           std::string(o ? o->label : f.outcome) + "), exame em " + moment_text(f.examined);
+}
 
-// Where every bound meets; pieces earliest first.
-std::vector<DeathSpan> meet_all(const std::vector<Bound>& bounds) {
-    std::vector<DeathSpan> out = bounds.front().spans;
-    for (std::size_t i = 1; i < bounds.size(); ++i) out = meet(out, bounds[i].spans);
-    std::sort(out.begin(), out.end(),
-              [](const DeathSpan& a, const DeathSpan& b) { return a.earliest < b.earliest; });
+// Who sets an end of the compound method's hard intersection.
+std::string source_name(const Inputs& in, const compound::Source& s, bool minimum_only) {
+    switch (s.kind) {
+        case compound::SourceKind::Nomogram:
+            return minimum_only ? "o limite inferior de 95 % do nomograma em Q = 0,2"
+                                : "o limite de 95 % do nomograma";
+        case compound::SourceKind::LastSeenAlive:
+            return "visto com vida pela última vez";
+        case compound::SourceKind::FoundDead:
+            return "encontrado morto";
+        case compound::SourceKind::Finding:
+            return finding_name(in, s.finding);
+    }
+    return "";
+}
+
+// The compound method's hard intersection as spans; empty when a side is open.
+std::vector<DeathSpan> closed_spans(const compound::Result& r) {
+    std::vector<DeathSpan> out;
+    if (r.status != compound::Status::Ok || !r.earliest || !r.latest) return out;
+    for (const compound::Period& p : r.periods) {
+        if (p.earliest && p.latest) out.push_back({*p.earliest, *p.latest});
+    }
     return out;
 }
 
@@ -76,10 +96,6 @@ std::vector<std::string> conflicts(const Result& res, const Inputs& in, std::str
                           ", antes do limite mais cedo da estimativa (morte desde " +
                           moment_text(death.front().earliest) + ").");
         }
-        if (out.empty() && (alive || found) && res.conditional.empty()) {
-            out.push_back("Os momentos informados ficam fora dos limites de 95 % da estimativa "
-                          "(morte " + spans_text(death) + ").");
-        }
     }
     if (in.second) {
         if (in.second->when <= reading) {
@@ -90,7 +106,10 @@ std::vector<std::string> conflicts(const Result& res, const Inputs& in, std::str
                           " °C) não é mais fria que a 1ª, tomada antes (" +
                           fixed_text(in.first.rectal, 2, sep) +
                           " °C): um corpo morto não se aquece.");
-        } else if (res.second && !res.second->ok) {
+        } else if (res.second && !res.second->ok &&
+                   !(res.first.status == Status::NotApplicable &&
+                     res.second->status == Status::NotApplicable)) {
+            // (Both at Q ≤ 0.2: each gives its least time, and both enter as bounds.)
             out.push_back("A 2ª leitura não dá estimativa: " +
                           lower_first(status_text(res.second->status, sep)) + ".");
         } else if (res.readings_disagree) {
@@ -104,64 +123,127 @@ std::vector<std::string> conflicts(const Result& res, const Inputs& in, std::str
 
 }  // namespace
 
+probabilistic::Conclusion conditioned(const Result& res, const Inputs& in,
+                                      const probabilistic::DeathBounds& death) {
+    const auto reading_of = [&](const Reading& r) {
+        return probabilistic::Reading{r.rectal, in.ambient, in.weight, in.factor, in.t0};
+    };
+    if (in.second && res.second && res.second->ok) {
+        return probabilistic::conclude(reading_of(in.first), in.first.when,
+                                       reading_of(*in.second), in.second->when, death);
+    }
+    return probabilistic::conclude(reading_of(in.first),
+                                   probabilistic::bounds_at(in.first.when, death));
+}
+
+namespace {
+
+// The compound method's hard intersection, the same inputs as add_signs gives it.
+compound::Result hard_intersection(const Result& res, const Inputs& in) {
+    // With signs, add_signs has combined them already.
+    if (res.signs) return *res.signs;
+    compound::Inputs c;
+    c.last_seen_alive = in.last_seen_alive;
+    c.found_dead = in.found_dead;
+    c.nomogram = nomogram_periods(res, in, false);
+    return compound::combine(c);
+}
+
+std::string percent_text(double share, std::string_view sep) {
+    return fixed_text(share * 100.0, share < 0.1 ? 1 : 0, sep) + " %";
+}
+
+// The end `at` of the probabilistic conclusion: a bound it reaches, or the 95 % of the
+// truncated estimate; said so when it lies beyond the nomogram's own limit.
+std::string probabilistic_end(const Result& res, const Inputs& in, Moment at, bool earliest) {
+    if (earliest && in.last_seen_alive == at) return "visto com vida pela última vez";
+    if (!earliest && in.found_dead == at) return "encontrado morto";
+    if (!earliest && at == in.first.when) return "a 1ª leitura (a morte veio antes dela)";
+    if (res.signs) {
+        for (std::size_t i = 0; i < res.signs->bounds.size(); ++i) {
+            const compound::FindingBound& b = res.signs->bounds[i];
+            if ((earliest ? b.earliest : b.latest) == at) return finding_name(in, i);
+        }
+    }
+    // Where nothing cut the estimate near this end, it is the reading's own 95 % limit.
+    const std::vector<DeathSpan>& own = res.first.death_95;
+    if (!own.empty() && !in.second) {
+        const Moment limit = earliest ? own.front().earliest : own.back().latest;
+        if (at == limit) return "o limite de 95 % da 1ª leitura";
+    }
+    // Henssge's conditional interval is this very interval, with the signs' bounds as well
+    // as the moments.
+    std::string out = "o intervalo condicional de Henssge (95 % da estimativa cortada pelos "
+                      "limites)";
+    if (!own.empty()) {
+        const Moment limit = earliest ? own.front().earliest : own.back().latest;
+        if (earliest ? at < limit : at > limit) {
+            out += ", além do limite de 95 % do nomograma (" + moment_text(limit) +
+                   "): um limite do outro lado corta a estimativa, e os 95 % do que resta se "
+                   "estendem para cá (é outra distribuição, não o intervalo do nomograma)";
+        }
+    }
+    return out;
+}
+
+void set_interval(Conclusion& c, const std::vector<DeathSpan>& spans, Moment reading,
+                  std::string_view sep, std::string_view how) {
+    c.kind = Conclusion::Kind::Interval;
+    c.spans = spans;
+    c.headline = "Conclusão" + std::string(how) + ": morte " + spans_text(spans) + " (" +
+                 spans_hours_text(spans, reading, sep) + " antes da 1ª leitura).";
+}
+
+std::string compound_line(const compound::Result& hard, const std::vector<DeathSpan>& spans,
+                          const Inputs& in, bool minimum_only) {
+    if (spans.empty()) {
+        if (hard.status == compound::Status::Ok && hard.latest) {
+            return "Método composto (interseção rígida dos limites): morte até " +
+                   moment_text(hard.latest->at) + " (" +
+                   source_name(in, hard.latest->source, minimum_only) + "), sem limite mais cedo.";
+        }
+        return "Método composto (interseção rígida dos limites): sem intervalo fechado.";
+    }
+    return "Método composto (interseção rígida dos limites): morte " + spans_text(spans) +
+           "; mais cedo: " + source_name(in, hard.earliest->source, minimum_only) +
+           "; mais tarde: " + source_name(in, hard.latest->source, minimum_only) + ".";
+}
+
+}  // namespace
+
 void add_conclusion(Result& res, const Inputs& in, std::string_view sep, bool ruled_out) {
     Conclusion& c = res.conclusion;
-    if (ruled_out || res.first.status == Status::NotApplicable) {
+    const Moment reading = in.first.when;
+    if (ruled_out) {
         c.kind = Conclusion::Kind::NotApplicable;
         c.headline = "O método não se aplica: " + join(lowered(res.reasons), "; ") + ".";
         c.details = res.reasons;
-        if (!ruled_out && res.first.minimum_hours) {
-            // The minimum that enters a conclusion is the lower 95 % limit at Q = 0.2, not the
-            // point estimate there.
-            const henssge::RangeResult box = henssge::henssge_rectal_range(
-                in.first.rectal, in.ambient, in.weight, in.factor, in.t0);
-            c.details = {"O método dá só um tempo mínimo: a estimativa em Q ≤ 0" +
-                         std::string(sep) + "2 é de " +
-                         fixed_text(*res.first.minimum_hours, 1, sep) + " h antes da 1ª leitura"};
-            if (box.minimum_hours_95) {
-                c.details.push_back(
-                    "Limite inferior de 95 %: pelo menos " +
-                    fixed_text(std::max(0.0, *box.minimum_hours_95), 1, sep) +
-                    " h antes da 1ª leitura (a estimativa em Q = 0" + std::string(sep) +
-                    "2 menos 4" + std::string(sep) + "5 h com fator 1, ou 7 h com outro fator)");
-            }
+        // The signs and the moments may still bound the death on their own.
+        if (!res.signs || res.signs->status == compound::Status::Contradiction) return;
+        const std::vector<DeathSpan> spans = closed_spans(*res.signs);
+        if (spans.empty()) {
+            c.details.push_back(signs_line(res));
+            return;
         }
+        set_interval(c, spans, reading, sep, "");
+        c.compound_spans = spans;
+        c.details = {signs_line(res),
+                     "O nomograma não entra na conclusão, pois o método não se aplica."};
+        c.details.insert(c.details.end(), res.reasons.begin(), res.reasons.end());
         return;
     }
-    if (!res.first.ok) {
-        c.kind = Conclusion::Kind::NoResult;
-        c.headline = "Sem resultado: " + join(lowered(res.reasons), "; ") + ".";
+    const bool q_low = res.first.status == Status::NotApplicable && res.first.minimum_hours &&
+                       res.first.minimum_hours_95;
+    if (!q_low && !res.first.ok) {
+        c.kind = res.first.status == Status::NotApplicable ? Conclusion::Kind::NotApplicable
+                                                            : Conclusion::Kind::NoResult;
+        c.headline = (c.kind == Conclusion::Kind::NotApplicable ? "O método não se aplica: "
+                                                                 : "Sem resultado: ") +
+                     join(lowered(res.reasons), "; ") + ".";
         c.details = res.reasons;
         return;
     }
     const std::vector<std::string> conflict = conflicts(res, in, sep);
-    std::vector<Bound> bounds;
-    const Moment reading = in.first.when;
-    if (res.first.permissible && !res.conditional.empty()) {
-        bounds.push_back({"o intervalo condicional de Henssge, dados os momentos informados",
-                          res.conditional});
-    } else {
-        bounds.push_back({"o limite de 95 % da 1ª leitura", res.first.death_95});
-    }
-    if (in.last_seen_alive) {
-        bounds.push_back({"visto com vida pela última vez",
-                          {{*in.last_seen_alive, Moment::max()}}});
-    }
-    if (in.found_dead) {
-        bounds.push_back({"encontrado morto", {{Moment::min(), *in.found_dead}}});
-    }
-    if (res.second && res.second->ok) {
-        bounds.push_back({"o limite de 95 % da 2ª leitura", res.second->death_95});
-    }
-    std::vector<DeathSpan> spans = conflict.empty() ? meet_all(bounds) : std::vector<DeathSpan>{};
-    if (conflict.empty() && spans.empty()) {
-        std::vector<std::string> names;
-        for (const Bound& b : bounds) names.push_back(b.name);
-        c.kind = Conclusion::Kind::Warning;
-        c.details = {"Não há momento que satisfaça ao mesmo tempo " + join(names, ", ") + "."};
-        c.headline = "Atenção: " + lower_first(c.details.front());
-        return;
-    }
     if (!conflict.empty()) {
         c.kind = Conclusion::Kind::Warning;
         c.headline = "Atenção, dados em conflito, sem conclusão: " + join(lowered(conflict), " ");
@@ -169,35 +251,136 @@ void add_conclusion(Result& res, const Inputs& in, std::string_view sep, bool ru
         c.details.push_back("Revise os valores, os horários e as condições do caso.");
         return;
     }
-    c.kind = Conclusion::Kind::Interval;
-    c.spans = spans;
-    std::vector<std::string> hours;
-    for (const DeathSpan& s : spans) {
-        hours.push_back(hours_span_text(
-            {hours_between(s.latest, reading), hours_between(s.earliest, reading)}, sep));
+    const compound::Result hard = hard_intersection(res, in);
+    if (hard.status == compound::Status::Contradiction) {
+        c.kind = Conclusion::Kind::Warning;
+        const std::string text = res.signs ? res.signs_text
+                                           : compound::contradiction_text(hard, {}, sep);
+        c.headline = "Atenção, dados em conflito, sem conclusão: " + lower_first(text);
+        c.details = {res.signs ? signs_line(res) : text,
+                     "Revise os achados, os horários e as condições do caso."};
+        return;
     }
-    c.headline = "Conclusão: morte " + spans_text(spans) + " (" + join(hours, " ou ") +
-                 " antes da 1ª leitura).";
-    // The end a bound sets is the one it shares with the conclusion; the moments and the
-    // second reading are named before the first's estimate when both fall on the same minute.
-    const auto named = [&](bool earliest) {
-        const Moment end = earliest ? spans.front().earliest : spans.back().latest;
-        for (std::size_t order : {std::size_t(1), std::size_t(2), std::size_t(3), std::size_t(0)}) {
-            if (order >= bounds.size()) continue;
-            for (const DeathSpan& s : bounds[order].spans) {
-                if ((earliest ? s.earliest : s.latest) == end) return bounds[order].name;
-            }
-        }
-        return bounds.front().name;
+    const std::vector<DeathSpan> hard_spans = closed_spans(hard);
+    c.compound_spans = hard_spans;
+    const std::string compound_text = compound_line(hard, hard_spans, in, q_low);
+    const auto hard_ends = [&] {
+        return std::vector<std::string>{
+            "Morte mais cedo, " + moment_text(hard_spans.front().earliest) + ": " +
+                source_name(in, hard.earliest->source, q_low) + ".",
+            "Morte mais tarde, " + moment_text(hard_spans.back().latest) + ": " +
+                source_name(in, hard.latest->source, q_low) + "."};
     };
-    c.details = {"Morte mais cedo, " + moment_text(spans.front().earliest) + ": " + named(true) + ".",
-                 "Morte mais tarde, " + moment_text(spans.back().latest) + ": " + named(false) +
-                     "."};
-    if (bounds.size() > 1) {
-        std::vector<std::string> names;
-        for (const Bound& b : bounds) names.push_back(b.name);
-        c.details.push_back("Feita de: " + join(names, "; ") + ".");
+    if (q_low) {
+        // Q ≤ 0.2: the nomogram gives only a least time, no distribution to condition; the
+        // hard intersection concludes, its bound the lower 95 % limit at Q = 0.2.
+        const double point = *res.first.minimum_hours;
+        const Moment latest = minimum_death(reading, *res.first.minimum_hours_95);
+        const Range cf = henssge::ordered(in.factor);
+        const std::string rule =
+            cf.lo == 1.0 && cf.hi == 1.0 ? "menos 4" + std::string(sep) + "5 h, pois o fator é 1"
+            : (cf.lo <= 1.0 && 1.0 <= cf.hi)
+                ? "menos 4" + std::string(sep) + "5 h com fator 1 ou 7 h com os demais fatores "
+                  "da faixa, o menor dos dois"
+                : "menos 7 h, pois o fator não é 1";
+        const std::vector<std::string> why = {
+            "O método dá só um tempo mínimo (Q ≤ 0" + std::string(sep) + "2): sem "
+            "distribuição da estimativa, conclui a interseção rígida dos limites.",
+            "A estimativa em Q = 0" + std::string(sep) + "2 é de " + hours_text(point, sep) +
+                " antes da 1ª leitura (valor pontual, não conclui).",
+            "Limite inferior de 95 %: pelo menos " +
+                hours_text(hours_between(latest, reading), sep) +
+                " antes da 1ª leitura, morte até " + moment_text(latest) +
+                " (a estimativa em Q = 0" + std::string(sep) + "2 " + rule + ")."};
+        if (hard_spans.empty()) {
+            // No interval: the nomogram's numbers are no result here, only the bound.
+            c.kind = Conclusion::Kind::NotApplicable;
+            const Moment until = hard.latest ? hard.latest->at : latest;
+            c.headline = "O método não se aplica: " + lower_first(status_text(res.first.status, sep)) +
+                         "; conclui o limite inferior de 95 %: morte antes de " +
+                         moment_text(until) + " (pelo menos " +
+                         hours_text(hours_between(until, reading), sep) +
+                         " antes da 1ª leitura).";
+            c.details = why;
+            if (res.signs) c.details.push_back(signs_line(res));
+            return;
+        }
+        set_interval(c, hard_spans, reading, sep, " (interseção rígida, Q ≤ 0" + std::string(sep) + "2)");
+        c.details = hard_ends();
+        c.details.insert(c.details.end(), why.begin(), why.end());
+        if (res.signs) c.details.push_back(signs_line(res));
+        return;
     }
+    const probabilistic::Conclusion pc = conditioned(
+        res, in,
+        probabilistic::death_bounds(res.signs ? std::span(res.signs->bounds)
+                                              : std::span<const compound::FindingBound>{},
+                                    in.last_seen_alive, in.found_dead));
+    c.kept_least = pc.least_kept_share;
+    c.kept_most = pc.most_kept_share;
+    if (pc.status == probabilistic::Status::Ok) {
+        std::vector<DeathSpan> spans;
+        for (auto it = pc.intervals.rbegin(); it != pc.intervals.rend(); ++it) {
+            spans.push_back(span_before(reading, *it));
+        }
+        set_interval(c, spans, reading, sep, "");
+        c.probabilistic = true;
+        const std::string kept =
+            pc.least_kept_share == pc.most_kept_share
+                ? percent_text(pc.least_kept_share, sep)
+                : "de " + percent_text(pc.least_kept_share, sep) + " a " +
+                      percent_text(pc.most_kept_share, sep);
+        c.details = {
+            "Morte mais cedo, " + moment_text(spans.front().earliest) + ": " +
+                probabilistic_end(res, in, spans.front().earliest, true) + ".",
+            "Morte mais tarde, " + moment_text(spans.back().latest) + ": " +
+                probabilistic_end(res, in, spans.back().latest, false) + ".",
+            "Método: a estimativa do nomograma como distribuição normal (desvio padrão = "
+            "variação permitida ÷ 1" + std::string(sep) + "96), cortada por todos os limites do caso; "
+            "a conclusão é o intervalo mais curto com 95 % do que resta (F. Biermann, S. "
+            "Potente, Forensic Sci. Int. 210 (2011) 82–86)" +
+                std::string(in.second ? "; cada leitura condicionada aos limites no seu "
+                                        "momento, a conclusão é a interseção da 1ª e da 2ª "
+                                        "leitura."
+                                      : "."),
+            "Os limites conservam " + kept + " da estimativa.",
+            compound_text};
+        if (res.signs) c.details.push_back(signs_line(res));
+        return;
+    }
+    if (pc.status == probabilistic::Status::Conflict) {
+        c.kind = Conclusion::Kind::Warning;
+        c.details = {in.second ? "Os intervalos condicionais das duas leituras não se encontram."
+                               : "Os limites do caso não deixam tempo para a morte.",
+                     compound_text, "Revise os valores, os horários e as condições do caso."};
+        c.headline = "Atenção, dados em conflito, sem conclusão: " + lower_first(c.details[0]);
+        return;
+    }
+    // Too little of the estimate kept (Hubig et al., Forensic Sci. Int. 238 (2014) 53–58,
+    // advise against conditioning there), or part of a box at Q ≤ 0.2: no distribution to
+    // trust, and the hard intersection concludes.
+    const std::string why =
+        pc.status == probabilistic::Status::LowKeptShare
+            ? "Atenção: os limites conservam só " + percent_text(pc.least_kept_share, sep) +
+                  " da estimativa; a estimativa e os limites quase não concordam, e conclui a "
+                  "interseção rígida do método composto."
+            : "Parte das faixas fica em Q ≤ 0" + std::string(sep) +
+                  "2, sem distribuição da estimativa; conclui a interseção rígida do método "
+                  "composto.";
+    if (hard_spans.empty()) {
+        c.kind = Conclusion::Kind::Warning;
+        c.headline = why;
+        c.details = {why, compound_text};
+        return;
+    }
+    set_interval(c, hard_spans, reading, sep,
+                 pc.status == probabilistic::Status::LowKeptShare
+                     ? " (interseção rígida; a estimativa e os limites quase não concordam)"
+                     : " (interseção rígida)");
+    c.details = hard_ends();
+    c.details.insert(c.details.begin(), why);
+    c.details.push_back(compound_text);
+    if (res.signs) c.details.push_back(signs_line(res));
 }
 
 // The method does not apply: its numbers stay only as a reference, said to be one, and

@@ -69,9 +69,10 @@ Result build_result(const Inputs& in, std::string_view sep,
         add_conditional(res, in, sep);
         add_agreement(res);
     }
+    add_signs(res, in, sep, ruled_out);
     add_conclusion(res, in, sep, ruled_out);
-    const bool method_applies = res.conclusion.kind != Conclusion::Kind::NotApplicable;
-    add_signs(res, in, sep);
+    const bool method_applies =
+        !ruled_out && !(res.first.status == Status::NotApplicable && !res.first.ok);
     res.verdict = res.conclusion.headline;
     res.applicable = res.conclusion.kind == Conclusion::Kind::Interval;
     if (!method_applies) keep_for_reference_only(res);
@@ -81,6 +82,7 @@ Result build_result(const Inputs& in, std::string_view sep,
         res.newton_text = "Comparação com Newton indisponível: corrija os valores indicados.";
     }
     add_plot(res, in, sep);
+    add_density(res, in, sep);
     return res;
 }
 

@@ -95,6 +95,9 @@ void add_plot(Result& res, const Inputs& in, std::string_view sep) {
         }
     }
     p.concluded = res.conclusion.spans;
+    // The probabilistic conclusion can reach beyond the nomogram's 95 % limit (a bound on the
+    // other side moves the mass): its whole span on the axis.
+    for (const DeathSpan& s : p.concluded) from = std::min(from, s.earliest);
     for (const Plot::Mark& m : p.marks) {
         from = std::min(from, m.at);
         to = std::max(to, m.at);

@@ -74,6 +74,7 @@ ReadingResult reading_result(const Reading& reading, const Inputs& in, bool vali
                                                           in.weight.lo, in.factor.lo, in.t0);
         r.status = h.status;
         r.minimum_hours = h.minimum_hours;
+        r.minimum_hours_95 = h.minimum_hours_95;
         if (h.status == Status::Ok && h.permissible) {
             r.hours = r.most_hours = h.hours;
             r.permissible = h.permissible;
@@ -84,6 +85,7 @@ ReadingResult reading_result(const Reading& reading, const Inputs& in, bool vali
             henssge::henssge_rectal_range(reading.rectal, in.ambient, in.weight, in.factor, in.t0);
         r.status = h.status;
         r.minimum_hours = h.minimum_hours;
+        r.minimum_hours_95 = h.minimum_hours_95;
         if (h.status == Status::Ok) {
             r.hours = h.least_hours;
             r.most_hours = h.most_hours;
@@ -99,7 +101,9 @@ ReadingResult reading_result(const Reading& reading, const Inputs& in, bool vali
             r.death_95.push_back(span_before(reading.when, *it));
         }
         std::vector<std::string> limits;
-        for (henssge::Interval i : r.hours_95) limits.push_back(hours_span_text(i, sep));
+        for (henssge::Interval i : r.hours_95) {
+            limits.push_back(hours_span_text(minute_limits(i), sep));
+        }
         if (r.permissible) {
             r.hours_text = fixed_text(r.hours, 1, sep) + " h ± " +
                            fixed_text(*r.permissible, 1, sep) +
@@ -110,11 +114,14 @@ ReadingResult reading_result(const Reading& reading, const Inputs& in, bool vali
                            " h (limites de 95 %: " + join(limits, " e ") + ")";
         }
         r.interval_text = "Morte " + spans_text(r.death_95) + ".";
-    } else if (r.status == Status::NotApplicable && r.minimum_hours) {
+    } else if (r.status == Status::NotApplicable && r.minimum_hours && r.minimum_hours_95) {
+        // The bound concludes; the estimate at Q = 0.2 is only the point it is taken from.
+        const Moment latest = minimum_death(reading.when, *r.minimum_hours_95);
         r.hours_text = status_text(r.status, sep) + ": pelo menos " +
-                       fixed_text(*r.minimum_hours, 1, sep) + " h.";
-        r.interval_text =
-            "Morte antes de " + moment_text(before(reading.when, *r.minimum_hours)) + ".";
+                       hours_text(hours_between(latest, reading.when), sep) +
+                       " (limite inferior de 95 %; a estimativa em Q = 0" + std::string(sep) +
+                       "2, valor pontual, é de " + hours_text(*r.minimum_hours, sep) + ").";
+        r.interval_text = "Morte antes de " + moment_text(latest) + ".";
     } else {
         r.hours_text = status_text(r.status, sep) + ".";
     }
@@ -133,7 +140,8 @@ std::vector<DeathSpan> meet(const std::vector<DeathSpan>& a, const std::vector<D
 }
 
 // The moments narrow the estimate: death came after the last sighting alive and before
-// the body was found.
+// the body was found. The estimate conditioned on them alone, as Henssge gave it; with ranges,
+// the exact union over the box.
 void add_conditional(Result& res, const Inputs& in, std::string_view sep) {
     const std::optional<Moment>& alive = in.last_seen_alive;
     const std::optional<Moment>& found = in.found_dead;
@@ -153,33 +161,21 @@ void add_conditional(Result& res, const Inputs& in, std::string_view sep) {
         res.conditional_text = "Intervalo condicional indisponível: " + error;
         return;
     }
-    if (!res.first.permissible) {
-        const DeathSpan bounds{alive ? *alive : Moment::min(), found ? *found : reading};
-        res.conditional = meet(res.first.death_95, {bounds});
-        res.conditional_text =
-            res.conditional.empty()
-                ? "Os momentos informados ficam fora dos limites de 95 % das faixas."
-                : "Com faixas não há intervalo condicional; os limites de 95 % recortados pelos "
-                  "momentos informados: morte " +
-                      spans_text(res.conditional) + ".";
-        return;
-    }
-    // Death came before the reading in any case.
-    std::optional<double> at_least = 0.0, at_most;
-    if (found) at_least = hours_between(*found, reading);
-    if (alive) at_most = hours_between(*alive, reading);
-    const std::optional<henssge::Interval> i =
-        henssge::conditional_interval(res.first.hours, *res.first.permissible, at_least, at_most);
-    if (!i) {
+    const probabilistic::Conclusion c = probabilistic::conclude(
+        probabilistic::Reading{in.first.rectal, in.ambient, in.weight, in.factor, in.t0},
+        probabilistic::bounds_at(reading, probabilistic::death_bounds({}, alive, found)));
+    if (c.status != probabilistic::Status::Ok) {
         res.conditional_text =
             "Intervalo condicional indisponível: os momentos informados não deixam lugar à "
-            "estimativa (ficam fora dos seus limites de 95 %).";
+            "estimativa (conservam menos de 5 % dela).";
         return;
     }
-    res.conditional = {span_before(reading, *i)};
-    res.conditional_text =
-        "Intervalo condicional (95 %, dados os momentos informados): " + hours_span_text(*i, sep) +
-        " antes da 1ª leitura; morte " + spans_text(res.conditional) + ".";
+    for (auto it = c.intervals.rbegin(); it != c.intervals.rend(); ++it) {
+        res.conditional.push_back(span_before(reading, *it));
+    }
+    res.conditional_text = "Intervalo condicional (95 %, dados os momentos informados): " +
+                           spans_hours_text(res.conditional, reading, sep) +
+                           " antes da 1ª leitura; morte " + spans_text(res.conditional) + ".";
 }
 
 void add_agreement(Result& res) {

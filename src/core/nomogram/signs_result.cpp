@@ -15,20 +15,42 @@ std::string lower_first_letter(std::string s) {
 
 }  // namespace
 
-void add_signs(Result& res, const Inputs& in, std::string_view sep) {
+// The nomogram enters the compound method with its own 95 % interval (met with a second
+// reading's), so that an end it sets is its own and the signs' chart shows it as it is; the
+// moments enter on their own. At Q ≤ 0.2 it enters with the bound it gives, the lower 95 %
+// limit there (of each reading at Q ≤ 0.2). Excluded, or without an estimate the readings
+// agree on, it does not enter.
+std::vector<compound::Period> nomogram_periods(const Result& res, const Inputs& in,
+                                               bool ruled_out) {
+    std::vector<compound::Period> out;
+    if (ruled_out || !res.computable) return out;
+    if (res.first.ok && !res.readings_disagree && (!res.second || res.second->ok)) {
+        const std::vector<DeathSpan> own =
+            res.second ? meet(res.first.death_95, res.second->death_95) : res.first.death_95;
+        for (const DeathSpan& s : own) out.push_back({s.earliest, s.latest});
+        return out;
+    }
+    std::optional<Moment> latest;
+    const auto bound = [&](const ReadingResult& r, Moment when) {
+        if (r.status != henssge::Status::NotApplicable || !r.minimum_hours_95) return;
+        const Moment m = minimum_death(when, *r.minimum_hours_95);
+        latest = std::min(latest.value_or(m), m);
+    };
+    bound(res.first, in.first.when);
+    if (res.first.status == henssge::Status::NotApplicable && res.second && in.second) {
+        bound(*res.second, in.second->when);
+    }
+    if (latest) out.push_back({std::nullopt, latest});
+    return out;
+}
+
+void add_signs(Result& res, const Inputs& in, std::string_view sep, bool ruled_out) {
     if (in.signs.empty()) return;
     compound::Inputs c;
     c.findings = in.signs;
     c.last_seen_alive = in.last_seen_alive;
     c.found_dead = in.found_dead;
-    // Only an interval the method stands behind enters: the nomogram's conclusion (its 95 %
-    // interval met with the moments and a second reading). Without one the signs and the
-    // moments make the interval alone.
-    Conclusion& k = res.conclusion;
-    const bool with_nomogram = k.kind == Conclusion::Kind::Interval;
-    if (with_nomogram) {
-        for (const DeathSpan& s : k.spans) c.nomogram.push_back({s.earliest, s.latest});
-    }
+    c.nomogram = nomogram_periods(res, in, ruled_out);
     res.signs = compound::combine(c);
     if (!res.computable) {
         // A value that cannot be read might be the one that narrows or contradicts the
@@ -47,46 +69,11 @@ void add_signs(Result& res, const Inputs& in, std::string_view sep) {
     res.signs_text = contradiction ? compound::contradiction_text(*res.signs, c.findings, sep)
                                    : compound::interval_text(*res.signs, c.findings, sep);
     res.signs_inputs = std::move(c);
+}
 
-    // Conflicting or missing inputs stay what they are: the signs do not mend them.
-    if (!with_nomogram && k.kind != Conclusion::Kind::NotApplicable) return;
-    const std::string line = "Sinais no local (método composto de Henssge e Madea): " +
-                             lower_first_letter(res.signs_text);
-    if (contradiction) {
-        k.kind = Conclusion::Kind::Warning;
-        k.spans.clear();
-        k.headline = "Atenção, dados em conflito, sem conclusão: " +
-                     lower_first_letter(res.signs_text);
-        k.details = {line, "Revise os achados, os horários e as condições do caso."};
-        return;
-    }
-    std::vector<DeathSpan> spans;
-    if (res.signs->status == compound::Status::Ok) {
-        for (const compound::Period& p : res.signs->periods) {
-            if (p.earliest && p.latest) spans.push_back({*p.earliest, *p.latest});
-        }
-    }
-    // Open at one end (no bound there), or nothing to say: the conclusion stays as it was.
-    if (spans.empty() || !res.signs->earliest || !res.signs->latest) {
-        k.details.push_back(line);
-        return;
-    }
-    const std::vector<std::string> reasons = k.details;
-    k.kind = Conclusion::Kind::Interval;
-    k.spans = spans;
-    std::vector<std::string> hours;
-    for (const DeathSpan& s : spans) {
-        hours.push_back(hours_span_text(
-            {hours_between(s.latest, in.first.when), hours_between(s.earliest, in.first.when)},
-            sep));
-    }
-    k.headline = "Conclusão: morte " + spans_text(spans) + " (" + join(hours, " ou ") +
-                 " antes da 1ª leitura).";
-    k.details = {line};
-    if (!with_nomogram) {
-        k.details.push_back("O nomograma não entra na conclusão, pois o método não se aplica.");
-        k.details.insert(k.details.end(), reasons.begin(), reasons.end());
-    }
+std::string signs_line(const Result& res) {
+    return "Sinais no local (método composto de Henssge e Madea): " +
+           lower_first_letter(res.signs_text);
 }
 
 }  // namespace tepidex::nomogram::detail

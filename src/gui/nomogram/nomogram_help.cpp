@@ -3,12 +3,22 @@
 
 #include "tepidex/compound.h"
 #include "tepidex/factor.h"
+#include "tepidex/probabilistic.h"
 
 namespace tepidex::nomogram {
 namespace {
 
 QString qs(std::string_view s) {
     return QString::fromUtf8(s.data(), qsizetype(s.size())).toHtmlEscaped();
+}
+
+// A text of paragraphs, one a line, as HTML paragraphs.
+QString paragraphs(std::string_view text) {
+    QString out;
+    for (const QString& p : QString::fromUtf8(text.data(), qsizetype(text.size())).split(u'\n')) {
+        out += QStringLiteral("<p>") + p.toHtmlEscaped() + QStringLiteral("</p>");
+    }
+    return out;
 }
 
 // Where each table of the corrective factor comes from, and every criterion's dispute or
@@ -62,9 +72,11 @@ QString help_html() {
         "<li>T0 é a temperatura retal no momento da morte: 37,2 °C salvo indicação em "
         "contrário.</li>"
         "<li>Os momentos em que a pessoa foi vista com vida pela última vez e em que foi "
-        "encontrada morta estreitam a estimativa: a janela dá então o intervalo condicional "
-        "de 95 % dentro desses limites (com faixas, só os limites de 95 % recortados por "
-        "eles).</li>"
+        "encontrada morta estreitam a estimativa, como os sinais no local: a conclusão é a "
+        "estimativa do nomograma cortada por todos esses limites (veja <b>Conclusão "
+        "probabilística</b> abaixo); ao lado fica a interseção rígida do método composto, "
+        "para que se vejam as duas e em que cada uma se apoia. Cada extremo da conclusão diz "
+        "o que o fixou.</li>"
         "<li>Uma segunda leitura retal dá a sua própria estimativa. Os dois intervalos devem "
         "se sobrepor; se não se sobrepõem, as leituras não condizem com um resfriamento "
         "regular e o caso deve ser revisto.</li>"
@@ -79,10 +91,14 @@ QString help_html() {
         "resfriamento tiverem mudado muito, ou o fator corretivo não puder ser avaliado. "
         "Marque a condição na lista da janela: o resultado passa a \"não aplicável\".</p>"
         "<p>Quando o corpo está perto da temperatura ambiente (Q ≤ 0,2) o método só dá um "
-        "tempo mínimo desde a morte. Fora de 1 a 250 kg, de 0,3 a 12 de fator ou de 30 a "
+        "tempo mínimo desde a morte: o que conclui é o limite inferior de 95 % em Q = 0,2 (a "
+        "estimativa ali menos 4,5 h com fator 1, ou menos 7 h com outro fator; a janela diz "
+        "qual vale no caso), e a estimativa em Q = 0,2 aparece só como valor pontual. Fora de 1 a 250 kg, de 0,3 a 12 de fator ou de 30 a "
         "45 °C de T0 não há resultado.</p>"
         "<p>O resultado é uma estimativa estatística: deve ser confrontado com os demais "
         "achados (livores, rigidez, reações supravitais) e com as circunstâncias.</p>"
+        "<h3>Conclusão probabilística</h3>") + paragraphs(probabilistic::method_help()) +
+           QStringLiteral(
         "<h3>Sinais no local (método composto)</h3>"
         "<p>") + qs(compound::method_note()) + QStringLiteral("</p>") + compound_notes() +
            QStringLiteral(
@@ -110,6 +126,13 @@ QString help_html() {
         "<li>Henssge C, Althaus L, Bolt J, Freislederer A, Haffner HT, Henssge CA, Hoppe B, "
         "Schneider V. Experiences with a compound method for estimating the time since death. "
         "<i>International Journal of Legal Medicine</i> 2000; 113: 320–331.</li>"
+        "<li>Biermann F, Potente S. The deployment of conditional probability distributions "
+        "for death time estimation. <i>Forensic Science International</i> 2011; 210: 82–86 "
+        "(a conclusão probabilística).</li>"
+        "<li>Potente S, Biermann F. <i>Rechtsmedizin</i> 2021; 31 (a conclusão probabilística "
+        "na prática).</li>"
+        "<li>Hubig M, Muggenthaler H, Mall G. <i>Forensic Science International</i> 2014; 238: "
+        "53–58 (quando a estimativa e os limites quase não concordam).</li>"
         "<li>Marshall TK, Hoare FE. Estimating the time of death. The rectal cooling after "
         "death and its mathematical expression. <i>Journal of Forensic Sciences</i> 1962; 7: "
         "56–81.</li>"

@@ -40,7 +40,14 @@ double minutes_of(Moment m) {
 
 using Measure = PaintMeasure;
 
-enum class Kind { Shade, ShadeBoth, Concluded, Model, Extremes, Newton, Ambient, Readings, Mark };
+enum class Kind {
+    Shade, ShadeBoth, Concluded, Density, Model, Extremes, Newton, Ambient, Readings, Mark
+};
+// The estimate cut off by the bounds: its outline, and under it the 95 % that concludes
+// hatched, so that the death interval's shade stays seen through it. A brown of its own,
+// apart from the curves' blues, the interval's orange and the ambient.
+const QColor kDensity(120, 80, 40);
+const QBrush kDensity95(kDensity, Qt::BDiagPattern);
 const QColor kConcluded(40, 40, 40);
 const QColor kMark(60, 60, 60);
 struct Entry {
@@ -80,6 +87,10 @@ std::vector<Entry> entries_of(const Plot& plot, const std::vector<bool>& in_lege
     };
     if (second && overlap()) e.push_back({QStringLiteral("Morte 95 % (ambas)"), Kind::ShadeBoth});
     if (!plot.concluded.empty()) e.push_back({QStringLiteral("Conclusão"), Kind::Concluded});
+    if (!plot.density.empty()) {
+        e.push_back({QStringLiteral("Densidade da estimativa, 95 % hachurados"),
+                     Kind::Density});
+    }
     for (const Plot::Curve& c : plot.model_curves) {
         e.push_back({QStringLiteral("Henssge %1ª").arg(c.reading), Kind::Model, reading_index(c)});
     }
@@ -109,6 +120,8 @@ QPen pen_of(Kind kind, int index, qreal unit) {
             return QPen(kAmbient, 1.5 * unit, Qt::DotLine);
         case Kind::Mark:
             return QPen(kMark, unit, Qt::DashDotLine);
+        case Kind::Density:
+            return QPen(kDensity, 1.5 * unit);
         default:
             return QPen(kShadeEdge[index], unit);
     }
@@ -440,6 +453,31 @@ void paint_plot(QPainter& painter, const QRectF& area, const Plot& plot, const Q
         painter.drawLine(QPointF(x, d.top()), QPointF(x, d.bottom()));
     }
 
+    // The density over the lower part of the plot, on the conclusion's strip: its outline,
+    // and the 95 % under it hatched.
+    if (!plot.density.empty()) {
+        const qreal base = d.bottom() - 0.6 * m.em;
+        const qreal height = 0.3 * d.height();
+        QPolygonF outline;
+        for (const Plot::DensityPoint& p : plot.density) {
+            outline << QPointF(f.at(p.minutes, f.low).x(), base - p.value * height);
+        }
+        QPolygonF under = outline;
+        under.prepend(QPointF(outline.front().x(), base));
+        under.append(QPointF(outline.back().x(), base));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(kDensity95);
+        for (const DeathSpan& s : plot.concluded) {
+            painter.save();
+            painter.setClipRect(span_rect(s.earliest, s.latest), Qt::IntersectClip);
+            painter.drawPolygon(under);
+            painter.restore();
+        }
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(pen_of(Kind::Density, 0, m.unit));
+        painter.drawPolyline(outline);
+    }
+
     // The conclusion, a strip along the bottom of the plot.
     painter.setPen(Qt::NoPen);
     painter.setBrush(kConcluded);
@@ -515,7 +553,7 @@ void paint_plot(QPainter& painter, const QRectF& area, const Plot& plot, const Q
             const Entry* e = &layout.entries[index];
             const qreal mid = y + m.line / 2, w = swatch_width(m);
             // A filled bar, `height` ems tall, centred on the row.
-            const auto swatch = [&](const QPen& edge, const QColor& fill, qreal height) {
+            const auto swatch = [&](const QPen& edge, const QBrush& fill, qreal height) {
                 painter.setPen(edge);
                 painter.setBrush(fill);
                 painter.drawRect(QRectF(x, mid - height / 2 * m.em, w, height * m.em));
@@ -530,6 +568,9 @@ void paint_plot(QPainter& painter, const QRectF& area, const Plot& plot, const Q
                     break;
                 case Kind::Concluded:
                     swatch(Qt::NoPen, kConcluded, 0.6);
+                    break;
+                case Kind::Density:
+                    swatch(pen_of(Kind::Density, 0, m.unit), kDensity95, 0.7);
                     break;
                 case Kind::Mark:
                     painter.setPen(pen_of(e->kind, 0, m.unit));

@@ -102,7 +102,10 @@ struct ReadingResult {
     std::optional<double> permissible;        // ± hours, exact inputs only
     std::vector<henssge::Interval> hours_95;  // 95 % limits, hours before this reading
     std::vector<DeathSpan> death_95;          // the same as moments, earliest first
-    std::optional<double> minimum_hours;      // Q <= 0.2: the least time since death
+    // Q <= 0.2: the estimate at Q = 0.2, a point value shown as such, and the bound that
+    // concludes, the lower 95 % limit there (the least over a box of ranges).
+    std::optional<double> minimum_hours;
+    std::optional<double> minimum_hours_95;
     std::string hours_text;                   // "9,9 h (limites de 95 %: 7,0 a 12,7 h)"
     std::string interval_text;                // "entre 12/03/2025 20:15 e 13/03/2025 01:51"
 };
@@ -139,9 +142,19 @@ struct Plot {
     // Each reading's 95 % death interval(s): [0] the first reading's, [1] the second's.
     std::array<std::vector<DeathSpan>, 2> shaded;
     std::vector<DeathSpan> concluded;  // the conclusion's span(s), when it is an interval
+    // The probabilistic conclusion's density over the death-moment axis: the nomogram's
+    // normal cut off by the bounds, scaled to its own peak (1); empty when the conclusion is
+    // not probabilistic. The spans of it holding 95 % are `concluded`.
+    struct DensityPoint {
+        double minutes;  // since the epoch of Moment
+        double value;    // 0 to 1
+    };
+    std::vector<DensityPoint> density;
     struct Mark {
         Moment at;
-        std::string label;  // "Visto com vida", "Encontrado morto", "Estimativa"
+        // "Visto com vida", "Encontrado morto", "Estimativa", or a sign's bound that cuts the
+        // density: "Sinal: Rigidez máxima"
+        std::string label;
     };
     std::vector<Mark> marks;
     Moment from{}, to{};            // the time axis
@@ -167,6 +180,14 @@ struct Conclusion {
     std::string headline;              // "Conclusão: morte entre … e … (7,2 a 12,8 h antes da 1ª leitura)."
     std::vector<std::string> details;  // what set each end, or each conflict, or each reason
     std::vector<DeathSpan> spans;      // Interval only, earliest first
+    // Whether `spans` is the probabilistic conclusion (Biermann and Potente 2011); otherwise
+    // the hard intersection concludes (Q ≤ 0.2, too little of the estimate kept, the method
+    // excluded). kept_least / kept_most: the share of the estimate the bounds keep.
+    bool probabilistic = false;
+    double kept_least = 0.0, kept_most = 0.0;
+    // The compound method's hard intersection of the same findings, shown beside it; empty
+    // when it has no closed interval.
+    std::vector<DeathSpan> compound_spans;
 };
 
 struct Result {
@@ -193,8 +214,8 @@ struct Result {
     bool readings_disagree = false;  // both Ok, no overlap
     std::string agreement_text;      // empty without a second reading
 
-    // Exact inputs: Henssge's conditional interval given the moments. Ranges: the 95 %
-    // intervals only cut to the moments (there is no one estimate to condition).
+    // Henssge's conditional interval given the moments (with ranges, the exact union of
+    // every point's), the signs left out.
     std::vector<DeathSpan> conditional;
     std::string conditional_text;  // empty when no moment was given
 

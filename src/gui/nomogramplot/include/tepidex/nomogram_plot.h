@@ -49,7 +49,8 @@ struct PlotLabel {
 std::vector<PlotLabel> plot_labels(const Plot& plot, const QRectF& area, const QFont& font);
 
 // Rectal temperature over clock time: the model's curve through each reading, the ambient
-// level, the readings, the 95 % death interval(s) shaded, and Newton's curve when the result
+// level, the readings, the 95 % death interval(s) shaded, the probabilistic conclusion's
+// density with its 95 % filled, the marks of the bounds, and Newton's curve when the result
 // has one, with clock ticks, whole-degree ticks and the legend above.
 void paint_plot(QPainter& painter, const QRectF& area, const Plot& plot, const QFont& font);
 
