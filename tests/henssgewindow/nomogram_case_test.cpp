@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <regex>
 
@@ -422,6 +423,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"factor", 31.0, 20, 70, 0.1, 37.2,
                 "fator corretivo fora do intervalo do método (0,3 a 12)."},
         Refusal{"t0", 31.0, 20, 70, 1, 46.0, "T0 fora do intervalo do método (30 a 45 °C)."},
+        Refusal{"ambient", 31.0, -40, 70, 1, 37.2,
+                "temperatura ambiente fora do intervalo do método (-30 a 50 °C)."},
         Refusal{"not_a_number", std::nan(""), 20, 70, 1, 37.2,
                 "falta um valor ou um valor não é um número."}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -840,6 +843,23 @@ TEST(BuildResult, LaterReadingNotColderIsAConflict) {
     EXPECT_TRUE(r.readings_disagree);
     EXPECT_EQ(r.agreement_text.find("concordam"), std::string::npos);
     EXPECT_NE(r.verdict.find("não é mais fria que a 1ª"), std::string::npos) << r.verdict;
+}
+
+// A second reading that is no number gives one message whatever its sign: an infinity is
+// neither "warmer than the first" nor anything else a reading can be.
+TEST(BuildResult, ASecondReadingThatIsNoNumberSaysSoWhateverItsSign) {
+    for (const double value : {std::numeric_limits<double>::infinity(),
+                               -std::numeric_limits<double>::infinity(), std::nan("")}) {
+        Inputs in = base();
+        in.second = Reading{at(0, 7), value};
+        const Result r = build_result(in, ",");
+        EXPECT_EQ(r.conclusion.kind, Conclusion::Kind::Warning) << value;
+        EXPECT_NE(r.conclusion.headline.find(
+                      "a 2ª leitura não dá estimativa: falta um valor ou um valor não é um número."),
+                  std::string::npos)
+            << value << ": " << r.conclusion.headline;
+        EXPECT_EQ(r.conclusion.headline.find("mais fria"), std::string::npos) << value;
+    }
 }
 
 // Across random cases, extremes, NaN and reversed ranges included: nothing crashes, no text

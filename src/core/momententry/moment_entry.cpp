@@ -221,9 +221,9 @@ MomentEntry read_moment(std::string_view typed) {
     const int y = p.year.size() == 2 ? 2000 + value(p.year) : value(p.year);
     if (d < 1 || d > 31) return refused("dia " + std::to_string(d) + " fora de 1 a 31");
     if (m < 1 || m > 12) return refused("mês " + std::to_string(m) + " fora de 1 a 12");
-    if (y < kFirstEnteredYear || y > kLastEnteredYear)
+    if (y < kFirstYear || y > kLastYear)
         return refused("ano " + std::string(p.year) + " fora de " +
-                       std::to_string(kFirstEnteredYear) + " a " + std::to_string(kLastEnteredYear));
+                       std::to_string(kFirstYear) + " a " + std::to_string(kLastYear));
     const year_month_day date{year(y), month(unsigned(m)), day(unsigned(d))};
     if (!date.ok()) {
         std::string error = "dia " + std::to_string(d) + " não existe em " + two_digits(unsigned(m)) +

@@ -101,14 +101,12 @@ std::string fixed_text(double value, int decimals, std::string_view decimal_sepa
 }
 
 bool moment_in_domain(Moment m) {
-    const int year = static_cast<int>(
-        std::chrono::year_month_day(std::chrono::floor<std::chrono::days>(m)).year());
-    return year >= kFirstEnteredYear && year <= kLastEnteredYear;
+    return in_moment_domain(m);
 }
 
 std::string moment_domain_error(std::string_view what) {
     return std::string(what) + ": data fora do intervalo aceito (anos de " +
-           std::to_string(kFirstEnteredYear) + " a " + std::to_string(kLastEnteredYear) + ")";
+           std::to_string(kFirstYear) + " a " + std::to_string(kLastYear) + ")";
 }
 
 std::span<const ContraindicationText, kContraindicationCount> contraindications() {

@@ -31,6 +31,16 @@ std::vector<std::string> lowered(const std::vector<std::string>& parts) {
     return out;
 }
 
+// Sentences made clauses of one sentence: each loses its capital and its full stop, so that
+// the joined sentence ends with one stop ("… casas decimais.; …" otherwise).
+std::vector<std::string> clauses(const std::vector<std::string>& parts) {
+    std::vector<std::string> out = lowered(parts);
+    for (std::string& part : out) {
+        while (!part.empty() && part.back() == '.') part.pop_back();
+    }
+    return out;
+}
+
 // "sinal: Rigidez máxima (positivo), exame em 14/03/2025 08:00".
 std::string finding_name(const Inputs& in, std::size_t index) {
     const compound::Finding& f = in.signs.at(index);
@@ -101,7 +111,7 @@ std::vector<std::string> conflicts(const Result& res, const Inputs& in, std::str
         if (in.second->when <= reading) {
             out.push_back("A 2ª leitura (" + moment_text(in.second->when) +
                           ") não é posterior à 1ª (" + moment_text(reading) + ").");
-        } else if (in.second->rectal >= in.first.rectal) {
+        } else if (std::isfinite(in.second->rectal) && in.second->rectal >= in.first.rectal) {
             out.push_back("A 2ª leitura (" + fixed_text(in.second->rectal, 2, sep) +
                           " °C) não é mais fria que a 1ª, tomada antes (" +
                           fixed_text(in.first.rectal, 2, sep) +
@@ -216,7 +226,7 @@ void add_conclusion(Result& res, const Inputs& in, std::string_view sep, bool ru
     const Moment reading = in.first.when;
     if (ruled_out) {
         c.kind = Conclusion::Kind::NotApplicable;
-        c.headline = "O método não se aplica: " + join(lowered(res.reasons), "; ") + ".";
+        c.headline = "O método não se aplica: " + join(clauses(res.reasons), "; ") + ".";
         c.details = res.reasons;
         // The signs and the moments may still bound the death on their own.
         if (!res.signs || res.signs->status == compound::Status::Contradiction) return;
@@ -239,7 +249,7 @@ void add_conclusion(Result& res, const Inputs& in, std::string_view sep, bool ru
                                                             : Conclusion::Kind::NoResult;
         c.headline = (c.kind == Conclusion::Kind::NotApplicable ? "O método não se aplica: "
                                                                  : "Sem resultado: ") +
-                     join(lowered(res.reasons), "; ") + ".";
+                     join(clauses(res.reasons), "; ") + ".";
         c.details = res.reasons;
         return;
     }

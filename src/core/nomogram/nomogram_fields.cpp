@@ -18,8 +18,8 @@ using namespace henssge;
 // than two).
 constexpr std::array<FieldSpec, kFieldCount> kFields{{
     {Field::FirstRectal, "first_rectal", "Temperatura retal", 0.0, 50.0, 2, "°C", 30.0},
-    {Field::AmbientLo, "ambient_lo", "Temperatura ambiente", -30.0, 50.0, 2, "°C", 20.0},
-    {Field::AmbientHi, "ambient_hi", "Temperatura ambiente, até", -30.0, 50.0, 2, "°C", 20.0},
+    {Field::AmbientLo, "ambient_lo", "Temperatura ambiente", kMinAmbient, kMaxAmbient, 2, "°C", 20.0},
+    {Field::AmbientHi, "ambient_hi", "Temperatura ambiente, até", kMinAmbient, kMaxAmbient, 2, "°C", 20.0},
     {Field::WeightLo, "weight_lo", "Peso do corpo", kMinWeight, kMaxWeight, 1, "kg", 70.0},
     {Field::WeightHi, "weight_hi", "Peso do corpo, até", kMinWeight, kMaxWeight, 1, "kg", 70.0},
     {Field::FactorLo, "factor_lo", "Fator corretivo", kMinFactor, kMaxFactor, 3, "", 1.0},

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "case_detail.h"
+#include "tepidex/nomogram_fields.h"
 
 #include "tepidex/estimate.h"
 #include "tepidex/main_scales.h"
@@ -18,12 +19,21 @@ using henssge::Status;
 using std::chrono::minutes;
 
 // Why the method gives no hours for a reading.
+// A field's range as the field's own rule writes it ("1 a 250 kg"), so that a status and
+// the field that caused it name the same limits in the same words.
+std::string field_range(Field id, std::string_view sep) {
+    const FieldSpec& f = field_spec(id);
+    std::string text = field_text(id, f.low, sep) + " a " + field_text(id, f.high, sep);
+    return f.unit.empty() ? text : text + " " + std::string(f.unit);
+}
+
 std::string status_text(Status s, std::string_view sep) {
     switch (s) {
         case Status::Ok:
             return "";
         case Status::NotApplicable:
-            return "Q ≤ 0" + std::string(sep) + "2, o corpo está perto demais da temperatura ambiente e o método dá só um "
+            return "Q ≤ " + fixed_text(henssge::kLowestQ, 1, sep) +
+                   ", o corpo está perto demais da temperatura ambiente e o método dá só um "
                    "tempo mínimo desde a morte";
         case Status::NoCooling:
             return "A temperatura retal não está abaixo de T0, não há resfriamento a medir";
@@ -32,11 +42,15 @@ std::string status_text(Status s, std::string_view sep) {
         case Status::NotFinite:
             return "Falta um valor ou um valor não é um número";
         case Status::WeightOutOfRange:
-            return "Peso fora do intervalo do método (1 a 250 kg)";
+            return "Peso fora do intervalo do método (" + field_range(Field::WeightLo, sep) + ")";
         case Status::FactorOutOfRange:
-            return "Fator corretivo fora do intervalo do método (0" + std::string(sep) + "3 a 12)";
+            return "Fator corretivo fora do intervalo do método (" +
+                   field_range(Field::FactorLo, sep) + ")";
         case Status::T0OutOfRange:
-            return "T0 fora do intervalo do método (30 a 45 °C)";
+            return "T0 fora do intervalo do método (" + field_range(Field::T0, sep) + ")";
+        case Status::AmbientOutOfRange:
+            return "Temperatura ambiente fora do intervalo do método (" +
+                   field_range(Field::AmbientLo, sep) + ")";
         case Status::FactorTimesWeightTooLarge:
             return "Fator corretivo × peso grande demais, o modelo não prevê resfriamento";
     }

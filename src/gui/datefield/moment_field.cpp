@@ -128,7 +128,7 @@ Moment stepped(Moment m, int section, int by) {
 bool in_domain(Moment m) {
     using namespace std::chrono;
     const int y = int(year_month_day{floor<days>(m)}.year());
-    return y >= kFirstEnteredYear && y <= kLastEnteredYear;
+    return y >= kFirstYear && y <= kLastYear;
 }
 
 // A modifier pressed alone (Shift for ":", AltGr for "/" on some keyboards) is part of the

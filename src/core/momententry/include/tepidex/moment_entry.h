@@ -9,10 +9,6 @@
 
 namespace tepidex {
 
-// The years a typed moment may fall in: the case file keeps four-digit years, and no
-// examination the program serves lies before 1900.
-inline constexpr int kFirstEnteredYear = 1900;
-inline constexpr int kLastEnteredYear = 9999;
 // How a moment is written, for a field's placeholder and the messages that recall it.
 inline constexpr std::string_view kMomentFormat = "dd/mm/aaaa hh:mm";
 

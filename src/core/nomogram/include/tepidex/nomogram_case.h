@@ -28,8 +28,8 @@ using tepidex::Moment;
 // "13/03/2025 01:51".
 std::string moment_text(Moment m);
 
-// Whether a moment falls in the years a moment may be entered in (kFirstEnteredYear to
-// kLastEnteredYear): what a case file holds. A moment outside is a slip, never computed on.
+// Whether a moment falls in the years a moment may be entered in (kFirstYear to
+// kLastYear): what a case file holds. A moment outside is a slip, never computed on.
 bool moment_in_domain(Moment m);
 // "Data fora do intervalo aceito (anos de 1900 a 9999)", prefixed with what names the moment.
 std::string moment_domain_error(std::string_view what);
