@@ -37,7 +37,7 @@ SIGNS = (
     ("Restabelecimento da rigidez após rompida", "r", "restabelece-se", "130320250200"),
     ("Excitabilidade elétrica no canto da boca", "s", "sem contração", "130320250100"),
 )
-SIGNS_VERDICT = "Conclusão: morte entre 12/03/2025 18:00 e 12/03/2025 22:00"
+SIGNS_VERDICT = "Conclusão: morte entre 12/03/2025 18:11 e 12/03/2025 21:50"
 READING_MOMENT = "Data e hora da leitura retal"
 # The same case read on 12/05/2024 09:30: the interval moves with the reading.
 MAY_VERDICT = "Conclusão: morte entre 11/05/2024 20:42 e 12/05/2024 02:19"
