@@ -234,3 +234,17 @@ TEST(CaseText, PrintedIdentificationHasNoBidiControls) {
     // Other text, right-to-left letters and invalid bytes included, is kept as it was.
     EXPECT_EQ(casetext::without_bidi_controls("\u05d0\u05d1 12 \xff"), "\u05d0\u05d1 12 \xff");
 }
+
+// The examiners' one line as the signature block takes it: a name for each signature.
+TEST(CaseText, ExaminerNamesSplitAtCommasAndSemicolons) {
+    const std::pair<std::string, std::vector<std::string>> rows[] = {
+        {"Dra. Ana Ávila", {"Dra. Ana Ávila"}},
+        {"Dra. Ana Ávila, Dr. Davi Reis; Dra. Lia Moraes",
+         {"Dra. Ana Ávila", "Dr. Davi Reis", "Dra. Lia Moraes"}},
+        {"  Ana ;; ,Davi  ", {"Ana", "Davi"}},
+        {"Ana\nDavi", {"Ana", "Davi"}},
+        {" , ; ", {}},
+        {"", {}},
+    };
+    for (const auto& [line, names] : rows) EXPECT_EQ(casetext::examiner_names(line), names) << line;
+}
