@@ -571,6 +571,11 @@ private slots:
                                                                         : "other";
             if (auto* files = qobject_cast<QFileDialog*>(modal)) {
                 seen << "files:" + owner;
+                // QFileDialog::selectFile() leaves the name field alone while that field has
+                // the focus, which it takes once the dialog is active: answered after that, the
+                // dialog was accepted with no name, refused it, and waited forever. The user's
+                // answer must not depend on how soon the timer runs.
+                if (QWidget* focused = files->focusWidget()) focused->clearFocus();
                 files->selectFile(path("ruim.tepidex.json"));
                 QMetaObject::invokeMethod(files, "accept");
             } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
