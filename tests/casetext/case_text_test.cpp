@@ -86,16 +86,25 @@ TEST(CaseText, LimitsRuleNamesTheRuleTheMethodApplies) {
     }
 }
 
+TEST(CaseText, NumbersInTextTakeTheMinusSign) {
+    const std::pair<double, std::string> rows[] = {
+        {-0.05444, "−0,0544"}, {0.05444, "0,0544"}, {-12.0, "−12,0000"}, {0.0, "0,0000"}};
+    for (const auto& [value, text] : rows) EXPECT_EQ(casetext::number_text(value, 4, ","), text);
+}
+
 TEST(CaseText, MethodLinesGiveQTheCoolingConstantTheCurveAndTheRule) {
     nomogram::Inputs in = exact_case();
     const henssge::Result h = henssge::henssge_rectal(31.41, 20.0, 70.0, 1.0, in.t0);
     const auto lines = casetext::method_lines(in.first, in, ",");
     ASSERT_EQ(lines.size(), 4u) << all(lines);
     EXPECT_NE(lines[0].find("= " + nomogram::fixed_text(h.q, 3, ",")), std::string::npos);
-    EXPECT_NE(lines[1].find("B = " + nomogram::fixed_text(h.b, 4, ",") + " por hora"),
+    // B is negative: printed with the minus sign, never the hyphen.
+    ASSERT_LT(h.b, 0.0);
+    EXPECT_NE(lines[1].find("B = −" + nomogram::fixed_text(-h.b, 4, ",") + " por hora"),
               std::string::npos)
         << lines[1];
-    EXPECT_EQ(lines[2], "Curva: ambiente até 23 °C (≤ 23 °C)");
+    EXPECT_EQ(lines[1].find('-'), std::string::npos) << lines[1];
+    EXPECT_EQ(lines[2], "Curva: ambiente até 23 °C");
     EXPECT_EQ(lines[3], "Limites de 95 %: ±2,8 h, pois Q > 0,5");
 
     in.ambient = {24.0, 24.0};
@@ -224,4 +233,18 @@ TEST(CaseText, PrintedIdentificationHasNoBidiControls) {
     EXPECT_EQ(printed, (nomogram::Identification{"2025/4321", "BO 7", "Ana", "sala", "nota\nlinha"}));
     // Other text, right-to-left letters and invalid bytes included, is kept as it was.
     EXPECT_EQ(casetext::without_bidi_controls("\u05d0\u05d1 12 \xff"), "\u05d0\u05d1 12 \xff");
+}
+
+// The examiners' one line as the signature block takes it: a name for each signature.
+TEST(CaseText, ExaminerNamesSplitAtCommasAndSemicolons) {
+    const std::pair<std::string, std::vector<std::string>> rows[] = {
+        {"Dra. Ana Ávila", {"Dra. Ana Ávila"}},
+        {"Dra. Ana Ávila, Dr. Davi Reis; Dra. Lia Moraes",
+         {"Dra. Ana Ávila", "Dr. Davi Reis", "Dra. Lia Moraes"}},
+        {"  Ana ;; ,Davi  ", {"Ana", "Davi"}},
+        {"Ana\nDavi", {"Ana", "Davi"}},
+        {" , ; ", {}},
+        {"", {}},
+    };
+    for (const auto& [line, names] : rows) EXPECT_EQ(casetext::examiner_names(line), names) << line;
 }

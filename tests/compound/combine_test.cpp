@@ -50,13 +50,25 @@ const Case kCases[] = {
        {"lividity_maximum", "positive", at(12, 22)}},      // >= 3 h: until 12/03 19:00
       {}, {}, {}},
      Status::Contradiction, std::nullopt, std::nullopt, {},
-     Contradiction{{at(12, 20), finding(0)}, {at(12, 19), finding(1)}, false}},
+     Contradiction{{at(12, 20), finding(0)}, {at(12, 19), finding(1)}, false, {}, {}}},
+
+    {"several cross: beside the extreme pair, every other input that crosses is named",
+     {{{"rigor_reestablishment", "positive", at(13, 4)},   // <= 8 h: from 12/03 20:00
+       {"lividity_maximum", "positive", at(12, 22)},       // >= 3 h: until 12/03 19:00
+       {"lividity_beginning", "negative", at(12, 22, 30)}, // <= 3 h: from 12/03 19:30
+       {"rigor_maximum", "positive", at(12, 21, 30)},      // >= 2 h: until 12/03 19:30
+       {"lividity_confluence", "positive", at(13, 4)}},    // >= 1 h: until 03:00, crosses none
+      {}, at(12, 19, 45), {}},                             // last seen alive crosses 19:00 too
+     Status::Contradiction, std::nullopt, std::nullopt, {},
+     Contradiction{{at(12, 20), finding(0)}, {at(12, 19), finding(1)}, false,
+                   {{at(12, 19, 45), kAlive}, {at(12, 19, 30), finding(2)}},
+                   {{at(12, 19, 30), finding(3)}}}},
 
     {"finding against the nomogram",
      {{{"lividity_beginning", "negative", at(13, 5)}},    // <= 3 h: from 02:00
       kNomogramOne, {}, {}},
      Status::Contradiction, std::nullopt, std::nullopt, {},
-     Contradiction{{at(13, 2), finding(0)}, {at(13, 1, 51), kNomogram}, false}},
+     Contradiction{{at(13, 2), finding(0)}, {at(13, 1, 51), kNomogram}, false, {}, {}}},
 
     {"no temperature: findings and the moment found dead",
      {{{"lividity_thumb_pressure", "negative", at(13, 4)},  // >= 1 h: until 03:00
@@ -82,7 +94,12 @@ const Case kCases[] = {
        {"rigor_maximum", "positive", at(12, 21, 30)}},         // >= 2 h: until 19:30
       kNomogramTwo, {}, {}},
      Status::Contradiction, std::nullopt, std::nullopt, {},
-     Contradiction{{at(12, 19), finding(0)}, {at(12, 19, 30), finding(1)}, true}},
+     Contradiction{{at(12, 19), finding(0)}, {at(12, 19, 30), finding(1)}, true, {}, {}}},
+
+    {"periods open on both outer sides: the gap between them is still excluded",
+     {{}, {{std::nullopt, at(12, 18)}, {at(12, 20), std::nullopt}}, {}, {}},
+     Status::Ok, std::nullopt, std::nullopt,
+     {{std::nullopt, at(12, 18)}, {at(12, 20), std::nullopt}}, std::nullopt},
 
     {"last seen alive and found dead inside the nomogram",
      {{}, kNomogramOne, at(12, 22), at(13, 1)},
@@ -92,7 +109,7 @@ const Case kCases[] = {
     {"found dead before last seen alive",
      {{}, {}, at(13, 2), at(13, 1)},
      Status::Contradiction, std::nullopt, std::nullopt, {},
-     Contradiction{{at(13, 2), kAlive}, {at(13, 1), kFound}, false}},
+     Contradiction{{at(13, 2), kAlive}, {at(13, 1), kFound}, false, {}, {}}},
 
     {"Q <= 0.2: the nomogram's latest moment alone",
      {{}, {{std::nullopt, at(13, 1, 51)}}, {}, {}},
@@ -190,7 +207,7 @@ TEST(CompoundCombine, EyebrowGrades) {
 TEST(CompoundCombine, StrongestGradeOfAnExaminationWins) {
     const Moment exam = at(13, 4);
     const Inputs in{{{"electrical_eyebrow", "grade_ii", exam},
-                     {"electrical_eyebrow", "none", exam},
+                     {"electrical_eyebrow", "grade_i", exam},
                      {"electrical_eyebrow", "grade_iv", exam},   // the strongest
                      {"electrical_eyebrow", "grade_iii", exam},
                      {"electrical_eyebrow", "grade_i", at(13, 14)}},  // 5 to 22 h later on
@@ -248,6 +265,19 @@ TEST(CompoundCombine, InvalidInputsAreNamed) {
            {"rigor_beginning", "negative", at(13, 4)}},
           {}, {}, {}},
          Status::ConflictingOutcomes, 2u, 0u, std::nullopt},
+        // No reaction bounds nothing; a grade beside it cannot also be what was seen, and the
+        // strongest grade must not silently stand for both.
+        {"no reaction and a grade of the eyebrow at one examination",
+         {{{"electrical_eyebrow", "none", at(13, 4)},
+           {"electrical_eyebrow", "grade_iv", at(13, 4)}},
+          {}, {}, {}},
+         Status::ConflictingOutcomes, 1u, 0u, std::nullopt},
+        {"a grade then no reaction, others between",
+         {{{"electrical_eyebrow", "grade_iii", at(13, 4)},
+           {"rigor_beginning", "positive", at(13, 4)},
+           {"electrical_eyebrow", "none", at(13, 4)}},
+          {}, {}, {}},
+         Status::ConflictingOutcomes, 2u, 0u, std::nullopt},
         {"a moment with no room for 3 h before it",
          {{{"lividity_maximum", "positive", far_past}}, {}, {}, {}},
          Status::MomentOutOfRange, 0u, std::nullopt, std::nullopt},
@@ -267,6 +297,12 @@ TEST(CompoundCombine, InvalidInputsAreNamed) {
         EXPECT_TRUE(r.periods.empty());
         EXPECT_EQ(r.bounds.size(), row.in.findings.size());
     }
+    // No reaction at one examination and a grade at another are two findings, not a conflict.
+    EXPECT_EQ(combine({{{"electrical_eyebrow", "none", at(13, 9)},
+                        {"electrical_eyebrow", "grade_iv", at(13, 4)}},
+                       {}, {}, {}})
+                  .status,
+              Status::Ok);
     // The same result twice at one examination is not a conflict, and neither are both
     // results at two examinations.
     EXPECT_EQ(combine({{{"rigor_beginning", "positive", at(13, 4)},

@@ -37,7 +37,7 @@ TEST(CompoundText, Hours) {
     const std::pair<Minutes, std::string> rows[] = {
         {0min, "0"},      {30min, "0⁒5"},   {150min, "2⁒5"},  {26h, "26"},
         {12min, "0⁒2"},   {20min, "0⁒33"},  {45min, "0⁒75"},  {61min, "1⁒02"},
-        {100min, "1⁒67"}, {-30min, "-0⁒5"},
+        {100min, "1⁒67"}, {-30min, "−0⁒5"},
     };
     for (const auto& [m, text] : rows) EXPECT_EQ(hours_text(m, kSep), text) << m.count();
 }
@@ -49,10 +49,11 @@ TEST(CompoundText, FindingBounds) {
                      {"electrical_eyebrow", "grade_iii", at(13, 4)},
                      {"electrical_eyebrow", "grade_ii", at(13, 4)},
                      {"electrical_eyebrow", "none", at(13, 9)},
-                     {"rigor_total", "positive", at(13, 4)}},
+                     {"rigor_total", "positive", at(13, 4)},
+                     {"lividity_beginning", "positive", at(13, 4)}},
                     {}, {}, {}};
     const Result r = combine(in);
-    ASSERT_EQ(r.bounds.size(), 6u);
+    ASSERT_EQ(r.bounds.size(), 7u);
     EXPECT_EQ(bound_text(r.bounds[0], kSep),
               "pelo menos 0⁒5 h antes do exame → morte até 13/03/2025 03:30");
     EXPECT_EQ(bound_text(r.bounds[1], kSep),
@@ -62,6 +63,9 @@ TEST(CompoundText, FindingBounds) {
     EXPECT_EQ(bound_text(r.bounds[3], kSep), "substituído pelo grau mais forte do mesmo exame");
     EXPECT_EQ(bound_text(r.bounds[4], kSep), "não limita o momento da morte");
     EXPECT_EQ(bound_text(r.bounds[5], kSep), "");
+    // "At least 0 h" bounds only by the examination itself: said as what it means.
+    EXPECT_EQ(bound_text(r.bounds[6], kSep),
+              "a morte ocorreu antes do exame → morte até 13/03/2025 04:00");
 }
 
 // The result line for each kind of result: the sources sit beside the first start and the
@@ -97,9 +101,17 @@ TEST(CompoundText, IntervalLines) {
          {{}, {}, at(12, 15), {}},
          "Morte a partir de 12/03/2025 15:00 (visto com vida pela última vez); nada limita o "
          "fim."},
+        {"a 0 h bound sets the end: named without its hours",
+         {{{"lividity_beginning", "positive", at(13, 4)}}, {}, at(12, 15), {}},
+         "Morte entre 12/03/2025 15:00 (visto com vida pela última vez) e 13/03/2025 04:00 "
+         "(Início dos livores: presentes, exame de 13/03/2025 04:00)."},
         {"nothing",
          {{}, {}, {}, {}},
          "Nada limita o momento da morte."},
+        {"periods open outside: the gap is still excluded",
+         {{}, {{std::nullopt, at(12, 18)}, {at(12, 20), std::nullopt}}, {}, {}},
+         "Morte até 12/03/2025 18:00 ou a partir de 12/03/2025 20:00; o intervalo de 95 % do "
+         "nomograma exclui o tempo entre os trechos; nada limita o início; nada limita o fim."},
         {"contradiction",
          {{{"rigor_reestablishment", "positive", at(13, 4)},
            {"lividity_maximum", "positive", at(12, 22)}},
@@ -108,6 +120,18 @@ TEST(CompoundText, IntervalLines) {
          "antes do exame de 13/03/2025 04:00, põe a morte a partir de 12/03/2025 20:00, mas "
          "Intensidade máxima dos livores: máximos, pelo menos 3 h antes do exame de 12/03/2025 "
          "22:00, a põe até 12/03/2025 19:00; não há intervalo."},
+        {"several cross: all are named",
+         {{{"rigor_reestablishment", "positive", at(13, 4)},
+           {"lividity_maximum", "positive", at(12, 22)},
+           {"rigor_maximum", "positive", at(12, 21, 30)}},
+          {}, at(12, 19, 45), {}},
+         "Contradição: Restabelecimento da rigidez após rompida: restabelece-se, no máximo 8 h "
+         "antes do exame de 13/03/2025 04:00, põe a morte a partir de 12/03/2025 20:00, mas "
+         "Intensidade máxima dos livores: máximos, pelo menos 3 h antes do exame de 12/03/2025 "
+         "22:00, a põe até 12/03/2025 19:00; também se cruzam 2 outros dados: visto com vida "
+         "pela última vez, morte a partir de 12/03/2025 19:45; Rigidez máxima: máxima, pelo "
+         "menos 2 h antes do exame de 12/03/2025 21:30, morte até 12/03/2025 19:30; não há "
+         "intervalo."},
         {"contradiction with the nomogram's end",
          {{}, {{at(12, 20, 15), at(13, 1, 51)}}, {}, at(12, 19)},
          "Contradição: o intervalo de 95 % do nomograma põe a morte a partir de 12/03/2025 "
@@ -131,6 +155,11 @@ TEST(CompoundText, IntervalLines) {
           {}, {}, {}},
          "Achados 1 e 2: Início da rigidez com dois resultados no mesmo exame (presente e "
          "ausente)."},
+        {"no reaction beside a grade",
+         {{{"electrical_eyebrow", "grade_iv", at(13, 4)}, {"electrical_eyebrow", "none", at(13, 4)}},
+          {}, {}, {}},
+         "Achados 1 e 2: Excitabilidade elétrica na sobrancelha (músculo orbicular do olho) com "
+         "dois resultados no mesmo exame (grau IV e sem reação)."},
         {"a nomogram period backwards",
          {{}, {{at(13, 2), at(12, 20)}}, {}, {}},
          "Trecho 1 do intervalo do nomograma termina antes de começar."},

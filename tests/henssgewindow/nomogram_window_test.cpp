@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QAccessible>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -398,6 +399,62 @@ private slots:
         // print 2.0 and 2.3.
         adjust->setChecked(true);
         QCOMPARE(window->inputs().factor.lo, 2.15);
+    }
+
+    // The line that says where the factor comes from sits right under the choices, at the
+    // window's size on a small screen (1280 x 720, a 2560 x 1440 one at scale 2): its row is
+    // as tall as its text, with no blank line above it.
+    void factorDerivationSitsUnderTheChoices() {
+        window->resize(tepidex::nomogram::opening_size(QSize(1280, 720)));
+        auto* condition = child<QComboBox>("factor_condition");
+        condition->setCurrentIndex(condition->findData(QStringLiteral("dry_naked_moving_air")));
+        QCoreApplication::processEvents();
+        auto* line = child<QLabel>("factor_derivation");
+        auto* adjust = child<QCheckBox>("factor_adjust");
+        // The tables' line, then the longer one of a factor typed, which wraps on a narrow row.
+        for (const char* factor : {"", "1,3"}) {
+            if (*factor) type("factor_lo", QString::fromLatin1(factor));
+            QCoreApplication::processEvents();
+            QVERIFY(line->isVisible());
+            const int needed =
+                line->fontMetrics()
+                    .boundingRect(QRect(0, 0, line->contentsRect().width(), 100000),
+                                  Qt::TextWordWrap, line->text())
+                    .height();
+            QVERIFY2(line->height() <= needed + 2,
+                     qPrintable(QStringLiteral("%1 > %2").arg(line->height()).arg(needed)));
+            const int gap = line->mapTo(window.get(), QPoint()).y() -
+                            adjust->mapTo(window.get(), QPoint(0, adjust->height())).y();
+            QVERIFY2(gap <= line->fontMetrics().lineSpacing() / 2, qPrintable(QString::number(gap)));
+        }
+    }
+
+    // The choices of the tables, where the field is narrower than a choice (a small screen, a
+    // large scale): the list opens wide enough for each choice whole, and the field's tooltip
+    // gives the choice it shows whole.
+    void factorChoicesShowWhole() {
+        window->resize(tepidex::nomogram::opening_size(QSize(1280, 720)));
+        for (const char* name : {"factor_condition", "factor_ground"}) {
+            auto* box = child<QComboBox>(name);
+            int longest = 0;
+            for (int row = 0; row < box->count(); ++row) {
+                if (box->itemText(row).size() > box->itemText(longest).size()) longest = row;
+            }
+            box->setCurrentIndex(longest);
+            QCoreApplication::processEvents();
+            QCOMPARE(box->toolTip(), box->itemText(longest));
+            box->showPopup();
+            QAbstractItemView* list = box->view();
+            QTRY_VERIFY(list->isVisible());
+            for (int row = 0; row < box->count(); ++row) {
+                const int text = list->fontMetrics().horizontalAdvance(box->itemText(row));
+                QVERIFY2(list->viewport()->width() >= text,
+                         qPrintable(box->itemText(row) + QStringLiteral(": %1 < %2")
+                                                             .arg(list->viewport()->width())
+                                                             .arg(text)));
+            }
+            box->hidePopup();
+        }
     }
 
     // A condition whose table value is a span gives a range; the weight adjusts each end.

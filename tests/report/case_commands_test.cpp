@@ -102,7 +102,7 @@ private slots:
                      QString::fromStdString(reference.t_primariadisplay).replace('.', ','));
             // The nomogram window shows the result of its inputs.
             QCOMPARE(window->findChild<QLabel*>("verdict")->text(),
-                     QString::fromStdString(nomogram::build_result(c.henssge, ",").verdict));
+                     QString::fromStdString(nomogram::build_result(c.henssge, ",").conclusion.headline));
         }
         QVERIFY(messages.isEmpty());
     }
@@ -199,6 +199,37 @@ private slots:
         // From the nomogram window: its case, with its own comparison, not the main window's.
         c = commands->window_report();
         QVERIFY(c.henssge && !c.newton);
+    }
+
+    // What the window warns of beside the result (a sign examined before the body was found,
+    // a weight outside table 3) reaches the report too, and is printed beside its conclusion.
+    void report_carries_the_windows_warnings() {
+        nomogram::Inputs in;
+        in.first = {std::chrono::local_days{std::chrono::year{2025} / 3 / 14} + std::chrono::hours(8), 27.8};
+        in.ambient = {18.0, 18.0};
+        in.weight = {1.0, 1.0};  // "1.000" typed in pt_BR: read as 1 kg
+        in.found_dead = in.first.when - std::chrono::hours(1);
+        in.signs = {{"rigor_maximum", "positive", in.first.when - std::chrono::hours(3)}};
+        window->set_inputs(in);
+        const std::vector<std::string> warned = window->model().warnings();
+        QCOMPARE(warned.size(), 2u);  // the order, the weight
+        const report::Content c = commands->window_report();
+        QCOMPARE(c.warnings.size(), qsizetype(warned.size()));
+        const QString pdf = path("avisos.pdf");
+        QVERIFY(commands->save_report(pdf, c));
+        QProcess text;
+        text.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")),
+                   {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+        if (!text.waitForStarted()) QSKIP("poppler-utils (pdftotext) not installed");
+        QVERIFY(text.waitForFinished(60000));
+        const QString printed = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+        // Beside the conclusion: after its heading, before the case's data.
+        const qsizetype conclusion = printed.indexOf(QStringLiteral("Conclusão"));
+        const qsizetype data = printed.indexOf(QStringLiteral("Dados do caso"));
+        for (const std::string& w : warned) {
+            const qsizetype at = printed.indexOf(QString::fromStdString(w).simplified());
+            QVERIFY2(at > conclusion && at < data, w.c_str());
+        }
     }
 
     // The report's digest is that of the file on disk: none while the case has changes not
@@ -540,6 +571,11 @@ private slots:
                                                                         : "other";
             if (auto* files = qobject_cast<QFileDialog*>(modal)) {
                 seen << "files:" + owner;
+                // QFileDialog::selectFile() leaves the name field alone while that field has
+                // the focus, which it takes once the dialog is active: answered after that, the
+                // dialog was accepted with no name, refused it, and waited forever. The user's
+                // answer must not depend on how soon the timer runs.
+                if (QWidget* focused = files->focusWidget()) focused->clearFocus();
                 files->selectFile(path("ruim.tepidex.json"));
                 QMetaObject::invokeMethod(files, "accept");
             } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {

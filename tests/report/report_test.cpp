@@ -123,6 +123,47 @@ QString page_text(const QString& pdf, int page) {
                               pdf, QStringLiteral("-")}));
 }
 
+// The words of a page as pdftotext places them, in points from the page's top left.
+struct Word {
+    QString text;
+    QRectF box;
+};
+QList<Word> page_words(const QString& pdf, int page) {
+    const QString html = tool_output(
+        QStringLiteral("pdftotext"),
+        {QStringLiteral("-bbox"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), QStringLiteral("-f"),
+         QString::number(page), QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")});
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    QList<Word> out;
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out.push_back({m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                             QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+    }
+    return out;
+}
+
+// A page drawn at 72 dots an inch: one pixel a point, as page_words() measures.
+QImage page_image(const QString& pdf, int page, const QString& stem) {
+    if (!run_poppler(QStringLiteral("pdftoppm"),
+                     {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("72"),
+                      QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                      QString::number(page), QStringLiteral("-singlefile"), pdf, stem}))
+        return {};
+    return QImage(stem + QStringLiteral(".png"));
+}
+
+// The darkest grey in a box of the picture: about 0 for black letters.
+int darkest(const QImage& image, const QRectF& box) {
+    int least = 255;
+    const QRect r = box.toAlignedRect().intersected(image.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        for (int x = r.left(); x <= r.right(); ++x) least = std::min(least, qGray(image.pixel(x, y)));
+    }
+    return least;
+}
+
 nomogram::Identification identification() {
     return {"1234/2025", "BO 77/2025 – 1ª DP", "Dra. Ana Ávila", "IML Central",
             "Corpo em decúbito dorsal.\nSem fonte de calor próxima."};
@@ -267,7 +308,7 @@ private slots:
         QCOMPARE(text.contains(QStringLiteral("Estimativa de Newton com duas leituras")),
                  r.newton.has_value() || with_main);
         // Without an interval the report says why, in the window's own words.
-        if (!r.applicable) {
+        if (r.conclusion.kind != nomogram::Conclusion::Kind::Interval) {
             QVERIFY2(text.contains(words(QString::fromStdString(r.conclusion.headline))),
                      r.conclusion.headline.c_str());
         }
@@ -312,7 +353,7 @@ private slots:
         printer.setOutputFileName(pdf);
         report::Document(content).paint(printer);
         const QString text = pdf_text(pdf);
-        for (const std::string& part : {content.henssge->verdict, content.henssge->newton_text,
+        for (const std::string& part : {content.henssge->conclusion.headline, content.henssge->newton_text,
                                         content.henssge->agreement_text}) {
             QVERIFY2(text.contains(words(QString::fromStdString(part))), qPrintable(text));
         }
@@ -412,7 +453,8 @@ private slots:
             QStringLiteral("Gráfico"),
             QStringLiteral("Figura 1 —"),
             QStringLiteral("Assinatura"),
-            QStringLiteral("IML Central, 13/12/2026."),
+            // Signed where the report is signed, not where the body was examined.
+            QStringLiteral("Local: ____________________, 13/12/2026."),
             QStringLiteral("Dra. Ana Ávila"),
             QStringLiteral("SHA-256 do arquivo do caso"),
             report::case_file_digest(content.case_file),
@@ -443,6 +485,8 @@ private slots:
             }
         }
         QVERIFY(plot_page > 0);
+        // Without signs, only the nomogram's sources: not the compound method's series.
+        QVERIFY(!text.contains(QStringLiteral("Int. J. Legal Med. 113 (2000)")));
         // The identification opens page 1 with the conclusion.
         QVERIFY(page_text(pdf, 1).contains(words(conclusion.first())));
         QVERIFY(run_poppler(QStringLiteral("pdftoppm"),
@@ -594,9 +638,144 @@ private slots:
         const qsizetype plot = text.indexOf(QStringLiteral("Figura 2 —"), chart);
         QVERIFY2(table >= 0 && axis > table && chart > axis && plot > chart, qPrintable(text));
         QVERIFY(text.indexOf(QStringLiteral("Figura 3")) < 0);
+        // The signs' method is cited among the sources about the method, with its series.
+        const qsizetype about = text.indexOf(QStringLiteral("Sobre o método"));
+        const qsizetype cited = text.indexOf(QStringLiteral("Int. J. Legal Med. 113 (2000) 320–331"), about);
+        QVERIFY2(about > 0 && cited > about && cited < text.indexOf(QStringLiteral("Assinatura")),
+                 qPrintable(text.mid(about)));
         QVERIFY(run_poppler(QStringLiteral("pdftoppm"),
                             {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
                              pdf, QStringLiteral(TEPIDEX_REPORT_ARTEFACTS "/report-signs")}));
+    }
+
+    // With the method ruled out, Newton's time of death is the only one left in the pages: it
+    // is greyed and said to be a reference, like the nomogram's own numbers, also when signs
+    // that contradict each other turn the conclusion into a warning.
+    void ruled_out_method_keeps_newton_as_a_reference_data() {
+        QTest::addColumn<Inputs>("inputs");
+        QTest::addColumn<bool>("reference");
+        Inputs applies = realistic_case();
+        applies.found_dead.reset();
+        QTest::newRow("applies") << applies << false;
+        Inputs ruled_out = applies;
+        ruled_out.ticked[1] = true;
+        QTest::newRow("exclusion") << ruled_out << true;
+        Inputs contradicting = ruled_out;
+        contradicting.signs = {{"rigor_reestablishment", "positive", at(13, 4)},
+                               {"lividity_maximum", "positive", at(12, 22)},
+                               {"rigor_maximum", "positive", at(12, 21, 30)}};
+        QTest::newRow("exclusion_and_contradicting_signs") << contradicting << true;
+    }
+    void ruled_out_method_keeps_newton_as_a_reference() {
+#ifdef Q_OS_WIN
+        QSKIP("reads poppler's standard output");
+#endif
+        QFETCH(Inputs, inputs);
+        QFETCH(bool, reference);
+        const report::Content content = content_of(inputs);
+        QVERIFY(content.henssge->newton);
+        const QString stem = dir.filePath(QStringLiteral("newton-") + QLatin1String(QTest::currentDataTag()));
+        const QString pdf = stem + QStringLiteral(".pdf");
+        QCOMPARE(report::write_pdf(pdf, content), std::nullopt);
+        const QString text = pdf_text(pdf);
+        const QString newton = words(QString::fromStdString(content.henssge->newton_text));
+        QVERIFY(text.contains(newton));
+        QCOMPARE(text.contains(QStringLiteral("Apenas referência, o método não se aplica. ") + newton),
+                 reference);
+        // Its letters: grey where it is a reference, black where the method applies.
+        bool seen = false;
+        for (int page = 1; page <= page_count(pdf) && !seen; ++page) {
+            for (const Word& w : page_words(pdf, page)) {
+                if (w.text != QStringLiteral("volta")) continue;  // "morte por volta de …"
+                const int ink = darkest(page_image(pdf, page, stem), w.box);
+                QVERIFY2(reference ? ink > 90 && ink < 200 : ink < 60, qPrintable(QString::number(ink)));
+                seen = true;
+                break;
+            }
+        }
+        QVERIFY(seen);
+        if (!inputs.signs.empty()) {
+            // Every finding that crosses is named, not only the extreme pair.
+            for (const char* finding : {"Restabelecimento da rigidez", "Intensidade máxima dos livores",
+                                        "Rigidez máxima: máxima"}) {
+                QVERIFY2(text.contains(QString::fromUtf8(finding)), qPrintable(finding + QStringLiteral(" in: ") + text));
+            }
+            QVERIFY(text.contains(QStringLiteral("também se cruzam")));
+        }
+    }
+
+    // A case number typed long wraps or is cut short in its own part of the footer: no word of
+    // the footer overprints another, and the page number reads whole on every page.
+    void long_case_number_keeps_the_footer_apart() {
+#ifdef Q_OS_WIN
+        QSKIP("reads poppler's standard output");
+#endif
+        Inputs in = realistic_case();
+        in.identification.case_number =
+            "IML-2025/0001234567890123456789 Laudo complementar 987654321/2025 da 1ª Delegacia "
+            "de Homicídios e Proteção à Pessoa, requisição 4455/2025";
+        // The rest of a laudo that fills pages: kept with the build, for a look at them.
+        in.identification.examiners = "Dra. Ana Ávila, Dr. Davi Reis; Dra. Lia Moraes";
+        in.ticked[1] = true;
+        in.signs = {{"rigor_reestablishment", "positive", at(13, 4)},
+                    {"lividity_maximum", "positive", at(12, 22)},
+                    {"rigor_maximum", "positive", at(12, 21, 30)}};
+        const QString pdf = QStringLiteral(TEPIDEX_REPORT_ARTEFACTS "/report-long-number.pdf");
+        QCOMPARE(report::write_pdf(pdf, content_of(in)), std::nullopt);
+        const int pages = page_count(pdf);
+        QVERIFY(pages >= 2);
+        for (int page = 1; page <= pages; ++page) {
+            QVERIFY2(page_text(pdf, page).contains(QStringLiteral("página %1 de %2").arg(page).arg(pages)),
+                     qPrintable(page_text(pdf, page)));
+            // The footer lies below the text, in the page's last 40 points (A4: 842).
+            QList<Word> footer;
+            for (const Word& w : page_words(pdf, page)) {
+                if (w.box.top() > 842 - 40) footer.push_back(w);
+            }
+            QVERIFY(footer.size() >= 5);  // the case, "página N de M", the program
+            for (qsizetype i = 0; i < footer.size(); ++i) {
+                for (qsizetype j = i + 1; j < footer.size(); ++j) {
+                    // A hair less than each box: touching is not overprinting.
+                    const QRectF a = footer[i].box.adjusted(0.3, 0.3, -0.3, -0.3);
+                    const QRectF b = footer[j].box.adjusted(0.3, 0.3, -0.3, -0.3);
+                    QVERIFY2(!a.intersects(b), qPrintable(footer[i].text + QStringLiteral(" / ") + footer[j].text));
+                }
+            }
+        }
+    }
+
+    // The closing: a signing place left to fill in (the examination's place is another), and
+    // one line to sign on for each examiner the identification names, with the name under it.
+    void one_signature_line_per_examiner_data() {
+        QTest::addColumn<QString>("examiners");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("three") << QStringLiteral("Dra. Ana Ávila, Dr. Davi Reis; Dra. Lia Moraes")
+                               << QStringList{QStringLiteral("Dra. Ana Ávila"), QStringLiteral("Dr. Davi Reis"),
+                                              QStringLiteral("Dra. Lia Moraes")};
+        QTest::newRow("one") << QStringLiteral("Dra. Ana Ávila") << QStringList{QStringLiteral("Dra. Ana Ávila")};
+        QTest::newRow("none") << QString() << QStringList{QStringLiteral("Perito")};
+    }
+    void one_signature_line_per_examiner() {
+#ifdef Q_OS_WIN
+        QSKIP("reads poppler's standard output");
+#endif
+        QFETCH(QString, examiners);
+        QFETCH(QStringList, names);
+        Inputs in = realistic_case();
+        in.identification.examiners = examiners.toStdString();
+        in.identification.place = "Sala de necropsia 3";
+        const QString pdf = dir.filePath(QStringLiteral("assinatura-") + QLatin1String(QTest::currentDataTag()) +
+                                         QStringLiteral(".pdf"));
+        QCOMPARE(report::write_pdf(pdf, content_of(in)), std::nullopt);
+        const QString text = pdf_text(pdf);
+        const QString closing = text.mid(text.indexOf(QStringLiteral("Assinatura")));
+        QVERIFY2(closing.startsWith(QStringLiteral("Assinatura Local: ____________________, 13/12/2026.")),
+                 qPrintable(closing));
+        QVERIFY(!closing.contains(QStringLiteral("Sala de necropsia")));
+        static const QRegularExpression line(QStringLiteral("_{40,} (.+?)(?= _{40,}| Verificação|$)"));
+        QStringList signed_by;
+        for (auto it = line.globalMatch(closing); it.hasNext();) signed_by << it.next().captured(1);
+        QCOMPARE(signed_by, names);
     }
 
     // PDF/A-1b with its metadata, every font embedded.

@@ -27,8 +27,8 @@ std::string join(const std::vector<std::string>& parts, std::string_view glue) {
 }
 
 std::string span_text(double lo, double hi, int decimals, std::string_view sep) {
-    if (lo == hi) return fixed_text(lo, decimals, sep);
-    return "de " + fixed_text(lo, decimals, sep) + " a " + fixed_text(hi, decimals, sep);
+    if (lo == hi) return number_text(lo, decimals, sep);
+    return "de " + number_text(lo, decimals, sep) + " a " + number_text(hi, decimals, sep);
 }
 
 double hours_before(nomogram::Moment m, nomogram::Moment reading) {
@@ -51,6 +51,13 @@ std::string spans_with_hours(const std::vector<nomogram::DeathSpan>& spans,
 }
 
 }  // namespace
+
+std::string number_text(double value, int decimals, std::string_view sep) {
+    std::string text = fixed_text(value, decimals, sep);
+    // The minus sign, not the hyphen that fixed_text writes for the fields to read back.
+    if (!text.empty() && text.front() == '-') text.replace(0, 1, "−");
+    return text;
+}
 
 std::string hours_minutes(double hours) {
     if (!std::isfinite(hours) || hours < 0.0) return "—";
@@ -109,7 +116,7 @@ std::vector<std::string> method_lines(const nomogram::Reading& reading,
     const double sw = henssge::kAmbientSwitch;
     const std::string at_switch = fixed_text(sw, 0, sep) + " °C";
     if (in.ambient.hi <= sw) {
-        out.push_back("Curva: ambiente até " + at_switch + " (≤ " + at_switch + ")");
+        out.push_back("Curva: ambiente até " + at_switch);
     } else if (in.ambient.lo > sw) {
         out.push_back("Curva: ambiente acima de " + at_switch);
     } else {
@@ -165,6 +172,25 @@ std::vector<std::pair<std::string, std::string>> identification_rows(
                                        std::pair{"Observações", &id.notes}}) {
         if (!value->empty()) out.emplace_back(label, *value);
     }
+    return out;
+}
+
+std::vector<std::string> examiner_names(std::string_view examiners) {
+    std::vector<std::string> out;
+    const auto add = [&](std::string_view piece) {
+        const std::size_t first = piece.find_first_not_of(" \t\r");
+        if (first == std::string_view::npos) return;
+        const std::size_t last = piece.find_last_not_of(" \t\r");
+        out.emplace_back(piece.substr(first, last - first + 1));
+    };
+    std::size_t start = 0;
+    for (std::size_t at = 0; at < examiners.size(); ++at) {
+        if (examiners[at] == ',' || examiners[at] == ';' || examiners[at] == '\n') {
+            add(examiners.substr(start, at - start));
+            start = at + 1;
+        }
+    }
+    add(examiners.substr(start));
     return out;
 }
 

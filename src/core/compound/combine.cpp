@@ -36,12 +36,34 @@ std::optional<std::size_t> merge_periods(const std::vector<Period>& in, std::vec
     return std::nullopt;
 }
 
-// An end competes with those before it and wins only when it narrows: ties keep the first.
-void narrow_lower(std::optional<End>& lower, Moment at, Source source) {
-    if (!lower || at > lower->at) lower = End{at, source};
+// The end that narrows most; ties keep the first, so that an input merely equal to an end
+// already set leaves it to the input before it.
+std::optional<End> latest_of(const std::vector<End>& ends) {
+    std::optional<End> best;
+    for (const End& e : ends) {
+        if (!best || e.at > best->at) best = e;
+    }
+    return best;
 }
-void narrow_upper(std::optional<End>& upper, Moment at, Source source) {
-    if (!upper || at < upper->at) upper = End{at, source};
+std::optional<End> earliest_of(const std::vector<End>& ends) {
+    std::optional<End> best;
+    for (const End& e : ends) {
+        if (!best || e.at < best->at) best = e;
+    }
+    return best;
+}
+
+// Every end in `ends` but `except` that `crosses`, ordered by `before` (stable: input order
+// among equals).
+template <class Crosses, class Before>
+std::vector<End> crossing(const std::vector<End>& ends, const End& except, Crosses crosses,
+                          Before before) {
+    std::vector<End> out;
+    for (const End& e : ends) {
+        if (!(e == except) && crosses(e)) out.push_back(e);
+    }
+    std::stable_sort(out.begin(), out.end(), before);
+    return out;
 }
 
 // Each finding's table entry and bound; the first invalid finding as the status.
@@ -87,12 +109,17 @@ void bound_findings(const Inputs& in, Result& r) {
         if (!criterion[j]) continue;
         for (std::size_t i = 0; i < f.size(); ++i) {
             if (i == j || criterion[i] != criterion[j] || f[i].examined != f[j].examined) continue;
-            if (criterion[j]->graded) {
+            // "No reaction" bounds nothing; beside a grade seen at the same examination it
+            // cannot also be what was seen, and the strongest-grade rule must not hide that.
+            const bool no_reaction_j = !r.bounds[j].at_least && !r.bounds[j].not_later_than;
+            const bool no_reaction_i = !r.bounds[i].at_least && !r.bounds[i].not_later_than;
+            if (criterion[j]->graded && no_reaction_i == no_reaction_j) {
                 const std::optional<std::size_t>& best = r.bounds[j].superseded_by;
                 if (rank[i] < rank[j] && (!best || rank[i] < rank[*best])) {
                     r.bounds[j].superseded_by = i;
                 }
             } else if (i < j && rank[i] != rank[j] && !r.invalid_finding) {
+                // Two results of a two-result criterion, or a grade beside "no reaction".
                 r.status = Status::ConflictingOutcomes;
                 r.invalid_finding = j;
                 r.other_finding = i;
@@ -154,23 +181,31 @@ Result combine(const Inputs& in) {
     }
 
     // The nomogram first, then the moments, then the findings in their order.
-    std::optional<End> lower, upper;
+    std::vector<End> lowers, uppers;
     const Source nomogram_source{SourceKind::Nomogram, 0};
     if (!nomogram.empty()) {
-        if (nomogram.front().earliest) narrow_lower(lower, *nomogram.front().earliest, nomogram_source);
-        if (nomogram.back().latest) narrow_upper(upper, *nomogram.back().latest, nomogram_source);
+        if (nomogram.front().earliest) lowers.push_back({*nomogram.front().earliest, nomogram_source});
+        if (nomogram.back().latest) uppers.push_back({*nomogram.back().latest, nomogram_source});
     }
-    if (in.last_seen_alive) narrow_lower(lower, *in.last_seen_alive, {SourceKind::LastSeenAlive, 0});
-    if (in.found_dead) narrow_upper(upper, *in.found_dead, {SourceKind::FoundDead, 0});
+    if (in.last_seen_alive) lowers.push_back({*in.last_seen_alive, {SourceKind::LastSeenAlive, 0}});
+    if (in.found_dead) uppers.push_back({*in.found_dead, {SourceKind::FoundDead, 0}});
     for (std::size_t i = 0; i < r.bounds.size(); ++i) {
         const FindingBound& b = r.bounds[i];
-        if (b.earliest) narrow_lower(lower, *b.earliest, {SourceKind::Finding, i});
-        if (b.latest) narrow_upper(upper, *b.latest, {SourceKind::Finding, i});
+        if (b.earliest) lowers.push_back({*b.earliest, {SourceKind::Finding, i}});
+        if (b.latest) uppers.push_back({*b.latest, {SourceKind::Finding, i}});
     }
+    const std::optional<End> lower = latest_of(lowers), upper = earliest_of(uppers);
 
     if (lower && upper && lower->at > upper->at) {
         r.status = Status::Contradiction;
-        r.contradiction = Contradiction{*lower, *upper, false};
+        // Every crossing pair (l, u) has l.at > u.at >= upper.at and u.at < l.at <= lower.at:
+        // each of its inputs crosses the extreme pair's other end, so these lists name all.
+        r.contradiction = Contradiction{
+            *lower, *upper, false,
+            crossing(lowers, *lower, [&](const End& e) { return e.at > upper->at; },
+                     [](const End& x, const End& y) { return x.at > y.at; }),
+            crossing(uppers, *upper, [&](const End& e) { return e.at < lower->at; },
+                     [](const End& x, const End& y) { return x.at < y.at; })};
         return r;
     }
     if (nomogram.empty()) {
@@ -206,10 +241,11 @@ Result combine(const Inputs& in) {
     if (r.periods.empty()) {
         r.status = Status::Contradiction;
         r.earliest = r.latest = std::nullopt;
-        r.contradiction = Contradiction{*lower, *upper, true};
+        r.contradiction = Contradiction{*lower, *upper, true, {}, {}};
         return r;
     }
-    r.status = (r.earliest || r.latest) ? Status::Ok : Status::NoBound;
+    // Several periods exclude the gaps between them, even with both outer sides open.
+    r.status = (r.earliest || r.latest || r.periods.size() > 1) ? Status::Ok : Status::NoBound;
     return r;
 }
 

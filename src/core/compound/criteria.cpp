@@ -45,10 +45,16 @@ constexpr std::string_view kIrisNote =
 
 // Grade II: the 2004 table prints 5–26 h; other reprints of the same data give 5–16 h. The
 // program keeps 26, the wider value: it can only widen the interval, never narrow it wrongly.
+// No reaction: the table gives no hours for it (a reaction may also fail for reasons of the
+// examination itself), so it bounds nothing, and beside a grade of the same examination it is
+// a second, different result, which combine() refuses.
 constexpr std::string_view kEyebrowNote =
     "Vale o grau mais forte observado no exame. Para o grau II usa-se 5 a 26 h, como na "
     "tabela de Henssge e Madea (2004); outras reproduções dos mesmos dados dão 5 a 16 h. "
-    "Fica o valor mais largo, que não estreita o intervalo sem motivo.";
+    "Fica o valor mais largo, que não estreita o intervalo sem motivo. \"Sem reação\" não "
+    "limita o momento da morte: a tabela não dá horas para ela, e a falta de reação pode vir "
+    "também do próprio exame (eletrodos, pele), não só do tempo decorrido. Registrada junto "
+    "com um grau no mesmo exame, é um conflito de resultados.";
 
 // A criterion with two results: `first` gives "at least a h", `second` "not later than b h".
 constexpr std::array<Outcome, 2> two(std::string_view first_id, std::string_view first_label,
@@ -131,6 +137,12 @@ constexpr std::array<Criterion, 16> kCriteria{{
      kTable1, kIrisNote, true},
 }};
 
+// The series the combination was tried on: what the report cites beside the table.
+constexpr std::string_view kCombinationSource =
+    "C. Henssge et al., Experiences with a compound method for estimating the time since "
+    "death. II. Integration of non-temperature-based methods, Int. J. Legal Med. 113 (2000) "
+    "320–331";
+
 constexpr std::string_view kMethodNote =
     "Método composto de Henssge: cada critério, examinado no seu próprio horário, dá um "
     "limite em horas após a morte. \"Pelo menos a h\" põe a morte até a horas antes do exame; "
@@ -173,6 +185,10 @@ const Outcome* find_outcome(const Criterion& criterion, std::string_view id) {
 
 std::string_view method_note() {
     return kMethodNote;
+}
+
+std::string_view combination_source() {
+    return kCombinationSource;
 }
 
 }  // namespace tepidex::compound

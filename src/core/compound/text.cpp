@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "tepidex/compound.h"
 
@@ -30,7 +31,7 @@ std::string finding_text(const Result& r, std::span<const Finding> findings, std
     std::string hours;
     if (side == Side::Lower && b.not_later_than) {
         hours = "no máximo " + hours_text(*b.not_later_than, sep) + " h antes do exame de ";
-    } else if (side == Side::Upper && b.at_least) {
+    } else if (side == Side::Upper && b.at_least && *b.at_least > Minutes::zero()) {
         hours = "pelo menos " + hours_text(*b.at_least, sep) + " h antes do exame de ";
     } else {
         hours = "exame de ";
@@ -150,7 +151,8 @@ std::string hours_text(Minutes m, std::string_view sep) {
     const long long total = m.count();
     const unsigned long long minutes = total < 0 ? 0ULL - static_cast<unsigned long long>(total)
                                                  : static_cast<unsigned long long>(total);
-    const std::string sign = total < 0 ? "-" : "";
+    // The minus sign, not the hyphen: a report prints both, and only this one reads as minus.
+    const std::string sign = total < 0 ? "−" : "";
     const unsigned long long whole = minutes / 60, rest = minutes % 60;
     if (rest == 0) return sign + std::to_string(whole);
     if (rest % 6 == 0) return sign + std::to_string(whole) + std::string(sep) + std::to_string(rest / 6);
@@ -168,6 +170,10 @@ std::string bound_text(const FindingBound& b, std::string_view sep) {
         return "de " + hours_text(*b.at_least, sep) + " a " + hours_text(*b.not_later_than, sep) +
                " h antes do exame → morte entre " + moment_text(*b.earliest) + " e " +
                moment_text(*b.latest);
+    }
+    if (b.latest && *b.at_least == Minutes::zero()) {
+        // "At least 0 h" is what the criterion means: death had come by the examination.
+        return "a morte ocorreu antes do exame → morte até " + moment_text(*b.latest);
     }
     if (b.latest) {
         return "pelo menos " + hours_text(*b.at_least, sep) + " h antes do exame → morte até " +
@@ -220,6 +226,9 @@ std::string interval_text(const Result& r, std::span<const Finding> findings,
             out += "até " + end;
         }
     }
+    // The ends between periods are the nomogram's: said once where an outer side is open, so
+    // that "nada limita" does not read as if nothing were excluded.
+    if (r.periods.size() > 1 && (!r.earliest || !r.latest)) out += "; o intervalo de 95 % do nomograma exclui o tempo entre os trechos";
     if (!r.earliest) out += "; nada limita o início";
     if (!r.latest) out += "; nada limita o fim";
     return out + ".";
@@ -237,8 +246,28 @@ std::string contradiction_text(const Result& r, std::span<const Finding> finding
                ", e esse tempo cai entre dois trechos do intervalo de 95 % do nomograma; não há "
                "intervalo.";
     }
-    return "Contradição: " + lower + " põe a morte a partir de " + moment_text(c.lower.at) +
-           ", mas " + upper + " a põe até " + moment_text(c.upper.at) + "; não há intervalo.";
+    std::string out = "Contradição: " + lower + " põe a morte a partir de " +
+                      moment_text(c.lower.at) + ", mas " + upper + " a põe até " +
+                      moment_text(c.upper.at);
+    // Every other input that crosses: setting the pair above aside would not end the
+    // contradiction while any of these remains.
+    std::vector<std::string> others;
+    for (const End& e : c.other_lower) {
+        others.push_back(source_text(r, findings, e, Side::Lower, sep) + ", morte a partir de " +
+                         moment_text(e.at));
+    }
+    for (const End& e : c.other_upper) {
+        others.push_back(source_text(r, findings, e, Side::Upper, sep) + ", morte até " +
+                         moment_text(e.at));
+    }
+    if (!others.empty()) {
+        out += "; também se cruzam " + number(static_cast<long long>(others.size())) +
+               (others.size() == 1 ? " outro dado: " : " outros dados: ");
+        for (std::size_t k = 0; k < others.size(); ++k) {
+            out += (k == 0 ? "" : "; ") + others[k];
+        }
+    }
+    return out + "; não há intervalo.";
 }
 
 }  // namespace tepidex::compound

@@ -244,6 +244,8 @@ bool CaseCommands::open_case(const QString& path) {
 // it was saved or opened has one; otherwise the report says the case was not saved.
 void CaseCommands::fill_case(Content& c) const {
     c.henssge = window_->result();
+    // The same warnings the window shows beside the result.
+    for (const std::string& w : window_->model().warnings()) c.warnings << QString::fromStdString(w);
     if (has_unsaved_changes() || case_bytes_.isEmpty()) {
         c.case_unsaved = true;
     } else {

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
@@ -20,6 +21,8 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QStyle>
+#include <QStylePainter>
+#include <QAbstractItemView>
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -73,9 +76,61 @@ QScrollArea* scroll_area(QWidget* widget, QScrollArea* scroll = new QScrollArea)
     return scroll;
 }
 
+// A choice list whose field, where it is narrower than the choice, shows the choice cut short
+// with "…" (Qt's styles clip it, "terra sec", which reads as another word), and whose list
+// opens wide enough for every choice whole; the field's tooltip gives the choice whole too.
+class ElidingComboBox : public QComboBox {
+public:
+    ElidingComboBox() {
+        connect(this, &QComboBox::currentTextChanged, this, &QWidget::setToolTip);
+    }
+    void showPopup() override {
+        int widest = 0;
+        for (int row = 0; row < count(); ++row)
+            widest = std::max(widest, view()->fontMetrics().horizontalAdvance(itemText(row)));
+        // The item's own margins and a scroll bar beside it.
+        view()->setMinimumWidth(widest + 4 * view()->fontMetrics().averageCharWidth() +
+                                style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+        QComboBox::showPopup();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        painter.setPen(palette().color(QPalette::Text));
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        const QRect text = style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                   QStyle::SC_ComboBoxEditField, this);
+        option.currentText =
+            fontMetrics().elidedText(option.currentText, Qt::ElideRight, text.width() - 2);
+        painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+    }
+};
+
+// A wrapped line in a form inside a scroll area: the scroll area gives its widget the height
+// of the widget's size hint, never asking the height for the width, and a wrapped QLabel's
+// hint is its text wrapped at a width of its own guessing, narrower than the row: the row came
+// out lines taller than the text, a blank gap above the line. Its hint is the height its text
+// takes at the width it was given, asked again whenever that width changes.
+class FittedLabel : public QLabel {
+public:
+    QSize sizeHint() const override {
+        QSize hint = QLabel::sizeHint();
+        if (wordWrap() && width() > 0) hint.setHeight(heightForWidth(width()));
+        return hint;
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QLabel::resizeEvent(event);
+        if (event->oldSize().width() != width()) updateGeometry();
+    }
+};
+
 // A label that the screen reader reads as text and the user may select.
-QLabel* result_label(const char* name, const QString& accessible) {
-    auto* l = new QLabel;
+QLabel* result_label(const char* name, const QString& accessible, QLabel* l = new QLabel) {
     l->setObjectName(name);
     l->setWordWrap(true);
     l->setTextFormat(Qt::PlainText);
@@ -300,7 +355,7 @@ void NomogramWindow::build_factor_rows(QFormLayout* form) {
         if (r.hi != r.lo) t += QStringLiteral("–") + locale_.toString(r.hi, 'f', 2);
         return t;
     };
-    condition_ = new QComboBox;
+    condition_ = new ElidingComboBox;
     condition_->setObjectName(QStringLiteral("factor_condition"));
     condition_->addItem(QStringLiteral("— escolha uma condição da tabela —"), QVariant());
     for (const factor::Condition& c : factor::conditions()) {
@@ -312,7 +367,7 @@ void NomogramWindow::build_factor_rows(QFormLayout* form) {
     conditionLabel->setBuddy(condition_);
     form->addRow(conditionLabel, condition_);
 
-    ground_ = new QComboBox;
+    ground_ = new ElidingComboBox;
     ground_->setObjectName(QStringLiteral("factor_ground"));
     for (const factor::GroundRule& g : factor::ground_rules()) {
         QString change = g.kind == factor::GroundKind::Factor
@@ -331,7 +386,8 @@ void NomogramWindow::build_factor_rows(QFormLayout* form) {
     adjust_ = new QCheckBox(QStringLiteral("A&justar o fator ao peso (tabela 3)"));
     adjust_->setObjectName(QStringLiteral("factor_adjust"));
     form->addRow(QString(), adjust_);
-    factor_derivation_ = result_label("factor_derivation", QStringLiteral("Origem do fator"));
+    factor_derivation_ =
+        result_label("factor_derivation", QStringLiteral("Origem do fator"), new FittedLabel);
     form->addRow(QString(), factor_derivation_);
 
     // Choosing the row already shown is a choice too (it makes the factor follow the tables

@@ -193,13 +193,18 @@ QString identification_html(const nomogram::Identification& id) {
     return QStringLiteral("<h2>Identificação do caso</h2><table>%1</table>").arg(rows);
 }
 
-QString conclusion_html(const nomogram::Result& r, const QString& sep) {
+// The conclusion, then what the window says beside it without withholding it.
+QString conclusion_html(const nomogram::Result& r, const QStringList& warnings,
+                        const QString& sep) {
     const QStringList lines = conclusion_lines(r, sep);
+    const bool interval = r.conclusion.kind == nomogram::Conclusion::Kind::Interval;
     QString html = QStringLiteral("<h2>Conclusão</h2>");
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const char* cls = i > 0 ? "" : r.applicable && !r.readings_disagree ? "verdict" : "warn";
+        const char* cls = i > 0 ? "" : interval ? "verdict" : "warn";
         html += QStringLiteral("<p class='%1'>%2</p>").arg(QLatin1String(cls), esc(lines[i]));
     }
+    for (const QString& w : warnings)
+        html += QStringLiteral("<p class='warn'>Atenção: %1</p>").arg(esc(w));
     return html;
 }
 
@@ -218,34 +223,56 @@ QString method_values_html(const nomogram::Result& r, const std::string& sep) {
     return QStringLiteral("<h3>Valores usados pelo método</h3>") + html;
 }
 
+// Where the method is ruled out, what it would give is a reference only: greyed, and the
+// Newton comparison (the only time of death left in these pages) says so itself. Ruled out by
+// a ticked exclusion too when signs that contradict have made the conclusion a warning.
+bool reference_only(const nomogram::Result& r) {
+    return r.conclusion.kind == nomogram::Conclusion::Kind::NotApplicable ||
+           std::find(r.inputs.ticked.begin(), r.inputs.ticked.end(), true) != r.inputs.ticked.end();
+}
+const char* reference_class(const nomogram::Result& r) {
+    return reference_only(r) ? "reference" : "";
+}
+QString reference_mark() {
+    return esc(std::string(casetext::kReferenceOnly)) + QLatin1Char(' ');
+}
+
 QString results_html(const nomogram::Result& r, const std::string& sep) {
+    using Kind = nomogram::Conclusion::Kind;
     QString html = QStringLiteral("<h2>Resultados em detalhe</h2>");
-    html += paragraph(r.verdict, r.applicable ? "verdict" : "warn");
-    if (!r.applicable && !r.reasons.empty()) {
+    const bool interval = r.conclusion.kind == Kind::Interval;
+    html += paragraph(r.conclusion.headline, interval ? "verdict" : "warn");
+    if (!interval && !r.reasons.empty()) {
         html += QStringLiteral("<p>O resultado não é aplicável, ou não há resultado, por:</p><ul>");
         for (const std::string& why : r.reasons)
             html += QStringLiteral("<li>%1</li>").arg(esc(why));
         html += QStringLiteral("</ul>");
     }
+    const char* reference = reference_class(r);
     // Each reading's hours as the window shows them, then in hours and minutes.
     const auto reading = [&](const char* which, const nomogram::ReadingResult& rr) {
-        html += paragraph(which + rr.hours_text);
+        html += paragraph(which + rr.hours_text, reference);
         const std::string hm = casetext::reading_hours_text(rr, sep);
-        if (!hm.empty()) html += paragraph("Em horas e minutos: " + hm + ".", "hm");
-        html += paragraph(rr.interval_text);
+        if (!hm.empty())
+            html += paragraph("Em horas e minutos: " + hm + ".", reference_only(r) ? "hmref" : "hm");
+        html += paragraph(rr.interval_text, reference);
     };
     reading("1ª leitura: ", r.first);
     if (r.second) reading("2ª leitura: ", *r.second);
     html += paragraph(r.agreement_text, r.readings_disagree ? "warn" : "");
-    html += paragraph(r.conditional_text);
+    html += paragraph(r.conditional_text, reference);
     if (r.newton) {
         html += QStringLiteral("<h3>Estimativa de Newton com duas leituras (comparação)</h3>");
-        html += paragraph(r.newton_text);
+        html += QStringLiteral("<p class='%1'>%2%3</p>")
+                    .arg(QLatin1String(reference), reference_only(r) ? reference_mark() : QString(),
+                         esc(r.newton_text));
     }
     return html;
 }
 
-QString newton_html(const MainEstimate& m) {
+// `reference`: the nomogram case rules the method out; the main window's cooling estimate
+// rests on the same body and is a reference only too.
+QString newton_html(const MainEstimate& m, bool reference) {
     QString rows = row(QStringLiteral("Local da aferição"), esc(m.site)) +
                    row(QStringLiteral("T0 de referência"), esc(m.reference)) +
                    row(QStringLiteral("Temperatura ambiente"), esc(m.ambient)) +
@@ -259,10 +286,11 @@ QString newton_html(const MainEstimate& m) {
             row(QStringLiteral("- 30%"), esc(m.minus30));
     return QStringLiteral(
                "<h2>Estimativa de Newton com duas leituras (janela principal)</h2>"
-               "<p>Lei do resfriamento de Newton ajustada às duas aferições da janela principal, "
-               "com a faixa de ±30 %. É uma estimativa para comparação, não um intervalo de "
-               "confiança.</p><table>%1</table>")
-        .arg(rows);
+               "<p%2>%3Lei do resfriamento de Newton ajustada às duas aferições da janela "
+               "principal, com a faixa de ±30 %. É uma estimativa para comparação, não um "
+               "intervalo de confiança.</p><table%2>%1</table>")
+        .arg(rows, reference ? QStringLiteral(" class='reference'") : QString(),
+             reference ? reference_mark() : QString());
 }
 
 const char kMethodNote[] =
@@ -282,7 +310,7 @@ const char kMethodNote[] =
     "time of death nomogram</i>, Forensic Sci. Int. 38 (1988) 209–236; C. Henssge, B. Madea, "
     "<i>Estimation of the time since death in the early post-mortem period</i>, Forensic Sci. "
     "Int. 144 (2004) 167–175; T. K. Marshall, F. E. Hoare, <i>Estimating the time of death</i>, "
-    "J. Forensic Sci. 7 (1962) 56–81.</p>";
+    "J. Forensic Sci. 7 (1962) 56–81";
 // Written after the note: where the tables of the corrective factor come from, from the
 // library that holds them.
 QString factor_sources_note() {
@@ -295,8 +323,9 @@ QString factor_sources_note() {
 const char kStyle[] =
     "h1 { font-size: 16pt; } h2 { font-size: 12pt; margin-top: 10px; } "
     "h3 { font-size: 10pt; } td { padding: 2px 8px 2px 0; } td.k { font-weight: bold; } "
+    ".reference { color: #808080; } "
     "p.verdict { font-weight: bold; color: #005a00; } p.warn { font-weight: bold; color: #aa0000; "
-    "} p.hm { margin-left: 12px; } p.caption { font-size: 8.5pt; font-style: italic; "
+    "} p.hm { margin-left: 12px; } p.hmref { margin-left: 12px; color: #808080; } p.caption { font-size: 8.5pt; font-style: italic; "
     "margin-bottom: 14px; } p.signature { margin-top: 36px; }";
 
 // Millimetres on a device, in its pixels.
@@ -407,7 +436,7 @@ void Document::Parts::fill(QTextDocument& doc) {
             .arg(c.made.toString(QStringLiteral("dd/MM/yyyy 'às' HH:mm")), QLatin1String(kVersion));
     if (c.henssge) {
         const nomogram::Result& r = *c.henssge;
-        html += identification_html(id) + conclusion_html(r, c.separator) +
+        html += identification_html(id) + conclusion_html(r, c.warnings, c.separator) +
                 QStringLiteral("<h2>Nomograma de Henssge</h2>") + inputs_html(r) +
                 method_values_html(r, sep) + results_html(r, sep) + signs_html(r, sep);
     }
@@ -426,24 +455,30 @@ void Document::Parts::fill(QTextDocument& doc) {
             p.signs_chart = std::move(chart);
         }
     }
-    if (c.newton) html += newton_html(*c.newton);
+    if (c.newton) html += newton_html(*c.newton, c.henssge && reference_only(*c.henssge));
     if (c.henssge) {
         html += QStringLiteral("<h2>Gráfico</h2><p>%1</p><p class='caption'>Figura %2 — %3</p>")
                     .arg(picture_mark(kPlotMark))
                     .arg(++figure)
                     .arg(esc(c.henssge->plot_summary));
     }
+    // The sources end with the compound method's series when the signs were used.
     html += QString::fromUtf8(kMethodNote);
+    if (c.henssge && !c.henssge->inputs.signs.empty())
+        html += QStringLiteral("; ") + esc(std::string(compound::combination_source()));
+    html += QStringLiteral(".</p>");
     html += factor_sources_note();
-    // Closing: place and date, a line to sign on, the examiners' names.
-    const QString place = id.place.empty() ? QStringLiteral("Local: ____________________")
-                                           : typed(id.place);
-    const QString names = id.examiners.empty() ? QStringLiteral("Perito(s)")
-                                               : typed(id.examiners);
-    html += QStringLiteral("<h2>Assinatura</h2><p>%1, %2.</p>"
-                           "<p class='signature'>_____________________________________________"
-                           "</p><p>%3</p>")
-                .arg(place, c.made.toString(QStringLiteral("dd/MM/yyyy")), names);
+    // Closing: where and when it is signed, then a line to sign on for each examiner named.
+    // The place of the examination is not the place of signing: that one is left to fill in.
+    html += QStringLiteral("<h2>Assinatura</h2><p>Local: ____________________, %1.</p>")
+                .arg(c.made.toString(QStringLiteral("dd/MM/yyyy")));
+    std::vector<std::string> names = casetext::examiner_names(id.examiners);
+    if (names.empty()) names.push_back({});
+    for (const std::string& name : names) {
+        html += QStringLiteral("<p class='signature'>_____________________________________________"
+                               "</p><p>%1</p>")
+                    .arg(name.empty() ? QStringLiteral("Perito") : typed(name));
+    }
     if (c.case_unsaved) {
         html += QStringLiteral("<h3>Verificação</h3><p class='warn'>O caso deste relatório não "
                                "foi salvo como está: não há arquivo do caso que corresponda a "
@@ -481,8 +516,9 @@ void Document::Parts::fill(QTextDocument& doc) {
                 signs::paint_signs_chart(painter, area, chart, face);
             });
         // As tall as its rows need at the picture's face.
-        picture->set_layout(
-            QSizeF(kSignsLayoutWidth, std::ceil(signs::chart_height(chart, picture->font()))));
+        picture->set_layout(QSizeF(
+            kSignsLayoutWidth,
+            std::ceil(signs::chart_height(chart, picture->font(), kSignsLayoutWidth))));
         // The chart and its caption on one page.
         const QTextBlock block = place_picture(kSignsMark, std::move(picture));
         const QTextBlock caption = block.next();
@@ -572,6 +608,37 @@ void Document::Parts::keep_groups_whole(QTextDocument& doc, qreal page_height) {
     }
 }
 
+// The footer's three texts in boxes of their own: the page in the middle and the program on
+// the right whole, the case in what is left on the left. A case number typed long is wrapped
+// there, on two lines at most, and cut short with "…" past them: the identification on the
+// first page gives it whole, and a footer that overprints the page number gives neither.
+static void draw_footer(QPainter& painter, const QRectF& footer, const QString& case_text,
+                        const QString& page_text, const QString& program_text) {
+    const QFontMetricsF metrics(painter.font(), painter.device());
+    const qreal gap = metrics.horizontalAdvance(QStringLiteral("MM"));
+    const qreal page_width = metrics.horizontalAdvance(page_text);
+    const qreal program_width = metrics.horizontalAdvance(program_text);
+    const QRectF page_box(footer.center().x() - page_width / 2, footer.top(), page_width,
+                          footer.height());
+    const QRectF program_box(footer.right() - program_width, footer.top(), program_width,
+                             footer.height());
+    const QRectF case_box(footer.left(), footer.top(),
+                          std::max<qreal>(0, page_box.left() - gap - footer.left()),
+                          footer.height());
+    constexpr int kCaseLines = 2;
+    // Each wrapped line may end up to a character short of the box.
+    const qreal room = kCaseLines * (case_box.width() - metrics.maxWidth());
+    const QString shown = metrics.horizontalAdvance(case_text) <= case_box.width()
+                              ? case_text
+                              : metrics.elidedText(case_text, Qt::ElideRight, std::max<qreal>(0, room));
+    painter.save();
+    painter.setClipRect(case_box);
+    painter.drawText(case_box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWrapAnywhere, shown);
+    painter.restore();
+    painter.drawText(page_box, Qt::AlignCenter, page_text);
+    painter.drawText(program_box, Qt::AlignRight | Qt::AlignVCenter, program_text);
+}
+
 void Document::paint(QPagedPaintDevice& device) const {
     Parts& p = *parts_;
     QTextDocument doc;
@@ -613,11 +680,9 @@ void Document::paint(QPagedPaintDevice& device) const {
         const QRectF footer(margin, page.height(), page.width() - 2 * margin,
                             mm(device, kFooterMm));
         painter.drawLine(footer.topLeft(), footer.topRight());
-        painter.drawText(footer, Qt::AlignLeft | Qt::AlignVCenter, p.footer_case);
-        painter.drawText(footer, Qt::AlignHCenter | Qt::AlignVCenter,
-                         QStringLiteral("página %1 de %2").arg(i + 1).arg(pages));
-        painter.drawText(footer, Qt::AlignRight | Qt::AlignVCenter,
-                         QStringLiteral("Tepidex ") + QLatin1String(kVersion));
+        draw_footer(painter, footer, p.footer_case,
+                    QStringLiteral("página %1 de %2").arg(i + 1).arg(pages),
+                    QStringLiteral("Tepidex ") + QLatin1String(kVersion));
     }
 }
 

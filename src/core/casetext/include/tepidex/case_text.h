@@ -14,6 +14,10 @@
 // file. The decimal separator is the caller's, taken from the user's locale.
 namespace tepidex::casetext {
 
+// A number in text, rounded to `decimals`, a negative one with the minus sign U+2212:
+// "−0,0544" (a hyphen reads as a dash beside the "−" of other texts).
+std::string number_text(double value, int decimals, std::string_view decimal_separator);
+
 // Hours and minutes, to the nearest minute (half a minute goes up): "8 h 42 min",
 // "0 h 05 min". Negative or non-finite hours give "—".
 std::string hours_minutes(double hours);
@@ -37,6 +41,10 @@ std::vector<std::string> method_lines(const nomogram::Reading& reading,
 std::string reading_hours_text(const nomogram::ReadingResult& r,
                                std::string_view decimal_separator);
 
+// Said before what the method would give where it does not apply (its hours, the Newton
+// comparison), which is then shown greyed, as a reference only.
+inline constexpr std::string_view kReferenceOnly = "Apenas referência, o método não se aplica.";
+
 // The one "Conclusão" of the case, as lines: the interval of death as moments and as hours
 // before the first reading, and what set it; or why there is none. Never an interval when
 // the method is not applicable or the readings conflict.
@@ -46,6 +54,12 @@ std::vector<std::string> conclusion_lines(const nomogram::Result& r,
 // The identification as labelled rows, the parts given only: {"Laudo / IML", "1234"}.
 std::vector<std::pair<std::string, std::string>> identification_rows(
     const nomogram::Identification& id);
+
+// The examiners as the identification's one line holds them, one name each: split at commas,
+// semicolons and line breaks (a case file may hold those), each piece trimmed of spaces and
+// the empty ones left out. "Dra. Ana Ávila, Dr. Davi Reis" gives two names; the report
+// prints a signature line for each.
+std::vector<std::string> examiner_names(std::string_view examiners);
 
 // `text` with the controls that reorder bidirectional text (U+200E, U+200F, U+061C,
 // U+202A to U+202E, U+2066 to U+2069) taken out: "\u202E2025/4321" would print as

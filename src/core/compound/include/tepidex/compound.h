@@ -70,6 +70,9 @@ const Criterion* find_criterion(std::string_view id);
 const Outcome* find_outcome(const Criterion& criterion, std::string_view id);
 // How the method combines, for the window's help and the report (Portuguese).
 std::string_view method_note();
+// The paper on the series the combination was tried on (C. Henssge et al., Int. J. Legal
+// Med. 113 (2000) 320–331), which a report using the signs cites beside the table's.
+std::string_view combination_source();
 
 // What the examiner recorded for one criterion at one examination.
 struct Finding {
@@ -99,13 +102,17 @@ struct Inputs {
 };
 
 enum class Status {
-    Ok,             // an interval (one or both sides may still be open)
-    NoBound,        // nothing bounds either side: every moment is possible
+    // An interval (one or both sides may still be open), or several periods: a gap between
+    // the nomogram's periods is excluded even when nothing bounds the outer sides.
+    Ok,
+    NoBound,        // nothing bounds either side and nothing is excluded: every moment is possible
     Contradiction,  // the bounds leave no moment; see Result::contradiction
     UnknownCriterion,    // findings[invalid_finding].criterion is not in the table
     UnknownOutcome,      // findings[invalid_finding].outcome is not a result of its criterion
-    // findings[invalid_finding] and findings[other_finding] examined the same (two-result)
-    // criterion at the same moment and recorded different results.
+    // findings[invalid_finding] and findings[other_finding] examined the same criterion at
+    // the same moment and recorded different results: two of a two-result criterion, or,
+    // of the graded one, a grade beside "no reaction" (grades among themselves do not
+    // conflict: the strongest counts).
     ConflictingOutcomes,
     // A moment outside the years the program takes (tepidex/moment.h; far outside them the
     // hours before a moment overflow): findings[invalid_finding]'s examination, or else the
@@ -146,6 +153,11 @@ struct Contradiction {
     // false: upper.at < lower.at, the two cross. true: they agree with each other, but the
     // moments between them fall in a gap between two of the nomogram's periods.
     bool in_nomogram_gap = false;
+    // Every other input that crosses as well, so that setting one finding aside does not
+    // hide another: lower ends later than upper.at (latest first) and upper ends earlier
+    // than lower.at (earliest first). An input crossing any other is in one of these or is
+    // lower or upper itself. Empty for a gap.
+    std::vector<End> other_lower, other_upper;
     bool operator==(const Contradiction&) const = default;
 };
 
@@ -181,16 +193,18 @@ Result combine(const Inputs& inputs);
 // "13/03/2025 01:51".
 std::string moment_text(Moment m);
 // Hours from minutes, as short as exact: "2", "2,5" (separator given); "0,33" rounded to
-// hundredths when tenths are not exact.
+// hundredths when tenths are not exact; a negative one with the minus sign "−0,5".
 std::string hours_text(Minutes m, std::string_view decimal_separator);
 // "pelo menos 2 h antes do exame → morte até 13/03/2025 01:51", "no máximo 8 h antes do
-// exame → morte a partir de …", "de 3 a 8 h antes do exame → morte entre … e …".
+// exame → morte a partir de …", "de 3 a 8 h antes do exame → morte entre … e …". A bound of
+// 0 h says only that death came before the examination, and is said so.
 std::string bound_text(const FindingBound& bound, std::string_view decimal_separator);
 // The result as one line: the interval with what sets each end, that nothing bounds a side
 // or either, the contradiction, or which input is invalid.
 std::string interval_text(const Result& result, std::span<const Finding> findings,
                           std::string_view decimal_separator);
-// The contradiction as one sentence naming the two inputs; empty without one.
+// The contradiction as one sentence naming the two inputs that cross most, then every other
+// input that crosses too; empty without one.
 std::string contradiction_text(const Result& result, std::span<const Finding> findings,
                                std::string_view decimal_separator);
 

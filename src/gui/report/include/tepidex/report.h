@@ -32,6 +32,9 @@ MainEstimate main_estimate(const MainWindowModel& form, const QString& separator
 struct Content {
     std::optional<nomogram::Result> henssge;  // with the case's identification in its inputs
     std::optional<MainEstimate> newton;
+    // What the window shows beside the result without withholding it (moments in an order
+    // that cannot be, a weight outside the tables): printed beside the conclusion.
+    QStringList warnings;
     QDateTime made;  // when the report was made
     // The exact bytes of the case's file as it is on disk (as opened, or as last saved): the
     // report gives their SHA-256, so the file attached to the process can be matched to it.
