@@ -118,7 +118,7 @@ TEST(Conclusion, TwoReadingsMeetTheirConditionalIntervals) {
     const double first_hours = build_result(base(), ",").first.hours;
     in.second = Reading{at(0, 9), henssge::model_temperature(first_hours + 3.6, 20.0, 70.0, 1.0)};
     const Result both = build_result(in, ",");
-    ASSERT_EQ(both.conclusion.kind, Conclusion::Kind::Interval) << both.verdict;
+    ASSERT_EQ(both.conclusion.kind, Conclusion::Kind::Interval) << both.conclusion.headline;
     ASSERT_TRUE(both.conclusion.probabilistic);
 
     Inputs one = in;
@@ -141,7 +141,7 @@ TEST(Conclusion, TwoReadingsMeetTheirConditionalIntervals) {
     in.second = Reading{at(0, 9), henssge::model_temperature(first_hours - 1.0, 20.0, 70.0, 1.0)};
     in.last_seen_alive = at(-1, 21);
     const Result apart = build_result(in, ",");
-    EXPECT_EQ(apart.conclusion.kind, Conclusion::Kind::Warning) << apart.verdict;
+    EXPECT_EQ(apart.conclusion.kind, Conclusion::Kind::Warning) << apart.conclusion.headline;
     EXPECT_TRUE(apart.conclusion.spans.empty());
 }
 
@@ -152,7 +152,7 @@ TEST(Conclusion, RangesHoldEveryPointsConclusion) {
     in.weight = {65.0, 75.0};
     in.last_seen_alive = at(-1, 19);
     const Result r = build_result(in, ",");
-    ASSERT_EQ(r.conclusion.kind, Conclusion::Kind::Interval) << r.verdict;
+    ASSERT_EQ(r.conclusion.kind, Conclusion::Kind::Interval) << r.conclusion.headline;
     ASSERT_TRUE(r.conclusion.probabilistic);
     EXPECT_FALSE(contains(r.conditional_text, "Com faixas"));
     EXPECT_LE(r.conclusion.kept_least, r.conclusion.kept_most);
@@ -286,10 +286,10 @@ TEST(Conclusion, OneLimitGivesOneValueInEveryText) {
         const Result r = build_result(in, ",");
         std::smatch a, b;
         ASSERT_TRUE(std::regex_search(r.first.hours_text, a, limits)) << r.first.hours_text;
-        ASSERT_TRUE(std::regex_search(r.verdict, b, headline)) << r.verdict;
+        ASSERT_TRUE(std::regex_search(r.conclusion.headline, b, headline)) << r.conclusion.headline;
         EXPECT_EQ(a[1].str() + " a " + a[2].str(), b[1].str() + " a " + b[2].str())
             << c.rectal << " / " << c.ambient << " / " << c.weight << ": " << r.first.hours_text
-            << " | " << r.verdict;
+            << " | " << r.conclusion.headline;
     }
 }
 

@@ -35,7 +35,7 @@ double plot_minutes_for_test(Moment m) {
     return static_cast<double>(m.time_since_epoch().count());
 }
 std::vector<std::string> texts(const Result& r) {
-    std::vector<std::string> t{r.verdict,        r.first.hours_text, r.first.interval_text,
+    std::vector<std::string> t{r.conclusion.headline,        r.first.hours_text, r.first.interval_text,
                                r.agreement_text, r.conditional_text, r.newton_text,
                                r.plot_summary};
     if (r.second) {
@@ -73,7 +73,7 @@ TEST_P(WorkedChecks, HoursLimitsAndDeathInterval) {
     in.first.rectal = c.rectal;
     in.ambient = {c.ambient, c.ambient};
     const Result r = build_result(in, ",");
-    ASSERT_TRUE(r.applicable) << r.verdict;
+    ASSERT_TRUE(r.concludes()) << r.conclusion.headline;
     EXPECT_NEAR(r.first.hours, c.hours, 0.01);
     ASSERT_TRUE(r.first.permissible);
     EXPECT_DOUBLE_EQ(*r.first.permissible, c.permissible);
@@ -85,12 +85,12 @@ TEST_P(WorkedChecks, HoursLimitsAndDeathInterval) {
     // With nothing else given, the conclusion is the nomogram's interval, set at both ends by it.
     EXPECT_EQ(r.conclusion.kind, Conclusion::Kind::Interval);
     EXPECT_EQ(r.conclusion.spans, r.first.death_95);
-    EXPECT_EQ(r.verdict.rfind(std::string("Conclusão: morte entre ") + c.earliest + " e " +
+    EXPECT_EQ(r.conclusion.headline.rfind(std::string("Conclusão: morte entre ") + c.earliest + " e " +
                                   c.latest + " (",
                               0),
               0u)
-        << r.verdict;
-    EXPECT_EQ(r.verdict, r.conclusion.headline);
+        << r.conclusion.headline;
+    EXPECT_EQ(r.conclusion.headline, r.conclusion.headline);
     EXPECT_TRUE(r.reasons.empty());
     EXPECT_TRUE(r.conditional_text.empty());
     EXPECT_TRUE(r.agreement_text.empty());
@@ -139,7 +139,7 @@ TEST(BuildResult, RangesCoverTheirExactCases) {
     in.ambient = {18.0, 22.0};
     in.weight = {65.0, 75.0};
     const Result range = build_result(in, ",");
-    ASSERT_TRUE(range.applicable) << range.verdict;
+    ASSERT_TRUE(range.concludes()) << range.conclusion.headline;
     EXPECT_FALSE(range.first.permissible);
     EXPECT_LT(range.first.hours, range.first.most_hours);
     EXPECT_EQ(range.first.hours_text.rfind("de ", 0), 0u) << range.first.hours_text;
@@ -149,7 +149,7 @@ TEST(BuildResult, RangesCoverTheirExactCases) {
             point.ambient = {ta, ta};
             point.weight = {w, w};
             const Result p = build_result(point, ",");
-            ASSERT_TRUE(p.applicable);
+            ASSERT_TRUE(p.concludes());
             EXPECT_GE(p.first.hours, range.first.hours - 1e-9);
             EXPECT_LE(p.first.hours, range.first.most_hours + 1e-9);
             const DeathSpan s = p.first.death_95.at(0);
@@ -193,9 +193,9 @@ TEST(BuildResult, InvertedRangeIsRefusedNotSwapped) {
     Inputs in = base();
     in.weight = {80.0, 60.0};
     const Result r = build_result(in, ",");
-    EXPECT_FALSE(r.applicable);
+    EXPECT_FALSE(r.concludes());
     EXPECT_FALSE(r.first.ok);
-    EXPECT_EQ(r.verdict,
+    EXPECT_EQ(r.conclusion.headline,
               "Sem resultado: faixa de peso invertida, o valor \"de\" é maior que o valor "
               "\"até\".");
 }
@@ -228,7 +228,7 @@ TEST_P(Moments, ConditionalIntervalKeepsInsideTheMoments) {
         EXPECT_LE(cond.latest, *c.found);
     }
     EXPECT_LT(cond.latest - cond.earliest, all.latest - all.earliest);
-    EXPECT_TRUE(r.applicable);
+    EXPECT_TRUE(r.concludes());
     // The conclusion is the conditional interval, the moments naming the ends they set.
     EXPECT_EQ(r.conclusion.spans, r.conditional);
     if (c.alive && cond.earliest == *c.alive) {
@@ -276,7 +276,7 @@ TEST(BuildResult, TwoReadingsAgreeOrDisagree) {
                                             0),
               0u);
     EXPECT_EQ(disagree.conclusion.kind, Conclusion::Kind::Warning);
-    EXPECT_FALSE(disagree.applicable);
+    EXPECT_FALSE(disagree.concludes());
 
     in.second = Reading{at(0, 6), 30.0};  // not after the first
     const Result same_time = build_result(in, ",");
@@ -293,11 +293,11 @@ TEST_P(Checklist, AnyTickedItemMakesItNotApplicableWithItsReason) {
     Inputs in = base();
     in.ticked[GetParam()] = true;
     const Result r = build_result(in, ",");
-    EXPECT_FALSE(r.applicable);
+    EXPECT_FALSE(r.concludes());
     const std::string label(contraindications()[GetParam()].label);
     std::string lowered = label;
     lowered[0] = char(lowered[0] - 'A' + 'a');
-    EXPECT_EQ(r.verdict, "O método não se aplica: " + lowered + ".");
+    EXPECT_EQ(r.conclusion.headline, "O método não se aplica: " + lowered + ".");
     EXPECT_EQ(r.conclusion.kind, Conclusion::Kind::NotApplicable);
     EXPECT_EQ(r.reasons, std::vector<std::string>{label});
     // The numbers stay for the record, said to be only that; no interval is presented.
@@ -317,8 +317,8 @@ TEST(BuildResult, TwoTickedItemsGiveBothReasons) {
     EXPECT_EQ(r.conclusion.details,
               (std::vector<std::string>{std::string(contraindications()[0].label),
                                         std::string(contraindications()[3].label)}));
-    EXPECT_NE(r.verdict.find("; temperatura ambiente média desconhecida."), std::string::npos)
-        << r.verdict;
+    EXPECT_NE(r.conclusion.headline.find("; temperatura ambiente média desconhecida."), std::string::npos)
+        << r.conclusion.headline;
 }
 
 // Q ≤ 0.2: the bound concludes, the lower 95 % limit at Q = 0.2; the estimate there is shown
@@ -338,7 +338,7 @@ TEST_P(NearAmbient, TheLowerLimitConcludesNotThePointValue) {
     in.weight = {80.0, 80.0};
     in.factor = c.factor;
     const Result r = build_result(in, ",");
-    EXPECT_FALSE(r.applicable);
+    EXPECT_FALSE(r.concludes());
     EXPECT_EQ(r.first.status, Status::NotApplicable);
     ASSERT_TRUE(r.first.minimum_hours && r.first.minimum_hours_95);
     const double point = *r.first.minimum_hours;
@@ -346,12 +346,12 @@ TEST_P(NearAmbient, TheLowerLimitConcludesNotThePointValue) {
     // One moment of death for the bound, and every text of it made from that moment.
     const Moment latest = at(0, 6) - minutes(std::llround(std::floor(*r.first.minimum_hours_95 * 60)));
     const std::string hours = fixed_text(hours_between_for_test(latest, at(0, 6)), 1, ",") + " h";
-    EXPECT_EQ(r.verdict.rfind("O método não se aplica: Q ≤ 0,2, o corpo", 0), 0u) << r.verdict;
-    EXPECT_NE(r.verdict.find("; conclui o limite inferior de 95 %: morte antes de " +
+    EXPECT_EQ(r.conclusion.headline.rfind("O método não se aplica: Q ≤ 0,2, o corpo", 0), 0u) << r.conclusion.headline;
+    EXPECT_NE(r.conclusion.headline.find("; conclui o limite inferior de 95 %: morte antes de " +
                              moment_text(latest) + " (pelo menos " + hours +
                              " antes da 1ª leitura)."),
               std::string::npos)
-        << r.verdict;
+        << r.conclusion.headline;
     EXPECT_EQ(r.first.interval_text, "Morte antes de " + moment_text(latest) + ".");
     EXPECT_NE(r.first.hours_text.find("pelo menos " + hours + " (limite inferior de 95 %"),
               std::string::npos) << r.first.hours_text;
@@ -369,8 +369,8 @@ TEST_P(NearAmbient, TheLowerLimitConcludesNotThePointValue) {
     EXPECT_NE(r.conclusion.details[2].find(c.rule), std::string::npos) << r.conclusion.details[2];
     // In the user's separator throughout.
     const Result en = build_result(in, ".");
-    EXPECT_EQ(en.verdict.rfind("O método não se aplica: Q ≤ 0.2", 0), 0u) << en.verdict;
-    EXPECT_EQ(en.verdict.find(','), en.verdict.find(", o corpo")) << en.verdict;
+    EXPECT_EQ(en.conclusion.headline.rfind("O método não se aplica: Q ≤ 0.2", 0), 0u) << en.conclusion.headline;
+    EXPECT_EQ(en.conclusion.headline.find(','), en.conclusion.headline.find(", o corpo")) << en.conclusion.headline;
     EXPECT_TRUE(r.plot.shaded[0].empty() && r.plot.shaded[1].empty());
     // The curve is drawn up to the minimum: from T0 at the point value's death to the reading.
     ASSERT_EQ(r.plot.model_curves.size(), 1u);
@@ -405,8 +405,8 @@ TEST_P(NotComputable, SaysWhyInPortuguese) {
     in.factor = {c.factor, c.factor};
     in.t0 = c.t0;
     const Result r = build_result(in, ",");
-    EXPECT_FALSE(r.applicable);
-    EXPECT_EQ(r.verdict, std::string("Sem resultado: ") + c.reason);
+    EXPECT_FALSE(r.concludes());
+    EXPECT_EQ(r.conclusion.headline, std::string("Sem resultado: ") + c.reason);
     EXPECT_TRUE(r.first.interval_text.empty());
     EXPECT_TRUE(r.plot.model_curves.empty());
     EXPECT_TRUE(r.plot.shaded[0].empty() && r.plot.shaded[1].empty());
@@ -695,7 +695,7 @@ TEST(Signs, TheNomogramEntersOnlyWhenTheMethodApplies) {
     in.ambient = {20.0, 20.0};
     in.signs = {{"rigor_maximum", "negative", in.first.when}};  // not later than 20 h
     const Result applies = build_result(in, ",");
-    ASSERT_TRUE(applies.applicable && applies.signs);
+    ASSERT_TRUE(applies.concludes() && applies.signs);
     ASSERT_EQ(applies.signs_inputs->nomogram.size(), applies.first.death_95.size());
     EXPECT_EQ(applies.signs->earliest->source.kind, compound::SourceKind::Nomogram);
     in.ticked[0] = true;  // place of death uncertain
@@ -811,7 +811,7 @@ TEST(BuildResult, UnreadFieldsGiveNoResult) {
     const std::vector<std::string> errors{"Peso do corpo: 300 está fora do intervalo; digite…"};
     const Result r = build_result(in, ",", errors);
     EXPECT_EQ(r.conclusion.kind, Conclusion::Kind::NoResult);
-    EXPECT_EQ(r.verdict, "Sem resultado: peso do corpo: 300 está fora do intervalo; digite….");
+    EXPECT_EQ(r.conclusion.headline, "Sem resultado: peso do corpo: 300 está fora do intervalo; digite….");
     EXPECT_FALSE(r.first.ok);
     EXPECT_TRUE(r.plot.shaded[0].empty() && r.plot.shaded[1].empty());
     EXPECT_TRUE(r.plot.model_curves.empty());
@@ -827,11 +827,11 @@ TEST(BuildResult, ConclusionMeetsEveryBound) {
     in.second = Reading{at(0, 8), henssge::model_temperature(first_hours + 2.0, 20.0, 70.0, 1.0)};
     in.found_dead = at(-1, 21);
     const Result r = build_result(in, ",");
-    ASSERT_EQ(r.conclusion.kind, Conclusion::Kind::Interval) << r.verdict;
+    ASSERT_EQ(r.conclusion.kind, Conclusion::Kind::Interval) << r.conclusion.headline;
     ASSERT_EQ(r.conclusion.spans.size(), 1u);
     EXPECT_EQ(r.conclusion.spans[0].latest, at(-1, 21));
     EXPECT_EQ(r.conclusion.details.at(1), "Morte mais tarde, 12/03/2025 21:00: encontrado morto.");
-    EXPECT_TRUE(r.applicable);
+    EXPECT_TRUE(r.concludes());
 }
 
 // A later reading as warm as the first is no agreement: a body does not warm up.
@@ -842,7 +842,7 @@ TEST(BuildResult, LaterReadingNotColderIsAConflict) {
     EXPECT_EQ(r.conclusion.kind, Conclusion::Kind::Warning);
     EXPECT_TRUE(r.readings_disagree);
     EXPECT_EQ(r.agreement_text.find("concordam"), std::string::npos);
-    EXPECT_NE(r.verdict.find("não é mais fria que a 1ª"), std::string::npos) << r.verdict;
+    EXPECT_NE(r.conclusion.headline.find("não é mais fria que a 1ª"), std::string::npos) << r.conclusion.headline;
 }
 
 // A second reading that is no number gives one message whatever its sign: an infinity is
@@ -908,19 +908,19 @@ TEST(BuildResult, RandomCasesKeepTheConclusionInsideItsBounds) {
         const Result r = build_result(in, chance(0.5) ? "," : ".", errors);
         const Conclusion& c = r.conclusion;
         ASSERT_FALSE(c.headline.empty());
-        ASSERT_EQ(r.verdict, c.headline);
+        ASSERT_EQ(r.conclusion.headline, c.headline);
         // (std::regex is slow: the texts of one case in twenty are enough to find a fault.)
         if (i % 20 == 0) {
             for (const std::string& t : texts(r)) ASSERT_FALSE(has_number_fault(t)) << t;
         }
         if (c.kind != Conclusion::Kind::Interval) {
             ASSERT_TRUE(c.spans.empty()) << c.headline;
-            ASSERT_FALSE(r.applicable);
+            ASSERT_FALSE(r.concludes());
             warnings += c.kind == Conclusion::Kind::Warning;
             continue;
         }
         ++intervals;
-        ASSERT_TRUE(r.applicable);
+        ASSERT_TRUE(r.concludes());
         ASSERT_TRUE(errors.empty());
         ASSERT_FALSE(std::any_of(in.ticked.begin(), in.ticked.end(), [](bool t) { return t; }));
         ASSERT_FALSE(c.spans.empty());

@@ -182,8 +182,9 @@ private slots:
         type("ambient_lo", "20");
         QVERIFY(plot()->accessibleDescription().contains(
             QStringLiteral("morte entre 12/03/2025 17:12 e 12/03/2025 22:49")));
-        QCOMPARE(plot()->legend(), (QStringList{"Morte 95 %", "Conclusão", "Henssge 1ª", "Ambiente",
-                                                "Leituras"}));
+        QCOMPARE(plot()->legend(), (QStringList{"Morte 95 %", "Conclusão",
+                                                "Densidade da estimativa, 95 % hachurados",
+                                                "Henssge 1ª", "Ambiente", "Leituras"}));
     }
 
     // At pixel ratio 2 the plot is drawn at device pixels, not enlarged from a 1x picture:
@@ -335,7 +336,7 @@ private slots:
         QTest::keyClick(fever, Qt::Key_Space);
         QCOMPARE(text("verdict"), QStringLiteral("O método não se aplica: suspeita de hipotermia "
                                                  "ou de febre no momento da morte."));
-        QVERIFY(!window->result().applicable);
+        QVERIFY(!window->result().concludes());
         QTest::keyClick(fever, Qt::Key_Space);
         QVERIFY(text("verdict").startsWith(QStringLiteral("Conclusão: morte entre")));
     }
@@ -524,8 +525,8 @@ private slots:
         // Each reading's 95 % span has its own entry (and colour), and so has their overlap.
         QCOMPARE(plot()->legend(),
                  (QStringList{"Morte 95 % (1ª)", "Morte 95 % (2ª)", "Morte 95 % (ambas)",
-                              "Conclusão", "Henssge 1ª",
-                              "Henssge 2ª", "Newton", "Ambiente", "Leituras"}));
+                              "Conclusão", "Densidade da estimativa, 95 % hachurados",
+                              "Henssge 1ª", "Henssge 2ª", "Newton", "Ambiente", "Leituras"}));
     }
 
     void bridgeRefusesAxillaryReadings() {
@@ -686,7 +687,7 @@ private slots:
         const tepidex::nomogram::Conclusion& c = window->result().conclusion;
         QCOMPARE(c.kind, tepidex::nomogram::Conclusion::Kind::Warning);
         QVERIFY(c.spans.empty());
-        QVERIFY(!window->result().applicable);
+        QVERIFY(!window->result().concludes());
         QVERIFY2(text("verdict").startsWith(QStringLiteral("Atenção")), qPrintable(text("verdict")));
         QVERIFY2(text("verdict").contains(says), qPrintable(text("verdict")));
         QCOMPARE(child<QLabel>("verdict")->palette().color(QPalette::WindowText),

@@ -73,8 +73,6 @@ Result build_result(const Inputs& in, std::string_view sep,
     add_conclusion(res, in, sep, ruled_out);
     const bool method_applies =
         !ruled_out && !(res.first.status == Status::NotApplicable && !res.first.ok);
-    res.verdict = res.conclusion.headline;
-    res.applicable = res.conclusion.kind == Conclusion::Kind::Interval;
     if (!method_applies) keep_for_reference_only(res);
     if (computable) {
         add_newton(res, in, sep);

@@ -197,9 +197,8 @@ struct Result {
 
     Conclusion conclusion;
 
-    bool applicable = false;           // the conclusion is an interval: the method applies and
-                                       // every input agrees
-    std::string verdict;               // the conclusion's headline
+    // Whether the conclusion is an interval: the method applies and every input agrees.
+    bool concludes() const { return conclusion.kind == Conclusion::Kind::Interval; }
     // The inputs the window could not read (its fields' messages): no result is computed.
     std::vector<std::string> field_errors;
     std::vector<std::string> reasons;  // every reason for "não aplicável" or invalid input
