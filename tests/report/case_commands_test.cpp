@@ -513,6 +513,24 @@ private slots:
         QVERIFY(commands->open_case(path("x.tepidex.json")));
     }
 
+    // A case number that would reorder the text around it, or make a name longer than the
+    // file system takes, still gives a title that reads in order and a name that can be saved.
+    void hostile_case_numbers_give_a_plain_title_and_a_name_that_saves() {
+        nomogram::Inputs in;
+        in.first.when = std::chrono::local_days{std::chrono::year(2025) / 3 / 13};
+        in.identification.case_number = "\u202e2025/4321";
+        window->set_inputs(in);
+        QCOMPARE(window->windowTitle(), QStringLiteral("Nomograma de Henssge — laudo 2025/4321[*]"));
+        in.identification.case_number.clear();
+        for (int i = 0; i < 200; ++i) in.identification.case_number += "ç";  // 400 bytes
+        window->set_inputs(in);
+        const QString proposed = commands->proposed_case_path();
+        const QString name = QFileInfo(proposed).fileName();
+        QVERIFY2(name.toUtf8().size() <= 255, qPrintable(QString::number(name.toUtf8().size())));
+        QVERIFY(name.endsWith(QStringLiteral("2025-03-13.tepidex.json")));
+        QVERIFY(commands->save_case(proposed));
+    }
+
     // The identification group: each field reached by its label's letter and named for
     // screen readers; Tab leaves the notes.
     void identification_fields_are_reachable_and_named() {

@@ -10,6 +10,8 @@
 #include <QPrinter>
 #include <QPushButton>
 
+#include <cstring>
+
 #include "tepidex/case_text.h"
 #include "tepidex/main_window_view.h"
 #include "tepidex/nomogram_window.h"
@@ -22,7 +24,11 @@ QString with_suffix(const QString& path, const QString& suffix) {
 
 QString window_title(const nomogram::Identification& id, const QString& case_path) {
     QString title = QStringLiteral("Nomograma de Henssge");
-    if (!id.case_number.empty()) title += QStringLiteral(" — laudo ") + QString::fromStdString(id.case_number);
+    // The case number as typed, less the controls that would reorder the title around it.
+    if (!id.case_number.empty()) {
+        title += QStringLiteral(" — laudo ") +
+                 QString::fromStdString(casetext::without_bidi_controls(id.case_number));
+    }
     // A new case keeps the window's plain name, which the end-to-end runs find it by.
     if (!case_path.isEmpty()) title += QStringLiteral(" — ") + QFileInfo(case_path).fileName();
     return title + QStringLiteral("[*]");
@@ -165,7 +171,9 @@ QString CaseCommands::proposed_case_path() const {
     // An own file is proposed as it is; a new case gets a name in the last folder used.
     if (!case_path_.isEmpty()) return case_path_;
     const casefile::Case c = current_case();
-    const std::string stem = casetext::case_file_stem(c.henssge.identification, c.henssge.first.when);
+    const std::string stem = casetext::case_file_stem(
+        c.henssge.identification, c.henssge.first.when,
+        casetext::kLongestFileNameBytes - std::strlen(casefile::kSuffix));
     return QDir(folder_).filePath(QString::fromStdString(stem) +
                                   QLatin1String(casefile::kSuffix));
 }
