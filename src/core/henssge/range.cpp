@@ -18,7 +18,8 @@ bool finite(Range r) {
     return std::isfinite(r.lo) && std::isfinite(r.hi);
 }
 
-// Sorted by their lower ends, overlapping or touching intervals made one.
+}  // namespace
+
 std::vector<Interval> merged(std::vector<Interval> parts) {
     std::sort(parts.begin(), parts.end(),
               [](const Interval& x, const Interval& y) { return x.lo < y.lo; });
@@ -32,8 +33,6 @@ std::vector<Interval> merged(std::vector<Interval> parts) {
     }
     return out;
 }
-
-}  // namespace
 
 // Over the box every point's estimate is t = x(Q(Ta), curve(Ta)) / r(cf·W), with r = -B.
 // x falls as Q rises and Q falls as Ta rises (dQ/dTa = (Tr - T0) / (T0 - Ta)² < 0), so t rises

@@ -11,20 +11,6 @@ namespace tepidex::probabilistic {
 
 namespace {
 
-std::vector<Interval> merged(std::vector<Interval> parts) {
-    std::sort(parts.begin(), parts.end(),
-              [](const Interval& x, const Interval& y) { return x.lo < y.lo; });
-    std::vector<Interval> out;
-    for (const Interval& p : parts) {
-        if (!out.empty() && p.lo <= out.back().hi) {
-            out.back().hi = std::max(out.back().hi, p.hi);
-        } else {
-            out.push_back(p);
-        }
-    }
-    return out;
-}
-
 // The points of the box that share one limits rule: cf = 1 has its own narrower limits
 // below Q = 0.5, every other factor the wider ones.
 struct Family {
@@ -164,7 +150,7 @@ Conclusion conclude(const Reading& r, const Bounds& bounds) {
         out.status = Status::LowKeptShare;
         return out;
     }
-    out.intervals = merged(std::move(parts));
+    out.intervals = henssge::merged(std::move(parts));
     out.status = out.intervals.empty() ? Status::LowKeptShare : Status::Ok;
     return out;
 }

@@ -81,6 +81,8 @@ struct Interval {
     bool operator==(const Interval&) const = default;
 };
 std::optional<Interval> intersect(Interval a, Interval b);
+// Sorted by their lower ends, overlapping or touching intervals made one.
+std::vector<Interval> merged(std::vector<Interval> parts);
 
 // The estimate as a normal with SD = permissible / 1.96, truncated to
 // [at_least, at_most] hours since death (either bound optional), and the shortest interval
