@@ -5,12 +5,13 @@
 // the numbers, the interval and every series of the plot, as typing does.
 #include <benchmark/benchmark.h>
 #include <QApplication>
-#include <QDoubleSpinBox>
+#include <QLineEdit>
 #include <QWindow>
 
 #include <chrono>
 
 #include "offscreen_main.h"
+#include "scene.h"
 #include "tepidex/nomogram_case.h"
 #include "tepidex/nomogram_window.h"
 
@@ -33,13 +34,13 @@ tepidex::nomogram::Inputs full_case() {
 
 struct Window {
     NomogramWindow view{{}, QLocale(QLocale::Portuguese, QLocale::Brazil)};
-    QDoubleSpinBox* rectal = nullptr;
+    QLineEdit* rectal = nullptr;  // typed into, as the examiner changes a reading
 
     Window() {
         view.set_inputs(full_case());
         view.show();
         tepidex::bench::wait_until_exposed(view);
-        rectal = view.findChild<QDoubleSpinBox*>("first_rectal");
+        rectal = view.findChild<QLineEdit*>("first_rectal");
     }
 };
 
@@ -54,7 +55,7 @@ void BM_ChangeWithRepaint(benchmark::State& state) {
     bool warm = false;
     for (auto _ : state) {
         const auto start = Clock::now();
-        w.rectal->setValue(warm ? 30.0 : 29.0);
+        w.rectal->setText(warm ? QStringLiteral("30") : QStringLiteral("29"));
         QCoreApplication::processEvents();
         state.SetIterationTime(duration<double>(Clock::now() - start).count());
         warm = !warm;
@@ -79,6 +80,27 @@ void BM_BuildResult(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BuildResult)->Unit(benchmark::kMicrosecond);
+
+// The heaviest change the window meets: ranges of ambient, weight and factor, two readings,
+// both moments and every sign at the scene, so that the probabilistic conclusion unites its
+// intervals over the box for each reading and the compound method meets every bound.
+void BM_BuildResult_EverySignAndRanges(benchmark::State& state) {
+    tepidex::nomogram::Inputs in;
+    const tepidex::compound::Inputs scene = tepidex::bench::every_criterion();
+    in.first = {tepidex::bench::at(13, 4), 27.0};
+    in.second = tepidex::nomogram::Reading{tepidex::bench::at(13, 6), 25.5};
+    in.ambient = {16.0, 20.0};
+    in.weight = {70.0, 80.0};
+    in.factor = {0.9, 1.2};
+    in.signs = scene.findings;
+    in.last_seen_alive = scene.last_seen_alive;
+    in.found_dead = scene.found_dead;
+    for (auto _ : state) {
+        in.first.rectal = in.first.rectal == 27.0 ? 27.1 : 27.0;
+        benchmark::DoNotOptimize(tepidex::nomogram::build_result(in, ","));
+    }
+}
+BENCHMARK(BM_BuildResult_EverySignAndRanges)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
