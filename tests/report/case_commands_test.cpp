@@ -528,7 +528,9 @@ private slots:
         const QString name = QFileInfo(proposed).fileName();
         QVERIFY2(name.toUtf8().size() <= 255, qPrintable(QString::number(name.toUtf8().size())));
         QVERIFY(name.endsWith(QStringLiteral("2025-03-13.tepidex.json")));
-        QVERIFY(commands->save_case(proposed));
+        const QString saved = dir.filePath(name);
+        QVERIFY(commands->save_case(saved));
+        QVERIFY(QFileInfo::exists(saved));
     }
 
     // The identification group: each field reached by its label's letter and named for
