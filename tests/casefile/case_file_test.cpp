@@ -504,8 +504,14 @@ TEST(CaseFile, ASaveRemovesWhatAKilledSaveLeftBehind) {
                            QStringLiteral("caso.tepidex.json.NowNow")};
     for (const QString& name : kept) leave(name, long_ago);
     leave(kept.last(), QDateTime::currentDateTimeUtc());
+    // What is there before the save, less the two leftovers: on a file system that ignores
+    // case (Windows), "backup", "Backup" and "BACKUP" are one file, which must stay too.
+    const QDir folder(dir.path());
+    QStringList expected = folder.entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    ASSERT_TRUE(expected.removeAll(QStringLiteral("caso.tepidex.json.aB3xYz")) == 1);
+    ASSERT_TRUE(expected.removeAll(QStringLiteral("caso.tepidex.json.QwErTy")) == 1);
+    ASSERT_GE(expected.size(), 5);
     ASSERT_FALSE(save(path, sample()));
-    QStringList expected = kept;
     expected << QStringLiteral("caso.tepidex.json");
     expected.sort();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name).join(" ").toStdString(),

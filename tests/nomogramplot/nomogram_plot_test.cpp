@@ -98,6 +98,9 @@ private slots:
         } sizes[] = {{"window", {760, 430}, 13},
                      {"wide window", {1100, 600}, 13},
                      {"narrow", {420, 300}, 13},
+                     // A larger face in the narrowest window: a mark sent to the legend is
+                     // wider than the legend and must wrap (Windows' faces are wider still).
+                     {"narrow, large face", {420, 400}, 17},
                      {"report page", {960, 540}, 18}};
         const char* names[] = {"scene", "long marks", "signs"};
         for (int which : {0, 1, 2}) {
@@ -152,7 +155,8 @@ private slots:
             const QString name = QString::fromStdString(mark.label);
             const auto named = std::count_if(labels.begin(), labels.end(), [&](const PlotLabel& l) {
                 return (l.role == PlotLabel::Role::Mark && l.text == name) ||
-                       (l.role == PlotLabel::Role::Legend && l.text.startsWith(name + u' '));
+                       (l.role == PlotLabel::Role::Legend &&
+                        QString(l.text).replace(u'\n', u' ').startsWith(name + u' '));
             });
             QVERIFY2(named == 1, qPrintable(name));
         }

@@ -130,27 +130,68 @@ QPen pen_of(Kind kind, int index, qreal unit) {
 qreal swatch_width(const Measure& m) {
     return 1.8 * m.em;
 }
+// The widest line of a name; names wrapped to fit the legend hold line breaks.
+qreal text_width(const Measure& m, const QString& text) {
+    qreal w = 0;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        w = std::max(w, m.metrics.horizontalAdvance(line));
+    }
+    return w;
+}
 qreal entry_width(const Measure& m, const Entry& e) {
-    return swatch_width(m) + 0.4 * m.em + m.metrics.horizontalAdvance(e.name);
+    return swatch_width(m) + 0.4 * m.em + text_width(m, e.name);
+}
+int entry_lines(const Entry& e) {
+    return int(e.name.count(QLatin1Char('\n'))) + 1;
+}
+
+// A name wider than the legend is broken between words into lines that fit, so that a long
+// mark sent to the legend (a sign's name with its moment, in a large font or a narrow window)
+// stays inside the picture and whole; a single word wider than the legend stays on its line.
+void wrap_entry(Entry& e, const Measure& m, qreal width) {
+    if (entry_width(m, e) <= width) return;
+    const qreal room = width - swatch_width(m) - 0.4 * m.em;
+    QString wrapped, line;
+    for (const QString& word : e.name.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        if (!line.isEmpty() && m.metrics.horizontalAdvance(longer) > room) {
+            wrapped += line + QLatin1Char('\n');
+            line = word;
+        } else {
+            line = longer;
+        }
+    }
+    e.name = wrapped + line;
 }
 
 // The legend's entries flowed into rows across the width: each row's entries (their index)
-// with their x.
-using LegendRows = std::vector<std::vector<std::pair<qreal, std::size_t>>>;
-LegendRows legend_rows(const std::vector<Entry>& entries, const Measure& m, qreal left,
-                       qreal width) {
+// with their x, and how many lines its tallest entry takes. Names too wide for a row are
+// wrapped first.
+struct LegendRow {
+    std::vector<std::pair<qreal, std::size_t>> entries;
+    int lines = 1;
+};
+using LegendRows = std::vector<LegendRow>;
+LegendRows legend_rows(std::vector<Entry>& entries, const Measure& m, qreal left, qreal width) {
     LegendRows rows(1);
     qreal x = left;
     for (std::size_t i = 0; i < entries.size(); ++i) {
+        wrap_entry(entries[i], m, width);
         const qreal w = entry_width(m, entries[i]);
-        if (!rows.back().empty() && x + w > left + width) {
+        if (!rows.back().entries.empty() && x + w > left + width) {
             rows.emplace_back();
             x = left;
         }
-        rows.back().push_back({x, i});
+        rows.back().entries.push_back({x, i});
+        rows.back().lines = std::max(rows.back().lines, entry_lines(entries[i]));
         x += w + 1.2 * m.em;
     }
     return rows;
+}
+qreal rows_height(const LegendRows& rows, const Measure& m) {
+    qreal h = 0;
+    for (const LegendRow& row : rows) h += qreal(row.lines) * m.line;
+    return h;
 }
 
 QString degrees(double t) {
@@ -238,7 +279,7 @@ Layout frame_layout(const Plot& plot, const QRectF& area, const Measure& m,
 
     layout.entries = entries_of(plot, in_legend);
     layout.rows = legend_rows(layout.entries, m, area.left() + m.pad, area.width() - 2 * m.pad);
-    f.legend_bottom = area.top() + m.pad + qreal(layout.rows.size()) * m.line;
+    f.legend_bottom = area.top() + m.pad + rows_height(layout.rows, m);
 
     qreal label_width = 0;
     for (double t = f.low; t <= f.high + f.step / 2; t += f.step) {
@@ -323,14 +364,14 @@ void place_texts(const Plot& plot, const QRectF& area, const Measure& m, Layout&
     const QRectF& d = f.data;
     auto& labels = layout.labels;
     qreal y = area.top() + m.pad;
-    for (const auto& row : layout.rows) {
-        for (const auto& [x, index] : row) {
+    for (const LegendRow& row : layout.rows) {
+        for (const auto& [x, index] : row.entries) {
             const Entry& e = layout.entries[index];
             labels.push_back({PlotLabel::Role::Legend, e.name,
-                              QRectF(x + swatch_width(m) + 0.4 * m.em, y,
-                                     m.metrics.horizontalAdvance(e.name), m.line)});
+                              QRectF(x + swatch_width(m) + 0.4 * m.em, y, text_width(m, e.name),
+                                     qreal(entry_lines(e)) * m.line)});
         }
-        y += m.line;
+        y += qreal(row.lines) * m.line;
     }
     const qreal gap = 0.4 * m.em;
     for (double t = f.low; t <= f.high + f.step / 2; t += f.step) {
@@ -548,8 +589,8 @@ void paint_plot(QPainter& painter, const QRectF& area, const Plot& plot, const Q
 
     // The legend, above the plot.
     qreal y = area.top() + m.pad;
-    for (const auto& row : layout.rows) {
-        for (const auto& [x, index] : row) {
+    for (const LegendRow& row : layout.rows) {
+        for (const auto& [x, index] : row.entries) {
             const Entry* e = &layout.entries[index];
             const qreal mid = y + m.line / 2, w = swatch_width(m);
             // A filled bar, `height` ems tall, centred on the row.
@@ -588,7 +629,7 @@ void paint_plot(QPainter& painter, const QRectF& area, const Plot& plot, const Q
                     painter.drawLine(QPointF(x, mid), QPointF(x + w, mid));
             }
         }
-        y += m.line;
+        y += qreal(row.lines) * m.line;
     }
     painter.restore();
 }
@@ -609,7 +650,7 @@ void NomogramPlot::show_plot(const Plot& plot, const QString& summary) {
 QStringList NomogramPlot::legend() const {
     QStringList names;
     for (const PlotLabel& l : plot_labels(plot_, QRectF(rect()), pixel_font())) {
-        if (l.role == PlotLabel::Role::Legend) names << l.text;
+        if (l.role == PlotLabel::Role::Legend) names << QString(l.text).replace(QLatin1Char('\n'), QLatin1Char(' '));
     }
     return names;
 }
