@@ -276,7 +276,8 @@ private slots:
         QStringList legend;
         int on_plot = 0;
         for (const PlotLabel& l : tepidex::nomogram::plot_labels(plot, area, font)) {
-            if (l.role == PlotLabel::Role::Legend) legend << l.text;
+            // A name wider than the legend is drawn on two lines; it is still one entry.
+            if (l.role == PlotLabel::Role::Legend) legend << QString(l.text).replace(u'\n', u' ');
             on_plot += l.role == PlotLabel::Role::Mark;
         }
         QVERIFY2(
