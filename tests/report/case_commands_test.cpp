@@ -526,7 +526,8 @@ private slots:
         window->set_inputs(in);
         const QString proposed = commands->proposed_case_path();
         const QString name = QFileInfo(proposed).fileName();
-        QVERIFY2(name.toUtf8().size() <= 255, qPrintable(QString::number(name.toUtf8().size())));
+        // With the atomic writer's ".XXXXXX" the temporary file's name fits too.
+        QVERIFY2(name.toUtf8().size() + 7 <= 255, qPrintable(QString::number(name.toUtf8().size())));
         QVERIFY(name.endsWith(QStringLiteral("2025-03-13.tepidex.json")));
         const QString saved = dir.filePath(name);
 #ifdef Q_OS_WIN
@@ -535,7 +536,7 @@ private slots:
         // there.
         if (saved.size() >= 260) return;
 #endif
-        QVERIFY(commands->save_case(saved));
+        QVERIFY2(commands->save_case(saved), qPrintable(messages.join(u'|') + u' ' + saved));
         QVERIFY(QFileInfo::exists(saved));
     }
 

@@ -171,9 +171,12 @@ QString CaseCommands::proposed_case_path() const {
     // An own file is proposed as it is; a new case gets a name in the last folder used.
     if (!case_path_.isEmpty()) return case_path_;
     const casefile::Case c = current_case();
+    // Room for the suffix, and for the ".XXXXXX" the atomic writer's temporary file adds to
+    // the whole name where the system has no unnamed temporary files (Windows, some file
+    // systems): without it the proposed name saves nowhere.
     const std::string stem = casetext::case_file_stem(
         c.henssge.identification, c.henssge.first.when,
-        casetext::kLongestFileNameBytes - std::strlen(casefile::kSuffix));
+        casetext::kLongestFileNameBytes - std::strlen(casefile::kSuffix) - std::strlen(".XXXXXX"));
     return QDir(folder_).filePath(QString::fromStdString(stem) +
                                   QLatin1String(casefile::kSuffix));
 }
