@@ -16,13 +16,11 @@
 #include <vector>
 
 #include "tepidex/moment_entry.h"
+#include "tepidex/qt_adaptor.h"
 
 namespace tepidex {
 namespace {
 
-QString qs(std::string_view s) {
-    return QString::fromUtf8(s.data(), qsizetype(s.size()));
-}
 
 // The sections of a moment in the order it is written.
 enum Section { Day, Month, Year, Hour, Minute, kSectionCount };
@@ -178,7 +176,7 @@ void MomentField::setMoment(std::optional<Moment> m) {
 void MomentField::show_state() {
     const QString error = errorText();
     setStyleSheet(error.isEmpty() ? QString()
-                                  : QStringLiteral("QLineEdit { border: 2px solid #aa0000; }"));
+                                  : QStringLiteral("QLineEdit { border: 2px solid %1; }").arg(css(kWarningColour)));
     const QString says = error.isEmpty() ? qs(kMomentFormat) : error;
     setToolTip(says);
     setAccessibleDescription(says);

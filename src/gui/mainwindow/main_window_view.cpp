@@ -17,15 +17,13 @@
 #include "tepidex/look.h"
 #include "tepidex/main_background.h"
 #include "tepidex/scale_bar.h"
+#include "tepidex/qt_adaptor.h"
 
 namespace tepidex {
 namespace {
 
 using look::twips;
 
-QString qs(const std::string& s) {
-    return QString::fromUtf8(s.data(), qsizetype(s.size()));
-}
 
 // The client area: the background picture, unscaled from the top-left corner, black beyond
 // it, and the dark band behind the death-scale bars. The picture's tiles are loaded once per

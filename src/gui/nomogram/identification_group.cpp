@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tepidex/identification_group.h"
+#include "tepidex/qt_adaptor.h"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -9,9 +10,6 @@
 namespace tepidex::nomogram {
 namespace {
 
-QString qs(const std::string& s) {
-    return QString::fromUtf8(s.data(), qsizetype(s.size()));
-}
 
 }  // namespace
 

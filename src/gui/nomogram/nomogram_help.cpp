@@ -4,12 +4,14 @@
 #include "tepidex/compound.h"
 #include "tepidex/factor.h"
 #include "tepidex/probabilistic.h"
+#include "tepidex/qt_adaptor.h"
 
 namespace tepidex::nomogram {
 namespace {
 
-QString qs(std::string_view s) {
-    return QString::fromUtf8(s.data(), qsizetype(s.size())).toHtmlEscaped();
+// The core's prose goes into HTML: escaped, so that a "<" in a limit stays a "<".
+QString html(std::string_view s) {
+    return qs(s).toHtmlEscaped();
 }
 
 // A text of paragraphs, one a line, as HTML paragraphs.
@@ -27,10 +29,10 @@ QString compound_notes() {
     QString out = QStringLiteral("<ul>");
     for (const compound::Criterion& c : compound::criteria()) {
         if (c.note.empty()) continue;
-        out += QStringLiteral("<li><b>") + qs(c.label) + QStringLiteral(":</b> ") + qs(c.note) +
+        out += QStringLiteral("<li><b>") + html(c.label) + QStringLiteral(":</b> ") + html(c.note) +
                QStringLiteral("</li>");
     }
-    out += QStringLiteral("<li><b>Fator corretivo:</b> ") + qs(factor::sources_line()) +
+    out += QStringLiteral("<li><b>Fator corretivo:</b> ") + html(factor::sources_line()) +
            QStringLiteral(".</li></ul>");
     return out;
 }
@@ -100,7 +102,7 @@ QString help_html() {
         "<h3>Conclusão probabilística</h3>") + paragraphs(probabilistic::method_help()) +
            QStringLiteral(
         "<h3>Sinais no local (método composto)</h3>"
-        "<p>") + qs(compound::method_note()) + QStringLiteral("</p>") + compound_notes() +
+        "<p>") + html(compound::method_note()) + QStringLiteral("</p>") + compound_notes() +
            QStringLiteral(
         "<h3>Caso e relatório</h3>"
         "<p><b>Salvar caso</b> (Ctrl+S) grava num arquivo .tepidex.json todos os dados desta "

@@ -40,18 +40,13 @@
 #include "tepidex/nomogram_plot.h"
 #include "tepidex/signs_chart.h"
 #include "tepidex/signs_panel.h"
+#include "tepidex/qt_adaptor.h"
 
 namespace tepidex::nomogram {
 namespace {
 
-QString qs(const std::string& s) {
-    return QString::fromUtf8(s.data(), qsizetype(s.size()));
-}
-QString qs(std::string_view s) {
-    return QString::fromUtf8(s.data(), qsizetype(s.size()));
-}
 
-const QString kErrorFrame = QStringLiteral("QLineEdit { border: 2px solid #aa0000; }");
+const QString kErrorFrame = QStringLiteral("QLineEdit { border: 2px solid %1; }").arg(css(kWarningColour));
 
 // A scroll area that asks for its widget's whole width (QScrollArea asks for at most 36 lines'
 // height of it): the fields are laid out whole wherever the window has the room.
@@ -198,7 +193,7 @@ QLabel* NomogramWindow::error_row(QFormLayout* form, const QString& name) {
     QLabel* l = result_label("", QStringLiteral("Erro no campo"));
     l->setObjectName(name + QStringLiteral("_error"));
     QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, QColor(170, 0, 0));
+    pal.setColor(QPalette::WindowText, kWarningColour);
     l->setPalette(pal);
     l->hide();
     form->addRow(QString(), l);
@@ -720,7 +715,7 @@ void NomogramWindow::show_result() {
     conclusion_details_->setVisible(!more.isEmpty());
     QPalette pal = verdict_->palette();
     pal.setColor(QPalette::WindowText,
-                 c.kind == Kind::Interval ? QColor(0, 90, 0) : QColor(170, 0, 0));
+                 c.kind == Kind::Interval ? kVerdictColour : kWarningColour);
     verdict_->setPalette(pal);
     // What the method would say where it does not apply is only a reference: greyed.
     const bool reference = c.kind == Kind::NotApplicable;
@@ -751,7 +746,7 @@ void NomogramWindow::show_result() {
     agreement_->setVisible(!r.agreement_text.empty());
     QPalette warn = agreement_->palette();
     warn.setColor(QPalette::WindowText,
-                  r.readings_disagree ? QColor(170, 0, 0) : palette().color(QPalette::WindowText));
+                  r.readings_disagree ? kWarningColour : palette().color(QPalette::WindowText));
     agreement_->setPalette(warn);
     conditional_->setText(qs(r.conditional_text));
     conditional_->setVisible(!r.conditional_text.empty());

@@ -22,13 +22,11 @@
 #include "tepidex/nomogram_plot.h"
 #include "tepidex/signs_chart.h"
 #include "tepidex/version.h"
+#include "tepidex/qt_adaptor.h"
 
 namespace tepidex::report {
 namespace {
 
-QString qs(const std::string& s) {
-    return QString::fromUtf8(s.data(), qsizetype(s.size()));
-}
 QString esc(const QString& s) {
     return s.toHtmlEscaped();
 }
@@ -324,7 +322,7 @@ const char kStyle[] =
     "h1 { font-size: 16pt; } h2 { font-size: 12pt; margin-top: 10px; } "
     "h3 { font-size: 10pt; } td { padding: 2px 8px 2px 0; } td.k { font-weight: bold; } "
     ".reference { color: #808080; } "
-    "p.verdict { font-weight: bold; color: #005a00; } p.warn { font-weight: bold; color: #aa0000; "
+    "p.verdict { font-weight: bold; color: %1; } p.warn { font-weight: bold; color: %2; "
     "} p.hm { margin-left: 12px; } p.hmref { margin-left: 12px; color: #808080; } p.caption { font-size: 8.5pt; font-style: italic; "
     "margin-bottom: 14px; } p.signature { margin-top: 36px; }";
 
@@ -416,7 +414,8 @@ void Document::Parts::fill(QTextDocument& doc) {
     p.pictures.clear();
     const Content& c = p.content;
     const std::string sep = c.separator.toStdString();
-    doc.setDefaultStyleSheet(QString::fromUtf8(kStyle));
+    doc.setDefaultStyleSheet(
+        QString::fromUtf8(kStyle).arg(css(kVerdictColour), css(kWarningColour)));
     QFont font(QStringLiteral("Liberation Sans"));
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(9.5);

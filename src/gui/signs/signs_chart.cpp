@@ -13,6 +13,7 @@
 
 #include "tepidex/paint_colour.h"
 #include "tepidex/paint_measure.h"
+#include "tepidex/qt_adaptor.h"
 
 namespace tepidex::signs {
 namespace {
@@ -28,7 +29,7 @@ const QColor kFinding(40, 90, 200);
 const QColor kNomogram(230, 130, 30);
 const QColor kMoment(110, 110, 110);
 const QColor kContradiction(200, 30, 30);
-const QColor kContradictionText(170, 0, 0);
+const QColor kContradictionText = kWarningColour;
 // The fills are opaque (see paint_colour.h), the band and the conflict mixed with the white
 // or the stripe they lie on.
 const QColor kBandColour(60, 170, 90);
@@ -39,12 +40,6 @@ const QColor kConflictColour(220, 40, 40);
 constexpr int kConflictAlpha = 45;
 const QColor kConflict = mixed_over(kConflictColour, kConflictAlpha);
 
-QString qs(std::string_view s) {
-    return QString::fromUtf8(s.data(), qsizetype(s.size()));
-}
-QString qs(const std::string& s) {
-    return QString::fromUtf8(s.data(), qsizetype(s.size()));
-}
 
 QString full_moment(Moment m) {
     return qs(compound::moment_text(m));

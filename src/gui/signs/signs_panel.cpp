@@ -15,16 +15,11 @@
 
 #include "tepidex/moment_field.h"
 #include "tepidex/wheel_scrolls_page.h"
+#include "tepidex/qt_adaptor.h"
 
 namespace tepidex::signs {
 namespace {
 
-QString qs(std::string_view s) {
-    return QString::fromUtf8(s.data(), qsizetype(s.size()));
-}
-QString qs(const std::string& s) {
-    return QString::fromUtf8(s.data(), qsizetype(s.size()));
-}
 
 // Names for tests and screen readers: "sign_rigor_beginning", "sign_rigor_beginning_when".
 QString object_name(const compound::Criterion& c, const char* suffix = "") {
@@ -37,7 +32,7 @@ enum class Part { None, SetsEarliest, SetsLatest, SetsBoth, Contradicts, Superse
 // Red that reads on the panel's own background: dark on a light theme, light on a dark one.
 QColor warning_colour(const QPalette& palette) {
     return palette.color(QPalette::Window).lightness() < 128 ? QColor(255, 130, 120)
-                                                              : QColor(170, 0, 0);
+                                                              : kWarningColour;
 }
 
 }  // namespace
