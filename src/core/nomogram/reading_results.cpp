@@ -216,14 +216,8 @@ void add_agreement(Result& res) {
 void add_newton(Result& res, const Inputs& in, std::string_view sep, NewtonSource source) {
     const NewtonOutcome outcome = source(in);
     if (const auto* e = std::get_if<NewtonEstimate>(&outcome)) {
-        NewtonComparison n;
-        n.hours = e->hours;
-        n.k = e->k;
-        n.ambient = e->ambient;
-        n.t0 = e->t0;
-        n.central = before(in.first.when, n.hours);
-        n.band = span_before(in.first.when, {0.7 * n.hours, 1.3 * n.hours});
-        res.newton = n;
+        res.newton = NewtonComparison{*e, before(in.first.when, e->hours),
+                                      span_before(in.first.when, {0.7 * e->hours, 1.3 * e->hours})};
     }
     if (!res.newton) {
         res.newton_text = "Comparação com Newton indisponível: " + std::get<std::string>(outcome);

@@ -122,13 +122,10 @@ struct NewtonEstimate {
 using NewtonOutcome = std::variant<NewtonEstimate, std::string>;
 using NewtonSource = NewtonOutcome (*)(const Inputs& inputs);
 
-// The two-reading Newton estimate of the main window, for comparison.
-struct NewtonComparison {
-    double hours = 0.0;  // from death to the first reading
-    double k = 0.0;      // cooling constant, per hour (negative)
+// The two-reading Newton estimate of the main window, for comparison, with its moments.
+struct NewtonComparison : NewtonEstimate {
     Moment central{};
-    DeathSpan band{};                // 1.3 × and 0.7 × the hours
-    double ambient = 0.0, t0 = 0.0;  // °C, as the estimate used them (tenths)
+    DeathSpan band{};  // 1.3 × and 0.7 × the hours
 };
 
 struct PlotPoint {
