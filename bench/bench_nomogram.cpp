@@ -12,6 +12,7 @@
 
 #include "offscreen_main.h"
 #include "scene.h"
+#include "tepidex/crosswindow.h"
 #include "tepidex/nomogram_case.h"
 #include "tepidex/nomogram_window.h"
 
@@ -76,7 +77,8 @@ void BM_BuildResult(benchmark::State& state) {
     tepidex::nomogram::Inputs in = full_case();
     for (auto _ : state) {
         in.first.rectal = in.first.rectal == 30.0 ? 29.0 : 30.0;
-        benchmark::DoNotOptimize(tepidex::nomogram::build_result(in, ","));
+        benchmark::DoNotOptimize(
+            tepidex::nomogram::build_result(in, ",", {}, tepidex::crosswindow::newton_estimate));
     }
 }
 BENCHMARK(BM_BuildResult)->Unit(benchmark::kMicrosecond);
@@ -97,7 +99,8 @@ void BM_BuildResult_EverySignAndRanges(benchmark::State& state) {
     in.found_dead = scene.found_dead;
     for (auto _ : state) {
         in.first.rectal = in.first.rectal == 27.0 ? 27.1 : 27.0;
-        benchmark::DoNotOptimize(tepidex::nomogram::build_result(in, ","));
+        benchmark::DoNotOptimize(
+            tepidex::nomogram::build_result(in, ",", {}, tepidex::crosswindow::newton_estimate));
     }
 }
 BENCHMARK(BM_BuildResult_EverySignAndRanges)->Unit(benchmark::kMicrosecond);

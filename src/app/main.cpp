@@ -6,7 +6,6 @@
 #include "tepidex/companions.h"
 #include "tepidex/main_window_view.h"
 #include "tepidex/look.h"
-#include "tepidex/main_readings.h"
 #include "tepidex/nomogram_window.h"
 #include "tepidex/resources.h"
 #include "tepidex/scale_bar.h"
@@ -45,7 +44,7 @@ int main(int argc, char* argv[]) {
     QObject::connect(&window, &MainWindowView::quitRequested, [] { QCoreApplication::exit(0); });
     QObject::connect(&window, &MainWindowView::henssgeRequested, [&window, &cases] {
         cases.attach(tepidex::nomogram::show_nomogram(
-            [&window] { return tepidex::nomogram::main_readings(window.form()); }));
+            [&window] { return window.form().inputs(); }));
     });
     QObject::connect(&window, &MainWindowView::reportRequested, &cases,
                      &tepidex::report::CaseCommands::ask_main_report);

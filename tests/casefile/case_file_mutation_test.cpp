@@ -85,7 +85,7 @@ TEST(CaseFileMutation, DamagedFilesAreRefusedOrReadWhole) {
             }
             const Loaded again = from_json(to_json(*l.value));
             ASSERT_TRUE(again.value && *again.value == *l.value) << damaged.toStdString();
-            ASSERT_TRUE(MainWindowModel::settable(l.value->main)) << damaged.toStdString();
+            ASSERT_TRUE(l.value->main.settable()) << damaged.toStdString();
             const Outside seen = outside_strings(damaged);
             ASSERT_EQ(seen.colons, keys(QJsonDocument::fromJson(damaged).object()))
                 << damaged.toStdString();

@@ -71,7 +71,7 @@ inline Case random_case(std::mt19937_64& rng) {
                               &in.identification.notes}) {
         *part = words[std::size_t(whole(0, long(words.size()) - 1))];
     }
-    MainWindowModel::Inputs& m = c.main;
+    MainReadings& m = c.main;
     m.site = whole(0, 1) ? 377 : 367;
     m.first = std::int16_t(whole(3, m.site - 1));
     m.second = std::int16_t(whole(2, m.first - 1));

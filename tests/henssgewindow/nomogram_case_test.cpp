@@ -7,11 +7,10 @@
 #include <random>
 #include <regex>
 
-#include "tepidex/estimate.h"
 #include "case_fixture.h"
+#include "tepidex/crosswindow.h"
 #include "tepidex/nomogram_case.h"
 #include "tepidex/nomogram_fields.h"
-#include "tepidex/number_text.h"
 
 namespace tepidex::nomogram {
 namespace {
@@ -328,6 +327,10 @@ struct NearAmbientCase {
     henssge::Range factor;
     double less;       // hours the limit lies below the estimate at Q = 0.2
     const char* rule;  // which of Henssge's two rules applies here
+    // The bound as a moment, worked out by hand from Henssge's formula at Q = 0.2: the limit's
+    // minutes before 06:00 on 13/03, whole minutes rounded towards the reading (a bound never
+    // shows narrower than computed).
+    Moment latest;
 };
 class NearAmbient : public testing::TestWithParam<NearAmbientCase> {};
 
@@ -344,7 +347,7 @@ TEST_P(NearAmbient, TheLowerLimitConcludesNotThePointValue) {
     const double point = *r.first.minimum_hours;
     EXPECT_NEAR(*r.first.minimum_hours_95, point - c.less, 1e-9);
     // One moment of death for the bound, and every text of it made from that moment.
-    const Moment latest = at(0, 6) - minutes(std::llround(std::floor(*r.first.minimum_hours_95 * 60)));
+    const Moment latest = c.latest;
     const std::string hours = fixed_text(hours_between_for_test(latest, at(0, 6)), 1, ",") + " h";
     EXPECT_EQ(r.conclusion.headline.rfind("O método não se aplica: Q ≤ 0,2, o corpo", 0), 0u) << r.conclusion.headline;
     EXPECT_NE(r.conclusion.headline.find("; conclui o limite inferior de 95 %: morte antes de " +
@@ -382,10 +385,17 @@ TEST_P(NearAmbient, TheLowerLimitConcludesNotThePointValue) {
 
 INSTANTIATE_TEST_SUITE_P(
     BuildResult, NearAmbient,
-    testing::Values(NearAmbientCase{"factor_1", {1.0, 1.0}, 4.5, "menos 4,5 h, pois o fator é 1"},
-                    NearAmbientCase{"other_factor", {1.2, 1.2}, 7.0, "menos 7 h, pois o fator não é 1"},
+    // 80 kg, Tr 22 °C, Ta 20 °C: at Q = 0.2, 33.654 h with cf 1, 40.250 h with cf 1.2 and
+    // 30.496 h with cf 0.9, the least of the range 0.9 to 1.1 less 7 h. So the limits are
+    // 1749.27, 1995.02 and 1409.76 minutes before the reading: 1749, 1995 and 1409 whole
+    // minutes (rounding to nearest would make the last 1410, 06:30).
+    testing::Values(NearAmbientCase{"factor_1", {1.0, 1.0}, 4.5, "menos 4,5 h, pois o fator é 1",
+                                    at(-1, 0, 51)},
+                    NearAmbientCase{"other_factor", {1.2, 1.2}, 7.0,
+                                    "menos 7 h, pois o fator não é 1", at(-2, 20, 45)},
                     NearAmbientCase{"range_across_1", {0.9, 1.1}, 7.0,
-                                    "4,5 h com fator 1 ou 7 h com os demais fatores da faixa"}),
+                                    "4,5 h com fator 1 ou 7 h com os demais fatores da faixa",
+                                    at(-1, 6, 31)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct Refusal {
@@ -445,7 +455,8 @@ TEST(BuildResult, NoTextShowsANonNumber) {
                     in.weight = {w, w};
                     in.second = Reading{at(0, 9), rectal - 1.0};
                     in.last_seen_alive = at(-1, 12);
-                    for (const std::string& t : texts(build_result(in, ","))) {
+                    const Result r = build_result(in, ",", {}, crosswindow::newton_estimate);
+                    for (const std::string& t : texts(r)) {
                         ASSERT_FALSE(has_number_fault(t)) << t << " (Tr " << rectal << ", Ta " << ta
                                                           << ", cf " << f << ", W " << w << ")";
                     }
@@ -454,78 +465,6 @@ TEST(BuildResult, NoTextShowsANonNumber) {
         }
     }
 }
-
-// The main window's start-up readings, taken rectally: 30.0 °C at 21:00 on the first day,
-// 24.0 °C at 02:00 on the second, ambient 2.2 °C.
-Inputs main_window_case() {
-    Inputs in = base();
-    in.ambient = {2.2, 2.2};
-    in.first = {at(0, 21), 30.0};
-    in.second = Reading{at(1, 2), 24.0};
-    return in;
-}
-
-TEST(BuildResult, NewtonComparisonAsTheMainWindowComputesIt) {
-    const Result r = build_result(main_window_case(), ",");
-    ASSERT_TRUE(r.newton) << r.newton_text;
-    const Estimate e = cooling_estimate(377, 22, 300, 240, 1260, 1560);
-    const double hours = e.hours;
-    EXPECT_DOUBLE_EQ(r.newton->hours, hours);
-    const auto minutes_before = [](double h) { return minutes(std::llround(h * 60)); };
-    EXPECT_EQ(r.newton->central, at(0, 21) - minutes_before(hours));
-    EXPECT_EQ(r.newton->band.earliest,
-              at(0, 21) - minutes(static_cast<long long>(std::ceil(1.3 * hours * 60))));
-    EXPECT_EQ(r.newton->band.latest,
-              at(0, 21) - minutes(static_cast<long long>(std::floor(0.7 * hours * 60))));
-    // The main window shows the same moment on its death scale (minute 0 = 00:00, day -2).
-    EXPECT_EQ(r.newton->central, Moment{kDay - days(2) + minutes(e.central)});
-    EXPECT_NE(r.newton_text.find("faixa de ±30 %"), std::string::npos);
-    EXPECT_NE(r.newton_text.find("Não é um intervalo de confiança"), std::string::npos);
-    // Its curve starts at the rectal T0 of 37.7 °C and passes through both readings.
-    ASSERT_FALSE(r.plot.newton_curve.empty());
-    EXPECT_NEAR(r.plot.newton_curve.front().temperature, 37.7, 1e-9);
-}
-
-struct NoNewton {
-    const char* name;
-    void (*change)(Inputs&);
-    const char* why;
-};
-
-class NewtonAbsent : public testing::TestWithParam<NoNewton> {};
-
-TEST_P(NewtonAbsent, SaysWhy) {
-    Inputs in = main_window_case();
-    GetParam().change(in);
-    const Result r = build_result(in, ",");
-    EXPECT_FALSE(r.newton);
-    EXPECT_EQ(r.newton_text, std::string("Comparação com Newton indisponível: ") + GetParam().why);
-    EXPECT_TRUE(r.plot.newton_curve.empty());
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    BuildResult, NewtonAbsent,
-    testing::Values(
-        NoNewton{"one_reading", [](Inputs& in) { in.second.reset(); },
-                 "precisa de uma 2ª leitura."},
-        NoNewton{"ambient_range",
-                 [](Inputs& in) {
-                     in.ambient = {2.0, 4.0};
-                 },
-                 "precisa de uma só temperatura ambiente, não de uma faixa."},
-        NoNewton{"below_the_ambient_scale",
-                 [](Inputs& in) {
-                     in.ambient = {0.0, 0.0};
-                 },
-                 "as temperaturas ficam fora das escalas da janela principal."},
-        NoNewton{"second_warmer", [](Inputs& in) { in.second->rectal = 30.5; },
-                 "precisa de ambiente < 2ª leitura < 1ª leitura (em décimos de grau)."},
-        NoNewton{"same_tenth", [](Inputs& in) { in.second->rectal = 30.04; },
-                 "precisa de ambiente < 2ª leitura < 1ª leitura (em décimos de grau)."},
-        NoNewton{"third_day", [](Inputs& in) { in.second->when = at(2, 0, 1); },
-                 "a 2ª leitura deve vir depois da 1ª, e ambas dentro dos dois dias da escala "
-                 "da janela principal."}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 // The curve's temperature at a moment of the plot, by straight lines between its points;
 // NaN outside it.
@@ -708,30 +647,6 @@ TEST(Signs, TheNomogramEntersOnlyWhenTheMethodApplies) {
     EXPECT_FALSE(build_result(in, ",").signs);
 }
 
-TEST(BringMainReadings, RectalReadingsComeOverAxillaryOnesDoNot) {
-    const MainReadings rectal{
-        .site = 377, .ambient = 22, .first = 300, .second = 240, .minute1 = 1260, .minute2 = 1560};
-    Inputs in = base();
-    EXPECT_EQ(bring_main_readings(rectal, kDay, in), std::nullopt);
-    EXPECT_EQ(in.ambient.lo, 2.2);
-    EXPECT_EQ(in.ambient.hi, 2.2);
-    EXPECT_EQ(in.first.when, at(0, 21));
-    EXPECT_EQ(in.first.rectal, 30.0);
-    ASSERT_TRUE(in.second);
-    EXPECT_EQ(in.second->when, at(1, 2));
-    EXPECT_EQ(in.second->rectal, 24.0);
-    EXPECT_EQ(in.weight.lo, 70.0);  // what the main window does not have stays
-
-    MainReadings axillary = rectal;
-    axillary.site = 367;
-    Inputs untouched = base();
-    const std::optional<std::string> why = bring_main_readings(axillary, kDay, untouched);
-    ASSERT_TRUE(why);
-    EXPECT_EQ(why->rfind("A janela principal está com temperatura axilar", 0), 0u);
-    EXPECT_EQ(untouched.first.rectal, 31.41);
-    EXPECT_FALSE(untouched.second);
-}
-
 }  // namespace
 }  // namespace tepidex::nomogram
 
@@ -905,7 +820,8 @@ TEST(BuildResult, RandomCasesKeepTheConclusionInsideItsBounds) {
         for (bool& t : in.ticked) t = chance(0.03);
         std::vector<std::string> errors;
         if (chance(0.02)) errors.push_back("Peso do corpo: falta o valor");
-        const Result r = build_result(in, chance(0.5) ? "," : ".", errors);
+        const Result r =
+            build_result(in, chance(0.5) ? "," : ".", errors, crosswindow::newton_estimate);
         const Conclusion& c = r.conclusion;
         ASSERT_FALSE(c.headline.empty());
         ASSERT_EQ(r.conclusion.headline, c.headline);

@@ -27,7 +27,6 @@
 #include "tepidex/main_window_view.h"
 #include "tepidex/factor.h"
 #include "tepidex/henssge.h"
-#include "tepidex/main_readings.h"
 #include "tepidex/moment_qt.h"
 #include "tepidex/nomogram_window.h"
 
@@ -89,7 +88,7 @@ private slots:
         main = std::make_unique<MainWindowModel>();
         main->Form_Load();
         window = std::make_unique<NomogramWindow>(
-            [this] { return tepidex::nomogram::main_readings(*main); }, kBrazil);
+            [this] { return main->inputs(); }, kBrazil);
         setWhen("first_when", QDateTime(QDate(2025, 3, 13), QTime(6, 0)));
         // A new case starts empty; most cases here start from one typed in full.
         for (auto [field, value] : {std::pair{"first_rectal", "30"}, std::pair{"ambient_lo", "20"},
@@ -109,7 +108,7 @@ private slots:
     // The window shows what the model holds: a new case empty but for T0, no conclusion; the
     // model's edits reach the fields, the choices offered and the weight adjustment's state.
     void showsTheModel() {
-        NomogramWindow fresh([] { return tepidex::nomogram::MainReadings{}; }, kBrazil);
+        NomogramWindow fresh([] { return tepidex::MainReadings{}; }, kBrazil);
         const auto field = [&](const char* name) {
             return fresh.findChild<QLineEdit*>(QString::fromLatin1(name))->text();
         };
@@ -1067,7 +1066,7 @@ private slots:
         view.load();
         QObject::connect(&view, &tepidex::MainWindowView::henssgeRequested, [&view] {
             tepidex::nomogram::show_nomogram(
-                [&view] { return tepidex::nomogram::main_readings(view.form()); });
+                [&view] { return view.form().inputs(); });
         });
         view.show();
         QVERIFY(QTest::qWaitForWindowActive(&view));

@@ -9,6 +9,7 @@
 #include "tepidex/main_window_model.h"
 #include "tepidex/number_text.h"
 
+using tepidex::MainReadings;
 using tepidex::MainWindowModel;
 using tepidex::ScaleEnd;
 using Names = std::vector<std::string>;
@@ -465,7 +466,7 @@ TEST(MainWindowModel, SetInputsLandsExactlyFromAnyState) {
         return static_cast<std::int16_t>(std::uniform_int_distribution<int>(lo, hi)(rng));
     };
     const auto random_inputs = [&] {
-        MainWindowModel::Inputs in;
+        MainReadings in;
         in.site = pick(0, 1) ? 377 : 367;
         in.first = pick(3, in.site - 1);
         in.second = pick(2, in.first - 1);
@@ -495,7 +496,7 @@ TEST(MainWindowModel, SetInputsLandsExactlyFromAnyState) {
         a.Form_Load();
         b.Form_Load();
         ASSERT_TRUE(b.set_inputs(random_inputs()));  // somewhere else first
-        const MainWindowModel::Inputs target = random_inputs();
+        const MainReadings target = random_inputs();
         ASSERT_TRUE(a.set_inputs(target));
         ASSERT_TRUE(b.set_inputs(target));
         ASSERT_EQ(a.inputs(), target) << "case " << i;
@@ -505,10 +506,10 @@ TEST(MainWindowModel, SetInputsLandsExactlyFromAnyState) {
 }
 
 TEST(MainWindowModel, SetInputsRefusesWhatTheRulesWouldMoveAndChangesNothing) {
-    const MainWindowModel::Inputs good{377, 200, 300, 250, 100, 200};
+    const MainReadings good{377, 200, 300, 250, 100, 200};
     const struct {
         const char* what;
-        MainWindowModel::Inputs in;
+        MainReadings in;
     } bad[] = {
         {"site between rests", {372, 200, 300, 250, 100, 200}},
         {"ambient not below T2", {377, 250, 300, 250, 100, 200}},
@@ -520,13 +521,13 @@ TEST(MainWindowModel, SetInputsRefusesWhatTheRulesWouldMoveAndChangesNothing) {
     };
     for (const auto& [what, in] : bad) {
         Loaded l;
-        const MainWindowModel::Inputs before = l.form.inputs();
+        const MainReadings before = l.form.inputs();
         const std::string caption = l.form.morte;
-        EXPECT_FALSE(MainWindowModel::settable(in)) << what;
+        EXPECT_FALSE(in.settable()) << what;
         EXPECT_FALSE(l.form.set_inputs(in)) << what;
         EXPECT_EQ(l.form.inputs(), before) << what;
         EXPECT_EQ(l.form.morte, caption) << what;
         EXPECT_TRUE(l.all.empty()) << what;
     }
-    EXPECT_TRUE(MainWindowModel::settable(good));
+    EXPECT_TRUE(good.settable());
 }

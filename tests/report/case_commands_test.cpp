@@ -19,7 +19,6 @@
 #include "case_files.h"
 #include "tepidex/case_commands.h"
 #include "tepidex/main_window_view.h"
-#include "tepidex/main_readings.h"
 #include "tepidex/nomogram_window.h"
 
 using namespace tepidex;
@@ -66,7 +65,7 @@ private slots:
         view = std::make_unique<MainWindowView>(QStringLiteral(","));
         view->load();
         window = std::make_unique<NomogramWindow>(
-            [this] { return nomogram::main_readings(view->form()); }, kBrazil);
+            [this] { return view->form().inputs(); }, kBrazil);
         commands = std::make_unique<report::CaseCommands>(view.get(), QStringLiteral(","));
         commands->attach(window.get());
         // Every field filled: a case that can be saved.
@@ -490,7 +489,7 @@ private slots:
         // A change in the main window is part of the case too.
         QVERIFY(commands->save_case(path("salvo.tepidex.json")));
         QVERIFY(!commands->has_unsaved_changes());
-        MainWindowModel::Inputs main = view->form().inputs();
+        MainReadings main = view->form().inputs();
         main.minute2 = std::int16_t(main.minute2 + 1);
         view->set_inputs(main);
         QVERIFY(commands->has_unsaved_changes());
@@ -637,7 +636,7 @@ private slots:
 
     void window_buttons_ask_for_the_commands() {
         // Not attached: the commands' dialogs would wait for a user.
-        NomogramWindow alone([] { return nomogram::MainReadings{}; }, kBrazil);
+        NomogramWindow alone([] { return MainReadings{}; }, kBrazil);
         for (auto [name, signal] : {std::pair{"save_case", &NomogramWindow::saveCaseRequested},
                                     std::pair{"open_case", &NomogramWindow::openCaseRequested},
                                     std::pair{"report", &NomogramWindow::reportRequested}}) {

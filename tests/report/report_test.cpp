@@ -13,6 +13,7 @@
 
 #include "case_files.h"
 #include "tepidex/case_file.h"
+#include "tepidex/crosswindow.h"
 #include "tepidex/main_window_model.h"
 #include "tepidex/nomogram_window.h"
 #include "tepidex/report.h"
@@ -180,7 +181,7 @@ Inputs realistic_case() {
 
 report::Content content_of(const Inputs& in) {
     report::Content c;
-    c.henssge = nomogram::build_result(in, ",");
+    c.henssge = nomogram::build_result(in, ",", {}, crosswindow::newton_estimate);
     c.made = QDateTime(QDate(2026, 12, 13), QTime(8, 5));
     casefile::Case file;
     file.henssge = in;
@@ -247,7 +248,7 @@ private slots:
         QFETCH(QString, says);
         MainWindowModel main;
         main.Form_Load();
-        NomogramWindow window([&] { return nomogram::MainReadings{}; }, kBrazil);
+        NomogramWindow window([&] { return MainReadings{}; }, kBrazil);
         window.set_inputs(inputs);
         const nomogram::Result& r = window.result();
 

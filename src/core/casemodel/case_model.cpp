@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "tepidex/compound.h"
+#include "tepidex/crosswindow.h"
 #include "tepidex/factor.h"
 #include "tepidex/moment_entry.h"
 
@@ -46,7 +47,7 @@ CaseModel::CaseModel(std::string decimal_separator, Moment first_reading)
     : separator_(std::move(decimal_separator)) {
     clear(first_reading);
     saved_ = content();
-    result_ = nomogram::build_result(inputs(), separator_, errors());
+    result_ = nomogram::build_result(inputs(), separator_, errors(), crosswindow::newton_estimate);
 }
 
 void CaseModel::clear(Moment first_reading) {
@@ -236,11 +237,11 @@ void CaseModel::set_identification(nomogram::Identification id) {
     changed();
 }
 
-std::string CaseModel::bring(const nomogram::MainReadings& main, Moment now) {
+std::string CaseModel::bring(const MainReadings& main, Moment now) {
     const Inputs before = inputs();
     Inputs in = before;
     const Moment first = moments_[0].moment ? *moments_[0].moment : now;
-    if (std::optional<std::string> refusal = nomogram::bring_main_readings(
+    if (std::optional<std::string> refusal = crosswindow::bring_main_readings(
             main, std::chrono::floor<std::chrono::days>(first), in)) {
         return *refusal;
     }
@@ -255,7 +256,7 @@ std::string CaseModel::bring(const nomogram::MainReadings& main, Moment now) {
                  field_text(Field::SecondRectal, in.second->rectal, separator_));
     moments_[1] = read_moment_field(MomentField::SecondReading, moment_field_text(in.second->when));
     changed();
-    return nomogram::brought_text(before, in, now, separator_);
+    return crosswindow::brought_text(before, in, now, separator_);
 }
 
 void CaseModel::reset(Moment first_reading) {
@@ -520,7 +521,7 @@ void CaseModel::unsubscribe(std::size_t id) {
 }
 
 void CaseModel::changed() {
-    result_ = nomogram::build_result(inputs(), separator_, errors());
+    result_ = nomogram::build_result(inputs(), separator_, errors(), crosswindow::newton_estimate);
     // A copy: a listener may subscribe or unsubscribe while being told.
     const auto listeners = listeners_;
     for (const auto& [id, listener] : listeners) listener();

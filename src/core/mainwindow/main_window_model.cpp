@@ -72,21 +72,13 @@ void MainWindowModel::Form_Load() {
     horaminuto2.set_value(1560);
 }
 
-MainWindowModel::Inputs MainWindowModel::inputs() const {
+MainReadings MainWindowModel::inputs() const {
     return {t_corporal_scroll.value(), t_ambiente.value(),  t_primaria.value(),
             t_secundaria.value(),      horaminuto1.value(), horaminuto2.value()};
 }
 
-bool MainWindowModel::settable(const Inputs& in) {
-    return (in.site == kAxillary || in.site == kRectal) && scales::kAmbient.holds(in.ambient) &&
-           scales::kFirstReading.holds(in.first) && scales::kSecondReading.holds(in.second) &&
-           scales::kFirstMinute.holds(in.minute1) && scales::kSecondMinute.holds(in.minute2) &&
-           in.ambient < in.second && in.second < in.first && in.first < in.site &&
-           in.minute1 < in.minute2;
-}
-
-bool MainWindowModel::set_inputs(const Inputs& in) {
-    if (!settable(in)) return false;
+bool MainWindowModel::set_inputs(const MainReadings& in) {
+    if (!in.settable()) return false;
     // The site first: its rule may lower T1, which is set next. Lowering T1 pushes T2 and Ta
     // down, raising it pushes nothing; then T2 pushes only Ta, and Ta, set last, nothing.
     // Likewise t1 may push t2, which is set after it.

@@ -98,7 +98,8 @@ void add_agreement(Result& res);
 // The probabilistic reading of one or two readings under `death`'s bounds (conclusion.cpp).
 probabilistic::Conclusion conditioned(const Result& res, const Inputs& in,
                                       const probabilistic::DeathBounds& death);
-void add_newton(Result& res, const Inputs& in, std::string_view sep);
+// The comparison with the main window's Newton estimate, as `source` gives it.
+void add_newton(Result& res, const Inputs& in, std::string_view sep, NewtonSource source);
 
 // The conclusion and the conflicts (conclusion.cpp); `ruled_out`: a checklist item ticked.
 void add_conclusion(Result& res, const Inputs& in, std::string_view sep, bool ruled_out);

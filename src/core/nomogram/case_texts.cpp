@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The case's texts: numbers and moments as shown, the checklist's lines, the inputs as lines,
-// where the factor comes from, and what bringing the main window's readings changed.
+// and where the factor comes from.
 #include "tepidex/nomogram_case.h"
 
 #include <algorithm>
@@ -11,7 +11,6 @@
 #include <charconv>
 
 #include "tepidex/factor.h"
-#include "tepidex/main_scales.h"
 #include "tepidex/moment_entry.h"
 
 namespace tepidex::nomogram {
@@ -124,45 +123,6 @@ std::string factor_text(const Inputs& in, std::string_view sep) {
     const std::string derivation = factor::derivation_text(d, sep);
     if (factor_follows_tables(in)) return derivation;
     return "fator digitado: " + value(in.factor) + " (pelas tabelas: " + derivation + ")";
-}
-
-std::optional<std::string> bring_main_readings(const MainReadings& main,
-                                               std::chrono::local_days first_day, Inputs& inputs) {
-    if (main.site == scales::kAxillary) {
-        return "A janela principal está com temperatura axilar; o método de Henssge usa só a "
-               "temperatura retal. Escolha \"retal\" no local da aferição da janela principal.";
-    }
-    if (main.site != scales::kRectal) return "O local da aferição na janela principal não é retal.";
-    inputs.ambient = {main.ambient / 10.0, main.ambient / 10.0};
-    inputs.first = {first_day + minutes(main.minute1), main.first / 10.0};
-    inputs.second = Reading{first_day + minutes(main.minute2), main.second / 10.0};
-    return std::nullopt;
-}
-
-std::string brought_text(const Inputs& before, const Inputs& after, Moment now,
-                         std::string_view sep) {
-    const auto reading = [&](const Reading& r) {
-        return fixed_text(r.rectal, 2, sep) + " °C em " + moment_text(r.when);
-    };
-    std::string text = "Trazido da janela principal: temperatura ambiente " +
-                       fixed_text(after.ambient.lo, 1, sep) + " °C";
-    if (!exact(before.ambient)) {
-        text += " (a faixa de " + fixed_text(before.ambient.lo, 1, sep) + " a " +
-                fixed_text(before.ambient.hi, 1, sep) + " °C virou um só valor)";
-    }
-    text += "; 1ª leitura " + reading(after.first);
-    if (after.second) text += "; 2ª leitura " + reading(*after.second);
-    text += ".";
-    std::vector<std::string> future;
-    for (const Reading* r : {&after.first, after.second ? &*after.second : nullptr}) {
-        if (r != nullptr && r->when > now) future.push_back(moment_text(r->when));
-    }
-    if (!future.empty()) {
-        text += " Atenção: " + join(future, " e ") +
-                (future.size() == 1 ? " ainda não chegou" : " ainda não chegaram") +
-                "; confira a data e a hora das leituras.";
-    }
-    return text;
 }
 
 }  // namespace tepidex::nomogram

@@ -15,7 +15,7 @@ using namespace detail;
 using henssge::Status;
 
 Result build_result(const Inputs& in, std::string_view sep,
-                    std::span<const std::string> field_errors) {
+                    std::span<const std::string> field_errors, NewtonSource newton) {
     Result res;
     res.inputs = in;
     res.input_lines = input_lines(in, sep);
@@ -74,9 +74,9 @@ Result build_result(const Inputs& in, std::string_view sep,
     const bool method_applies =
         !ruled_out && !(res.first.status == Status::NotApplicable && !res.first.ok);
     if (!method_applies) keep_for_reference_only(res);
-    if (computable) {
-        add_newton(res, in, sep);
-    } else {
+    if (newton && computable) {
+        add_newton(res, in, sep, newton);
+    } else if (newton) {
         res.newton_text = "Comparação com Newton indisponível: corrija os valores indicados.";
     }
     add_plot(res, in, sep);

@@ -9,9 +9,6 @@
 #include "case_detail.h"
 #include "tepidex/nomogram_fields.h"
 
-#include "tepidex/estimate.h"
-#include "tepidex/main_scales.h"
-
 namespace tepidex::nomogram::detail {
 
 using henssge::Range;
@@ -216,51 +213,14 @@ void add_agreement(Result& res) {
     }
 }
 
-static std::optional<std::string> newton_unavailable(const Inputs& in, int ta, int t1, int t2, long m1,
-                                              long m2) {
-    if (!in.second) return "precisa de uma 2ª leitura.";
-    if (!exact(in.ambient)) return "precisa de uma só temperatura ambiente, não de uma faixa.";
-    if (!scales::kAmbient.holds(ta) || !scales::kFirstReading.holds(t1) ||
-        !scales::kSecondReading.holds(t2)) {
-        return "as temperaturas ficam fora das escalas da janela principal.";
-    }
-    if (!(ta < t2 && t2 < t1)) {
-        return "precisa de ambiente < 2ª leitura < 1ª leitura (em décimos de grau).";
-    }
-    if (!(m1 < m2) || !scales::kFirstMinute.holds(m1) || !scales::kSecondMinute.holds(m2)) {
-        return "a 2ª leitura deve vir depois da 1ª, e ambas dentro dos dois dias da escala da "
-               "janela principal.";
-    }
-    return std::nullopt;
-}
-
-void add_newton(Result& res, const Inputs& in, std::string_view sep) {
-    const auto tenths = [](double c) { return static_cast<int>(std::lround(c * 10.0)); };
-    const int ta = tenths(in.ambient.lo), t1 = tenths(in.first.rectal);
-    const int t2 = in.second ? tenths(in.second->rectal) : 0;
-    const auto day = std::chrono::floor<std::chrono::days>(in.first.when);
-    const long m1 = static_cast<long>((in.first.when - day).count());
-    const long m2 = in.second ? static_cast<long>((in.second->when - day).count()) : 0;
-    std::optional<std::string> why = newton_unavailable(in, ta, t1, t2, m1, m2);
-    if (!why) {
-        try {
-            const Estimate e =
-                cooling_estimate(scales::kRectal, std::int16_t(ta), std::int16_t(t1),
-                                 std::int16_t(t2), std::int16_t(m1), std::int16_t(m2));
-            NewtonComparison n;
-            n.hours = e.hours;
-            n.k = e.k;
-            n.ambient = ta / 10.0;
-            n.t0 = scales::kRectal / 10.0;
-            n.central = before(in.first.when, n.hours);
-            n.band = span_before(in.first.when, {0.7 * n.hours, 1.3 * n.hours});
-            res.newton = n;
-        } catch (const DomainError&) {
-            why = "as leituras ficam fora do domínio da estimativa de Newton.";
-        }
+void add_newton(Result& res, const Inputs& in, std::string_view sep, NewtonSource source) {
+    const NewtonOutcome outcome = source(in);
+    if (const auto* e = std::get_if<NewtonEstimate>(&outcome)) {
+        res.newton = NewtonComparison{*e, before(in.first.when, e->hours),
+                                      span_before(in.first.when, {0.7 * e->hours, 1.3 * e->hours})};
     }
     if (!res.newton) {
-        res.newton_text = "Comparação com Newton indisponível: " + *why;
+        res.newton_text = "Comparação com Newton indisponível: " + std::get<std::string>(outcome);
         return;
     }
     const NewtonComparison& n = *res.newton;

@@ -364,12 +364,12 @@ nomogram::Identification identification(const QJsonValue& v) {
     return id;
 }
 
-MainWindowModel::Inputs main_inputs(const QJsonValue& v) {
+MainReadings main_inputs(const QJsonValue& v) {
     const QString path = QStringLiteral("main_window");
     const QJsonObject o = Reader::object(v, path,
                                          {"site", "ambient_tenths", "first_tenths", "second_tenths",
                                           "first_minute", "second_minute"});
-    MainWindowModel::Inputs in;
+    MainReadings in;
     const QString site = o.value(QLatin1String("site")).toString();
     if (site == QLatin1String("rectal")) {
         in.site = scales::kRectal;
@@ -398,8 +398,8 @@ MainWindowModel::Inputs main_inputs(const QJsonValue& v) {
         refuse(Reader::join(path, "second_minute"),
                QStringLiteral("a 2ª leitura deve vir depois da 1ª"));
     }
-    // The window's own rules, the final word: what they would move is not this case.
-    if (!MainWindowModel::settable(in)) {
+    // The readings' own rule, the final word: what the main window would move is not this case.
+    if (!in.settable()) {
         refuse(path, QStringLiteral("a janela principal não aceita estes valores juntos"));
     }
     return in;
@@ -515,7 +515,7 @@ QByteArray to_json(const Case& c) {
         {QStringLiteral("adjust_to_weight"), in.adjust_to_weight},
         {QStringLiteral("signs"), signs_json(in.signs)},
     };
-    const MainWindowModel::Inputs& m = c.main;
+    const MainReadings& m = c.main;
     const QJsonObject main{
         {QStringLiteral("site"),
          m.site == scales::kAxillary ? QStringLiteral("axillary") : QStringLiteral("rectal")},

@@ -289,7 +289,7 @@ QString MainWindowView::shown(const std::string& caption) const {
     return qs(caption_as_shown(caption, separator_));
 }
 
-bool MainWindowView::set_inputs(const MainWindowModel::Inputs& in) {
+bool MainWindowView::set_inputs(const MainReadings& in) {
     if (!form_.set_inputs(in)) return false;
     show_state();
     return true;

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tepidex/main_readings.h"
 #include "tepidex/moment.h"
 #include "tepidex/nomogram_case.h"
 #include "tepidex/nomogram_fields.h"
@@ -86,7 +87,7 @@ public:
     void set_identification(nomogram::Identification id);
     // The main window's readings put in: ambient (one value), both readings and their moments.
     // Returns what changed, or why nothing did.
-    std::string bring(const nomogram::MainReadings& main, Moment now);
+    std::string bring(const MainReadings& main, Moment now);
 
     // A new case, empty but for T0 and the reading's moment.
     void reset(Moment first_reading);

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "tepidex/main_readings.h"
 #include "tepidex/main_scales.h"
 #include "tepidex/scale.h"
 
@@ -75,21 +76,12 @@ public:
     // Load: sets the six start values in order, each running its handlers.
     void Form_Load();
 
-    // The six inputs the user sets; the death bars follow from them.
-    struct Inputs {
-        std::int16_t site = scales::kRectal;  // or scales::kAxillary
-        std::int16_t ambient = 0, first = 0, second = 0;
-        std::int16_t minute1 = 0, minute2 = 0;
-        bool operator==(const Inputs&) const = default;
-    };
-    Inputs inputs() const;
-    // Whether the handlers would leave `in` exactly as given: each value on its scale, the
-    // site at a rest position, Ta < T2 < T1 < site, t1 < t2.
-    static bool settable(const Inputs& in);
+    // The six readings the user sets; the death bars follow from them.
+    MainReadings inputs() const;
     // Sets the inputs through the handlers, as the user's own moves would, in an order in
     // which no rule moves a value already set: the site, T1, T2, Ta, t1, t2. Captions and
-    // bars follow. Refuses (false, nothing changes) what settable() refuses.
-    bool set_inputs(const Inputs& in);
+    // bars follow. Refuses (false, nothing changes) what MainReadings::settable() refuses.
+    bool set_inputs(const MainReadings& in);
     // Recalculation: the estimate of the current inputs into the hidden fields, the bars
     // and their captions.
     void Calcular_Click();

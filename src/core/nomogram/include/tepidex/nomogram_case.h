@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "tepidex/compound.h"
@@ -110,13 +111,21 @@ struct ReadingResult {
     std::string interval_text;                // "entre 12/03/2025 20:15 e 13/03/2025 01:51"
 };
 
-// The two-reading Newton estimate of the main window, for comparison.
-struct NewtonComparison {
-    double hours = 0.0;  // from death to the first reading
-    double k = 0.0;      // cooling constant, per hour (negative)
-    Moment central{};
-    DeathSpan band{};                // 1.3 × and 0.7 × the hours
+// The main window's two-reading Newton estimate for a case's readings: the numbers it gives,
+// or why it gives none (Portuguese, completing "Comparação com Newton indisponível: ").
+// Worked out by the unit that knows both windows (crosswindow.h); the result only shows it.
+struct NewtonEstimate {
+    double hours = 0.0;              // from death to the first reading
+    double k = 0.0;                  // cooling constant, per hour (negative)
     double ambient = 0.0, t0 = 0.0;  // °C, as the estimate used them (tenths)
+};
+using NewtonOutcome = std::variant<NewtonEstimate, std::string>;
+using NewtonSource = NewtonOutcome (*)(const Inputs& inputs);
+
+// The two-reading Newton estimate of the main window, for comparison, with its moments.
+struct NewtonComparison : NewtonEstimate {
+    Moment central{};
+    DeathSpan band{};  // 1.3 × and 0.7 × the hours
 };
 
 struct PlotPoint {
@@ -234,9 +243,11 @@ struct Result {
 
 // `field_errors`: the window's fields it could not read, each with its message; with any,
 // the result is "sem resultado" with them as the reasons, and the numbers in `inputs` for
-// those fields are not used.
+// those fields are not used. `newton`: where the comparison with the main window's estimate
+// comes from; asked only when every input could be read. Without it the result has no
+// comparison and says nothing of one.
 Result build_result(const Inputs& inputs, std::string_view decimal_separator,
-                    std::span<const std::string> field_errors = {});
+                    std::span<const std::string> field_errors = {}, NewtonSource newton = nullptr);
 
 // What the examiner's choices of the tables give for this case's weight: each step, and the
 // factor when every step could be taken (none without a condition).
@@ -249,24 +260,5 @@ bool factor_follows_tables(const Inputs& in);
 // One line on where the factor comes from: the derivation when the factor in use is the one
 // it gives, or that it was typed (and what the tables would give) when not.
 std::string factor_text(const Inputs& in, std::string_view decimal_separator);
-
-// The main window's readings: temperatures in tenths of a degree, times in reading-scale
-// minutes (minute 0 = 00:00 of the first day), site 377 rectal or 367 axillary.
-struct MainReadings {
-    std::int16_t site = 0;
-    std::int16_t ambient = 0, first = 0, second = 0;
-    std::int16_t minute1 = 0, minute2 = 0;
-};
-// Puts the main window's readings into `inputs`, the first day being `first_day`: the
-// ambient as one value, both readings with their moments. Rectal readings only: otherwise
-// changes nothing and returns why, in Portuguese.
-std::optional<std::string> bring_main_readings(const MainReadings& main,
-                                               std::chrono::local_days first_day, Inputs& inputs);
-
-// What bring_main_readings changed, from `before` to `after`, in one paragraph: each value
-// brought, a range that was turned into one value, and a warning for every moment later than
-// `now` (the main window's scale starts on a day of its own).
-std::string brought_text(const Inputs& before, const Inputs& after, Moment now,
-                         std::string_view decimal_separator);
 
 }  // namespace tepidex::nomogram

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 // The main window's input scales as facts: the one place that says their ends, so that the
-// model, its readouts, the case file and the nomogram's bridge cannot disagree about them.
+// model, its readouts, the case file and the nomogram window cannot disagree about them.
 // Temperatures are tenths of a degree, times reading-scale minutes (minute 0 = 00:00 of the
 // first day). No Qt.
 namespace tepidex::scales {

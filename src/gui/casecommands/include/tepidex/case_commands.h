@@ -122,7 +122,7 @@ private:
     QString folder_;  // where the last file was chosen
     // Without the nomogram window, the case file is the main window's alone.
     QString case_path_;
-    std::optional<MainWindowModel::Inputs> saved_main_;  // as last saved or opened
+    std::optional<MainReadings> saved_main_;  // as last saved or opened
     QByteArray case_bytes_;  // the case file as on disk after the last save or open
 };
 

@@ -8,7 +8,7 @@
 #include <functional>
 #include <optional>
 
-#include "tepidex/main_window_model.h"
+#include "tepidex/main_readings.h"
 #include "tepidex/nomogram_case.h"
 
 // A case as a file: every input of the nomogram window and the main window's six inputs,
@@ -27,7 +27,7 @@ inline constexpr qint64 kMaxBytes = 64 * 1024;
 
 struct Case {
     nomogram::Inputs henssge;
-    MainWindowModel::Inputs main;
+    MainReadings main;
     bool operator==(const Case&) const = default;
 };
 

@@ -33,7 +33,7 @@ public:
     void show_state();
     // Sets the six inputs from outside (a case file) as the model's set_inputs does, and
     // shows the result; false, with nothing changed, when the model refuses them.
-    bool set_inputs(const MainWindowModel::Inputs& in);
+    bool set_inputs(const MainReadings& in);
 
     // Asked before the program ends ("Sair", Ctrl+S, the frame's close box); false keeps it
     // running as it was. None: it always ends.
