@@ -10,7 +10,7 @@
 #include <cmath>
 
 #include "tepidex/compound.h"
-#include "tepidex/signs_chart.h"
+#include "tepidex/signs_chart_view.h"
 
 using namespace std::chrono_literals;
 using tepidex::Moment;

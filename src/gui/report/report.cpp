@@ -19,7 +19,7 @@
 #include "tepidex/case_file.h"
 #include "tepidex/factor.h"
 #include "tepidex/case_text.h"
-#include "tepidex/nomogram_plot.h"
+#include "tepidex/plot_paint.h"
 #include "tepidex/signs_chart.h"
 #include "tepidex/version.h"
 #include "tepidex/qt_adaptor.h"
