@@ -16,7 +16,7 @@
 #include <cmath>
 #include <functional>
 
-#include "tepidex/case_file.h"
+#include "tepidex/atomic_file.h"
 #include "tepidex/factor.h"
 #include "tepidex/case_text.h"
 #include "tepidex/plot_paint.h"
@@ -734,7 +734,7 @@ void set_report_margins(QPagedPaintDevice& device) {
 
 std::optional<QString> write_pdf(const QString& path, const Content& content) {
     const Document report(content);
-    const std::optional<QString> why = casefile::write_atomically(path, [&](QIODevice& out) {
+    const std::optional<QString> why = atomicfile::write_atomically(path, [&](QIODevice& out) {
         QPdfWriter writer(&out);
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setResolution(300);
