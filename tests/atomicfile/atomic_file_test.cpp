@@ -78,7 +78,7 @@ TEST(AtomicFile, AFailedWriteLeavesTheOldFileAndNoPart) {
         const auto write = [&] { why = write_atomically(path, c.write); };
 #ifdef __linux__
         if (c.limit > 0) {
-            tepidex::testing::with_file_size_limit(rlim_t(c.limit), write);
+            tepidex::fixtures::with_file_size_limit(rlim_t(c.limit), write);
         } else {
             write();
         }

@@ -128,7 +128,7 @@ inline QByteArray mutate(QByteArray b, std::mt19937_64& rng) {
 }
 
 #ifdef __linux__
-using tepidex::testing::with_file_size_limit;
+using tepidex::fixtures::with_file_size_limit;
 #endif
 
 }  // namespace tepidex::casefile::samples
