@@ -55,10 +55,16 @@ if(CMAKE_CROSSCOMPILING AND TEPIDEX_WINE)
          "WINEQT_QPA_FONTDIR=Z:${TEPIDEX_TEST_FONT_DIR}")
 endif()
 
-# A Qt Test suite for widgets, run on the offscreen platform so it needs no display.
+# A Qt Test suite for widgets, run on the offscreen platform so it needs no display. With
+# GUI_ONLY it links Qt Gui and no widget library: QTEST_MAIN then makes a QGuiApplication.
 function(tepidex_qtest name)
-    add_executable(${name} ${ARGN})
-    target_link_libraries(${name} PRIVATE Qt6::Test Qt6::Widgets)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "GUI_ONLY" "" "")
+    add_executable(${name} ${arg_UNPARSED_ARGUMENTS})
+    if(arg_GUI_ONLY)
+        target_link_libraries(${name} PRIVATE Qt6::Test Qt6::Gui)
+    else()
+        target_link_libraries(${name} PRIVATE Qt6::Test Qt6::Widgets)
+    endif()
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/common)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES

@@ -37,7 +37,7 @@ int main(int argc, char* argv[]) {
                      [] { tepidex::companions::show_author(); });
     QObject::connect(&window, &MainWindowView::aboutRequested, [] { tepidex::companions::show_about(); });
     // Saving, opening and reporting a case involve both windows.
-    tepidex::report::CaseCommands cases(&window, QLocale::system().decimalPoint());
+    tepidex::casecommands::CaseCommands cases(&window, QLocale::system().decimalPoint());
     // Unsaved changes are asked about first ("Salvar / Descartar / Cancelar"); then the
     // program ends at once, companion windows with it, visible or hidden.
     window.set_quit_guard([&cases] { return cases.may_quit(); });
@@ -47,7 +47,7 @@ int main(int argc, char* argv[]) {
             [&window] { return window.form().inputs(); }));
     });
     QObject::connect(&window, &MainWindowView::reportRequested, &cases,
-                     &tepidex::report::CaseCommands::ask_main_report);
+                     &tepidex::casecommands::CaseCommands::ask_main_report);
     window.load();
     window.showMaximized();
     return QApplication::exec();

@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "case_files.h"
+#include "tepidex/quoted_text.h"
 
 #ifdef __linux__
 #include <sys/stat.h>
@@ -315,27 +316,6 @@ TEST(CaseFile, UnreadableOrUnwritablePlacesAreRefusedInPortuguese) {
     EXPECT_TRUE(l.problem.reason.contains(QStringLiteral("não foi possível ler")));
 }
 
-#ifdef __linux__
-// A write that fails half-way (here the file-size limit; a full disk alike) leaves the file
-// that was there as it was, and nothing beside it.
-TEST(CaseFile, AFailedWriteLeavesTheOldFileAndNoPart) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("caso.tepidex.json"));
-    {
-        QFile old(path);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("antigo");
-    }
-    std::optional<QString> problem;
-    samples::with_file_size_limit(100, [&] { problem = save(path, sample()); });
-    ASSERT_TRUE(problem);
-    QFile old(path);
-    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
-    EXPECT_EQ(old.readAll(), QByteArray("antigo"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
-}
-#endif
-
 namespace {
 
 // The sample's bytes with one piece of text replaced, as a person or a program might have
@@ -479,45 +459,6 @@ TEST(CaseFile, RefusalsQuoteTheFileShortAndVisibly) {
               QStringLiteral("\\uD800\U0001F600\\uFFFF"));
 }
 
-// A save killed half-way leaves "<name>.XXXXXX" beside the case (QSaveFile's temporary): the
-// next save to that file removes it, and nothing that only looks alike.
-TEST(CaseFile, ASaveRemovesWhatAKilledSaveLeftBehind) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("caso.tepidex.json"));
-    const QDateTime long_ago = QDateTime::currentDateTimeUtc().addSecs(-3600);
-    const auto leave = [&](const QString& name, const QDateTime& when) {
-        QFile f(dir.filePath(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("{\"format\": \"tepidex-caso\"");
-        ASSERT_TRUE(f.flush());  // before the time is set: a later write would set it anew
-        ASSERT_TRUE(f.setFileTime(when, QFileDevice::FileModificationTime));
-    };
-    leave(QStringLiteral("caso.tepidex.json.aB3xYz"), long_ago);
-    leave(QStringLiteral("caso.tepidex.json.QwErTy"), long_ago);
-    // Not leftovers of this file: another case's, another pattern, or one being written now.
-    const QStringList kept{QStringLiteral("outro.tepidex.json.aB3xYz"),
-                           QStringLiteral("caso.tepidex.json.backup"),
-                           QStringLiteral("caso.tepidex.json.Backup"),
-                           QStringLiteral("caso.tepidex.json.BACKUP"),
-                           QStringLiteral("caso.tepidex.json.aB3xY"),
-                           QStringLiteral("caso.tepidex.json.aB-xYz"),
-                           QStringLiteral("caso.tepidex.json.NowNow")};
-    for (const QString& name : kept) leave(name, long_ago);
-    leave(kept.last(), QDateTime::currentDateTimeUtc());
-    // What is there before the save, less the two leftovers: on a file system that ignores
-    // case (Windows), "backup", "Backup" and "BACKUP" are one file, which must stay too.
-    const QDir folder(dir.path());
-    QStringList expected = folder.entryList(QDir::Files | QDir::Hidden, QDir::Name);
-    ASSERT_TRUE(expected.removeAll(QStringLiteral("caso.tepidex.json.aB3xYz")) == 1);
-    ASSERT_TRUE(expected.removeAll(QStringLiteral("caso.tepidex.json.QwErTy")) == 1);
-    ASSERT_GE(expected.size(), 5);
-    ASSERT_FALSE(save(path, sample()));
-    expected << QStringLiteral("caso.tepidex.json");
-    expected.sort();
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name).join(" ").toStdString(),
-              expected.join(" ").toStdString());
-}
-
 #ifdef __linux__
 // Only regular files are opened: a FIFO named like a case would wait for a writer for ever.
 TEST(CaseFile, OnlyRegularFilesAreOpened) {
@@ -530,61 +471,5 @@ TEST(CaseFile, OnlyRegularFilesAreOpened) {
         EXPECT_TRUE(l.problem.reason.contains(QStringLiteral("não é um arquivo comum")))
             << l.problem.reason.toStdString();
     }
-}
-
-// With a file-size limit (ulimit -f) a save is an error with its reason, not the end of the
-// program by SIGXFSZ; the handler that was there is put back.
-TEST(CaseFile, AFileSizeLimitIsAnErrorNotTheEnd) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("caso.tepidex.json"));
-    const auto before = std::signal(SIGXFSZ, SIG_DFL);
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit small = saved;
-    small.rlim_cur = 100;
-    setrlimit(RLIMIT_FSIZE, &small);
-    const std::optional<QString> problem = save(path, sample());
-    setrlimit(RLIMIT_FSIZE, &saved);
-    EXPECT_EQ(std::signal(SIGXFSZ, before), SIG_DFL);
-    ASSERT_TRUE(problem);
-    EXPECT_TRUE(problem->startsWith(QStringLiteral("O caso não foi salvo"))) << problem->toStdString();
-    EXPECT_FALSE(QFile::exists(path));
-}
-#endif
-
-#ifdef __linux__
-// A save to a full disk says the disk is full, not "(Unknown error)". The disk is a tmpfs of
-// 64 KiB filled to the last byte, mounted in a namespace of this test's own (unshare); where
-// the system allows no such namespace the test is skipped.
-TEST(CaseFile, AFullDiskSaysSo) {
-    const QString tiny = qEnvironmentVariable("TEPIDEX_TINY_DISK");
-    if (!tiny.isEmpty()) {
-        QFile filler(tiny + QStringLiteral("/filler"));
-        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-        const QByteArray block(512, 'x');
-        while (filler.write(block) == block.size()) {
-        }
-        const std::optional<QString> problem = save(tiny + QStringLiteral("/caso.tepidex.json"), sample());
-        ASSERT_TRUE(problem);
-        EXPECT_TRUE(problem->contains(QStringLiteral("o disco está cheio"))) << problem->toStdString();
-        EXPECT_EQ(QDir(tiny).entryList(QDir::Files | QDir::Hidden), QStringList{"filler"});
-        return;
-    }
-    char self[4096] = {};
-    ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
-    QTemporaryDir dir;
-    QProcess run;
-    run.setProcessChannelMode(QProcess::MergedChannels);
-    run.start(QStringLiteral("unshare"),
-              {"-rm", "sh", "-c",
-               "mount -t tmpfs -o size=64k tmpfs \"$0\" || exit 77; "
-               "TEPIDEX_TINY_DISK=\"$0\" exec \"$1\" --gtest_filter=CaseFile.AFullDiskSaysSo",
-               dir.path(), QString::fromLocal8Bit(self)});
-    if (!run.waitForStarted()) GTEST_SKIP() << "no unshare here";
-    ASSERT_TRUE(run.waitForFinished(60000));
-    if (run.exitCode() == 77 || (run.exitCode() != 0 && !run.readAll().contains("[ RUN"))) {
-        GTEST_SKIP() << "no tmpfs of our own here";
-    }
-    EXPECT_EQ(run.exitCode(), 0) << run.readAll().toStdString();
 }
 #endif

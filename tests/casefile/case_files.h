@@ -3,14 +3,9 @@
 #pragma once
 
 #include <array>
-#include <csignal>
-#include <functional>
 #include <random>
 
-#ifdef __linux__
-#include <sys/resource.h>
-#endif
-
+#include "fixtures/file_size_limit.h"
 #include "tepidex/case_file.h"
 #include "tepidex/factor.h"
 
@@ -133,18 +128,7 @@ inline QByteArray mutate(QByteArray b, std::mt19937_64& rng) {
 }
 
 #ifdef __linux__
-// Runs `write` with files limited to `bytes`: a write past it fails as on a full disk.
-inline void with_file_size_limit(rlim_t bytes, const std::function<void()>& write) {
-    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit small = saved;
-    small.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &small);
-    write();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
-}
+using tepidex::fixtures::with_file_size_limit;
 #endif
 
 }  // namespace tepidex::casefile::samples

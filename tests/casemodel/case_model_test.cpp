@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/moments.h"
 #include "tepidex/factor.h"
 
 namespace tepidex::casemodel {
@@ -18,9 +19,7 @@ namespace {
 using namespace std::chrono;
 using nomogram::Conclusion;
 
-constexpr Moment at(int day, int hour, int minute = 0) {
-    return Moment{local_days{2025y / March / day} + hours(hour) + minutes(minute)};
-}
+using tepidex::fixtures::at;
 
 using Edit = std::function<void(CaseModel&)>;
 

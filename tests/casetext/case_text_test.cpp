@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "fixtures/exact_case.h"
 #include "tepidex/case_text.h"
 #include "tepidex/henssge.h"
 
@@ -11,15 +12,8 @@ using namespace std::chrono;
 
 namespace {
 
-nomogram::Moment at(int day, int hour, int minute = 0) {
-    return local_days{2025y / 3 / day} + hours(hour) + minutes(minute);
-}
-
-nomogram::Inputs exact_case() {
-    nomogram::Inputs in;
-    in.first = {at(13, 6), 31.41};
-    return in;
-}
+using tepidex::fixtures::at;
+using tepidex::fixtures::exact_case;
 
 bool has(const std::vector<std::string>& lines, std::string_view part) {
     for (const std::string& l : lines) {

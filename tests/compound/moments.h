@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstddef>
 
+#include "fixtures/moments.h"
 #include "tepidex/compound.h"
 
 // Moments and sources as the tests write them: at(13, 4, 30) is 13/03/2025 04:30.
@@ -11,10 +12,7 @@ namespace compound_test {
 
 using namespace tepidex::compound;
 
-inline Moment at(int day, int hour, int minute = 0) {
-    using namespace std::chrono;
-    return local_days{year{2025} / March / day} + hours(hour) + minutes(minute);
-}
+using tepidex::fixtures::at;
 
 inline constexpr Source kNomogram{SourceKind::Nomogram, 0};
 inline constexpr Source kAlive{SourceKind::LastSeenAlive, 0};

@@ -7,6 +7,7 @@
 
 #include <chrono>
 
+#include "fixtures/moments.h"
 #include "tepidex/nomogram_case.h"
 #include "tepidex/nomogram_plot.h"
 
@@ -17,10 +18,7 @@ using tepidex::nomogram::PlotLabel;
 
 namespace {
 
-Moment at(int day, int hour, int minute = 0) {
-    using namespace std::chrono;
-    return local_days{2025y / March / day} + hours(hour) + minutes(minute);
-}
+using tepidex::fixtures::at;
 
 // Found dead an hour before the reading, near the axis' right end; last seen alive a few
 // hours after the point estimate, so that their labels meet on one line.

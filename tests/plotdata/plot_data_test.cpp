@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include "fixtures/exact_case.h"
 #include "tepidex/nomogram_case.h"
 
 // The plot's data are built by detail::add_plot, which these tests call on their own: it must
@@ -12,14 +13,7 @@ using namespace std::chrono;
 
 namespace {
 
-nomogram::Inputs exact_case() {
-    nomogram::Inputs in;
-    in.first = {local_days{2025y / 3 / 13} + hours(6), 31.41};
-    in.ambient = {20.0, 20.0};
-    in.weight = {70.0, 70.0};
-    in.factor = {1.0, 1.0};
-    return in;
-}
+using tepidex::fixtures::exact_case;
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/moments.h"
 #include "tepidex/compound.h"
 #include "tepidex/probabilistic.h"
 
@@ -21,10 +22,7 @@ namespace {
 constexpr double kMinute = 1.0 / 60.0;
 constexpr double kOpen = std::numeric_limits<double>::quiet_NaN();  // marks an open at_most
 
-Moment at(int day, int hour, int minute = 0) {
-    using namespace std::chrono;
-    return local_days{year{2025} / March / day} + hours(hour) + minutes(minute);
-}
+using tepidex::fixtures::at;
 
 Bounds bounds(double at_least, double at_most) {
     return std::isnan(at_most) ? Bounds{at_least, std::nullopt} : Bounds{at_least, at_most};

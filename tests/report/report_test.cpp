@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include "case_files.h"
+#include "fixtures/exact_case.h"
 #include "tepidex/case_file.h"
 #include "tepidex/crosswindow.h"
 #include "tepidex/main_window_model.h"
@@ -30,18 +31,8 @@ namespace {
 
 const QLocale kBrazil(QLocale::Portuguese, QLocale::Brazil);
 
-nomogram::Moment at(int day, int hour, int minute = 0) {
-    return local_days{2025y / 3 / day} + hours(hour) + minutes(minute);
-}
-
-Inputs exact_case() {
-    Inputs in;
-    in.first = {at(13, 6), 31.41};
-    in.ambient = {20.0, 20.0};
-    in.weight = {70.0, 70.0};
-    in.factor = {1.0, 1.0};
-    return in;
-}
+using tepidex::fixtures::at;
+using tepidex::fixtures::exact_case;
 
 // pdftotext's words, one space between them: lines broken on the page read as one.
 QString words(const QString& text) {

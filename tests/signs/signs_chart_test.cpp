@@ -9,8 +9,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "fixtures/moments.h"
 #include "tepidex/compound.h"
-#include "tepidex/signs_chart.h"
+#include "tepidex/signs_chart_view.h"
 
 using namespace std::chrono_literals;
 using tepidex::Moment;
@@ -26,10 +27,7 @@ using tepidex::signs::SignsChart;
 
 namespace {
 
-Moment at(int day, int hour, int minute = 0) {
-    using namespace std::chrono;
-    return local_days{2025y / March / day} + hours(hour) + minutes(minute);
-}
+using tepidex::fixtures::at;
 
 // A case as an examiner meets it: the nomogram's 95 % interval, a rigor that is present
 // (open towards the past), lividity still absent (open towards the future) and an eyebrow

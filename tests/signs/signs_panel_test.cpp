@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "../datefield/real_wheel.h"
+#include "fixtures/moments.h"
 #include "label_contrast.h"
 #include "tepidex/compound.h"
 #include "tepidex/signs_panel.h"
@@ -26,10 +27,7 @@ using tepidex::signs::SignsPanel;
 
 namespace {
 
-Moment at(int day, int hour, int minute = 0) {
-    using namespace std::chrono;
-    return local_days{2025y / March / day} + hours(hour) + minutes(minute);
-}
+using tepidex::fixtures::at;
 
 // "rigor_beginning=positive@13/03/2025 06:00", one per finding, for comparing lists whole.
 QStringList texts(const std::vector<Finding>& findings) {

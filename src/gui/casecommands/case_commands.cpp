@@ -16,7 +16,14 @@
 #include "tepidex/main_window_view.h"
 #include "tepidex/nomogram_window.h"
 
-namespace tepidex::report {
+namespace tepidex::casecommands {
+
+// The commands make and write the report; these are its parts they use.
+using report::Content;
+using report::Document;
+using report::main_estimate;
+using report::set_report_margins;
+using report::write_pdf;
 
 QString with_suffix(const QString& path, const QString& suffix) {
     return path.endsWith(suffix, Qt::CaseInsensitive) ? path : path + suffix;
@@ -402,4 +409,4 @@ void CaseCommands::ask_report(QWidget* parent, const Content& content) {
     }
 }
 
-}  // namespace tepidex::report
+}  // namespace tepidex::casecommands

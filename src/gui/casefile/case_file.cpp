@@ -2,24 +2,22 @@
 #include "tepidex/case_file.h"
 
 #include <QDate>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
-#include <QStorageInfo>
 #include <QTime>
 
 #include <algorithm>
 #include <cmath>
-#include <csignal>
 
+#include "tepidex/atomic_file.h"
 #include "tepidex/factor.h"
 #include "tepidex/main_scales.h"
 #include "tepidex/nomogram_fields.h"
 #include "tepidex/moment_qt.h"
+#include "tepidex/quoted_text.h"
 #include "tepidex/strict_json.h"
 
 namespace tepidex::casefile {
@@ -445,41 +443,7 @@ Problem strict_problem(const JsonFault& f) {
                            .arg(f.offset)};
 }
 
-// How a character that would not show as itself is quoted instead: a control character as
-// its picture, any other invisible or reordering one as its code.
-QString quoted_char(char32_t c) {
-    if (c < 0x20) return QString(QChar(char16_t(0x2400 + c)));
-    if (c == 0x7F) return QString(QChar(char16_t(0x2421)));
-    const QChar::Category cat = QChar::category(c);
-    const bool hidden = cat == QChar::Other_Control || cat == QChar::Other_Format ||
-                        cat == QChar::Other_Surrogate || cat == QChar::Other_NotAssigned ||
-                        cat == QChar::Other_PrivateUse || cat == QChar::Separator_Line ||
-                        cat == QChar::Separator_Paragraph ||
-                        (cat == QChar::Separator_Space && c != U' ') || QChar::isNonCharacter(c);
-    if (!hidden) return QString::fromUcs4(&c, 1);
-    const bool wide = c > 0xFFFF;
-    return (wide ? QStringLiteral("\\U") : QStringLiteral("\\u")) +
-           QString::number(uint(c), 16).toUpper().rightJustified(wide ? 8 : 4, QLatin1Char('0'));
-}
-
 }  // namespace
-
-QString shown_literally(const QString& text, qsizetype longest) {
-    QString out;
-    qsizetype count = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (count == longest) return out + QStringLiteral("…");
-        char32_t c = text[i].unicode();
-        // A pair is one character; a half alone is quoted as its code.
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
-            ++i;
-        }
-        out += quoted_char(c);
-        ++count;
-    }
-    return out;
-}
 
 QString number_as_quoted(double value) {
     return QString::number(value, 'g', 12);
@@ -597,101 +561,9 @@ Loaded from_json(const QByteArray& bytes) {
     }
 }
 
-bool is_leftover_of(const QString& file_name, const QString& path) {
-    const QString target = QFileInfo(path).fileName() + QLatin1Char('.');
-    if (file_name.size() != target.size() + 6 || !file_name.startsWith(target)) return false;
-    const QStringView tail = QStringView(file_name).right(6);
-    const auto ascii = [](QChar c) { return c.unicode() < 0x80 && c.isLetterOrNumber(); };
-    const auto lower = [](QChar c) { return c >= u'a' && c <= u'z'; };
-    const auto upper = [](QChar c) { return c >= u'A' && c <= u'Z'; };
-    // QSaveFile draws the six from A-Z and a-z at random (digits only after a clash): a
-    // word a person gives a copy ("backup", "BACKUP", "Backup") is not taken for one; the
-    // one leftover in thirty or so that draws such a word stays.
-    const bool word = std::all_of(tail.begin() + 1, tail.end(), lower) &&
-                      (lower(tail[0]) || upper(tail[0]));
-    return std::all_of(tail.begin(), tail.end(), ascii) &&
-           std::any_of(tail.begin(), tail.end(), upper) && !word &&
-           !std::all_of(tail.begin(), tail.end(), upper);
-}
-
-namespace {
-
-// A save killed half-way (kill -9, a power cut) leaves its temporary file beside the case;
-// the next save to the same file removes such files. Only those older than a save takes:
-// another instance of the program may be saving to the same file right now.
-void remove_leftovers(const QString& path) {
-    const QFileInfo target(path);
-    const QDir folder = target.absoluteDir();
-    const QDateTime settled = QDateTime::currentDateTimeUtc().addSecs(-60);
-    for (const QFileInfo& f :
-         folder.entryInfoList({target.fileName() + QStringLiteral(".??????")},
-                              QDir::Files | QDir::Hidden | QDir::System)) {
-        if (is_leftover_of(f.fileName(), path) && f.isFile() && !f.isSymLink() &&
-            f.lastModified().toUTC() < settled) {
-            QFile::remove(f.absoluteFilePath());
-        }
-    }
-}
-
-// While a case or a report is written, a file-size limit (ulimit -f) makes write() fail
-// with EFBIG instead of ending the program with SIGXFSZ; the handler before is put back.
-class FileSizeSignalIgnored {
-public:
-#ifdef SIGXFSZ
-    FileSizeSignalIgnored() : previous_(std::signal(SIGXFSZ, SIG_IGN)) {}
-    ~FileSizeSignalIgnored() {
-        if (previous_ != SIG_ERR) std::signal(SIGXFSZ, previous_);
-    }
-
-private:
-    void (*previous_)(int);
-#endif
-};
-
-// Under this much room, a write that failed failed for want of room: the system's words for
-// it ("No space left on device", or none at all for a short write) are replaced by ours.
-constexpr qint64 kFullDiskBytes = 64 * 1024;
-
-QString write_failure(const QFileDevice& file, const QString& folder) {
-    const QStorageInfo storage(folder);
-    if (storage.isValid() && storage.bytesAvailable() >= 0 &&
-        storage.bytesAvailable() < kFullDiskBytes) {
-        return QStringLiteral("o disco está cheio: restam %1 bytes livres em \"%2\"")
-            .arg(storage.bytesAvailable())
-            .arg(shown_literally(storage.rootPath(), 200));
-    }
-    if (file.error() == QFileDevice::NoError || file.errorString().isEmpty() ||
-        file.errorString() == QLatin1String("Unknown error")) {
-        return QStringLiteral("a gravação ficou incompleta");
-    }
-    return file.errorString();
-}
-
-}  // namespace
-
-std::optional<QString> write_atomically(const QString& path,
-                                        const std::function<bool(QIODevice&)>& write) {
-    const FileSizeSignalIgnored guard{};
-    remove_leftovers(path);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
-    const QString folder = QFileInfo(path).absolutePath();
-    // commit() does not report a buffered write that fails when flushed (a full disk, a
-    // size limit) and would put the short file in place: flush first, and give up then.
-    // The room left is looked at before the temporary file is removed, which frees it.
-    if (!write(file) || !file.flush()) {
-        const QString why = write_failure(file, folder);
-        file.cancelWriting();
-        file.commit();  // only removes the temporary file
-        return why;
-    }
-    if (!file.commit()) return write_failure(file, folder);
-    return std::nullopt;
-}
-
 std::optional<QString> save(const QString& path, const Case& c) {
     const QByteArray bytes = to_json(c);
-    if (const std::optional<QString> why = write_atomically(
+    if (const std::optional<QString> why = atomicfile::write_atomically(
             path, [&](QIODevice& out) { return out.write(bytes) == bytes.size(); })) {
         return QStringLiteral("O caso não foi salvo: não foi possível gravar \"%1\" (%2).")
             .arg(shown_literally(path, 200), *why);

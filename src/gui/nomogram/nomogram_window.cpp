@@ -38,7 +38,7 @@
 #include "tepidex/identification_group.h"
 #include "tepidex/moment_qt.h"
 #include "tepidex/nomogram_plot.h"
-#include "tepidex/signs_chart.h"
+#include "tepidex/signs_chart_view.h"
 #include "tepidex/signs_panel.h"
 #include "tepidex/qt_adaptor.h"
 

@@ -16,10 +16,10 @@
 #include <cmath>
 #include <functional>
 
-#include "tepidex/case_file.h"
+#include "tepidex/atomic_file.h"
 #include "tepidex/factor.h"
 #include "tepidex/case_text.h"
-#include "tepidex/nomogram_plot.h"
+#include "tepidex/plot_paint.h"
 #include "tepidex/signs_chart.h"
 #include "tepidex/version.h"
 #include "tepidex/qt_adaptor.h"
@@ -734,7 +734,7 @@ void set_report_margins(QPagedPaintDevice& device) {
 
 std::optional<QString> write_pdf(const QString& path, const Content& content) {
     const Document report(content);
-    const std::optional<QString> why = casefile::write_atomically(path, [&](QIODevice& out) {
+    const std::optional<QString> why = atomicfile::write_atomically(path, [&](QIODevice& out) {
         QPdfWriter writer(&out);
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setResolution(300);

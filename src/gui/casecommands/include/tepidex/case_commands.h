@@ -21,7 +21,7 @@ namespace nomogram {
 class NomogramWindow;
 }
 
-namespace report {
+namespace casecommands {
 
 // What the windows' case commands do: "Salvar caso", "Abrir caso" and "Relatório…" of the
 // nomogram window, and "Relatório…" of the main window's Henssge menu. The dialogs (Qt's
@@ -47,13 +47,13 @@ public:
 
     // The report from the nomogram window: its case and result, with the bytes of the case
     // file when the case is saved (`case_unsaved` when it is not).
-    Content window_report() const;
+    report::Content window_report() const;
     // The report from the main window: the nomogram case whenever there is one (its window
     // open, or closed holding a case), and the main window's Newton estimate.
-    Content main_report() const;
+    report::Content main_report() const;
     // Whether the nomogram window holds a case: open, or with anything entered or opened.
     bool holds_nomogram_case() const;
-    bool save_report(const QString& path, const Content& content);
+    bool save_report(const QString& path, const report::Content& content);
 
     // How messages reach the user (a warning box by default; tests record them).
     using Messenger = std::function<void(QWidget* parent, const QString& message)>;
@@ -101,7 +101,7 @@ private:
     // The window the dialogs and messages belong to: the one whose command is being
     // answered; outside a command, the nomogram window when it is in front.
     QWidget* parent_widget() const;
-    void ask_report(QWidget* parent, const Content& content);
+    void ask_report(QWidget* parent, const report::Content& content);
     // The window's title: the case number, the file and the modified marker.
     void update_title();
     void mark_saved(const QString& path);
@@ -109,7 +109,7 @@ private:
     // Before a report: unsaved changes saved if the user wants; a file not in the form this
     // program writes said so, with the offer to save it anew. False: the user cancelled.
     bool settle_before_report();
-    void fill_case(Content& c) const;
+    void fill_case(report::Content& c) const;
 
     MainWindowView* main_;
     QString separator_;
@@ -134,5 +134,5 @@ QString with_suffix(const QString& path, const QString& suffix);
 // is saved or opened.
 QString window_title(const nomogram::Identification& id, const QString& case_path);
 
-}  // namespace report
+}  // namespace casecommands
 }  // namespace tepidex

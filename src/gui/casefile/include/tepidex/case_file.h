@@ -2,10 +2,8 @@
 #pragma once
 
 #include <QByteArray>
-#include <QIODevice>
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 #include "tepidex/main_readings.h"
@@ -39,13 +37,6 @@ struct Problem {
     QString message() const;  // one Portuguese sentence for the user
 };
 
-// `text` as a message may quote it: at most `longest` characters (and "…" when cut), with
-// control characters shown as their pictures (U+2400…: a line break is "␊") and the
-// invisible ones that reorder or hide text (bidi overrides, separators, lone surrogates,
-// non-characters) as "\u202E", so that a file can neither break a message's lines nor
-// make it read other than it is.
-QString shown_literally(const QString& text, qsizetype longest = 40);
-
 // "1e+308", not three hundred digits: numbers from a file, as a message quotes them.
 QString number_as_quoted(double value);
 
@@ -61,23 +52,11 @@ QByteArray to_json(const Case& c);
 // written: opening never changes a case silently.
 Loaded from_json(const QByteArray& bytes);
 
-// Writes `path` through a temporary file (QSaveFile) that `write` fills and that replaces
-// `path` only once all of it is written. Gives the reason when not: "o disco está cheio"
-// when the folder has no room left, else the system's. A file-size limit (ulimit -f) gives
-// an error here rather than SIGXFSZ ending the program. Temporary files that an earlier
-// save to `path` left behind when it was killed are removed first.
-std::optional<QString> write_atomically(const QString& path,
-                                        const std::function<bool(QIODevice&)>& write);
-
 // Writes through a temporary file that replaces `path` only once complete: a failure leaves
 // an existing file as it was and no partial file behind, and gives the Portuguese message.
 std::optional<QString> save(const QString& path, const Case& c);
 // Only a regular file is opened: a FIFO or a device named like a case would block or never
 // end.
 Loaded load(const QString& path);
-
-// What the temporary files of a save to `path` are called (QSaveFile's "<name>.XXXXXX"):
-// true for those only, so that cleaning up never touches another file.
-bool is_leftover_of(const QString& file_name, const QString& path);
 
 }  // namespace tepidex::casefile

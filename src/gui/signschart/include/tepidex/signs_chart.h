@@ -3,13 +3,12 @@
 // per finding that bounds the moment of death and one for the nomogram's 95 % interval, on a
 // common axis of death moments, with the resulting interval shaded across them. Drawn with a
 // QPainter, so that the window and the report (on a PDF's or a printer's painter) draw the same
-// thing as vectors. Not installed.
+// thing as vectors. Qt Gui only: the report paints it without any widget. Not installed.
 #pragma once
 
 #include <QFont>
 #include <QRectF>
 #include <QString>
-#include <QWidget>
 
 #include <chrono>
 #include <cstddef>
@@ -109,30 +108,5 @@ qreal chart_height(const SignsChart& chart, const QFont& font, qreal width = 0);
 
 void paint_signs_chart(QPainter& painter, const QRectF& area, const SignsChart& chart,
                        const QFont& font);
-
-// The chart as a widget; its figures are its accessible description and tooltip.
-class SignsChartView : public QWidget {
-    Q_OBJECT
-public:
-    explicit SignsChartView(QWidget* parent = nullptr);
-
-    void show_chart(const SignsChart& chart);
-    const SignsChart& chart() const { return chart_; }
-    ChartFrame frame() const { return chart_frame(chart_, QRectF(rect()), pixel_font()); }
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-    // A narrower chart wraps its labels onto more lines: its rows need more height.
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-
-private:
-    QFont pixel_font() const;
-
-    SignsChart chart_;
-};
 
 }  // namespace tepidex::signs

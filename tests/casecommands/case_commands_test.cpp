@@ -45,7 +45,7 @@ class CaseCommandsTest : public QObject {
 
     std::unique_ptr<MainWindowView> view;
     std::unique_ptr<NomogramWindow> window;
-    std::unique_ptr<report::CaseCommands> commands;
+    std::unique_ptr<casecommands::CaseCommands> commands;
     QStringList messages;
     QTemporaryDir dir;
 
@@ -66,7 +66,7 @@ private slots:
         view->load();
         window = std::make_unique<NomogramWindow>(
             [this] { return view->form().inputs(); }, kBrazil);
-        commands = std::make_unique<report::CaseCommands>(view.get(), QStringLiteral(","));
+        commands = std::make_unique<casecommands::CaseCommands>(view.get(), QStringLiteral(","));
         commands->attach(window.get());
         // Every field filled: a case that can be saved.
         window->set_inputs(nomogram::Inputs{});
@@ -338,7 +338,7 @@ private slots:
         QFETCH(QString, button);
         QFETCH(bool, ends);
         QFETCH(bool, saved);
-        commands = std::make_unique<report::CaseCommands>(view.get(), QStringLiteral(","));
+        commands = std::make_unique<casecommands::CaseCommands>(view.get(), QStringLiteral(","));
         commands->attach(window.get());  // the program's own question box
         commands->set_messenger([this](QWidget*, const QString& m) { messages << m; });
         QVERIFY(commands->save_case(path("q.tepidex.json")));
@@ -469,7 +469,7 @@ private slots:
     // "Abrir caso" over unsaved changes asks first; without changes it does not. "Salvar"
     // saves to the case's own file, "Cancelar" keeps everything.
     void opening_asks_before_losing_changes() {
-        using Unsaved = report::CaseCommands::Unsaved;
+        using Unsaved = casecommands::CaseCommands::Unsaved;
         QStringList asked;
         Unsaved answer = Unsaved::Cancel;
         commands->set_confirmer([&](QWidget*, const QString& q) {
@@ -571,7 +571,7 @@ private slots:
     // window's own, and once they close the user is back in that window where they were,
     // not in the main window, where the next Enter would press one of its buttons.
     void refused_file_leaves_the_user_in_the_window() {
-        commands = std::make_unique<report::CaseCommands>(view.get(), QStringLiteral(","));
+        commands = std::make_unique<casecommands::CaseCommands>(view.get(), QStringLiteral(","));
         commands->attach(window.get());  // with the program's own messages and questions
         QVERIFY(write(path("ruim.tepidex.json"), QByteArray("%PDF-1.4\n")));
         view->show();
