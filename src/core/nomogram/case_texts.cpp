@@ -7,9 +7,6 @@
 #include <cmath>
 
 #include "case_detail.h"
-
-#include <charconv>
-
 #include "tepidex/factor.h"
 #include "tepidex/main_scales.h"
 #include "tepidex/moment_entry.h"
@@ -80,24 +77,6 @@ std::vector<std::string> input_lines(const Inputs& in, std::string_view sep) {
 // method's.
 std::string moment_text(Moment m) {
     return compound::moment_text(m);
-}
-
-std::string fixed_text(double value, int decimals, std::string_view decimal_separator) {
-    if (!std::isfinite(value)) return "—";
-    // No "-0,0": a value that rounds to zero is zero.
-    if (std::abs(value) < 0.5 * std::pow(10.0, -decimals)) value = 0.0;
-    char buf[64];
-    const auto [end, ec] =
-        std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
-    if (ec != std::errc{}) return "—";
-    std::string out;
-    for (const char* c = buf; c != end; ++c) {
-        if (*c == '.')
-            out += decimal_separator;
-        else
-            out += *c;
-    }
-    return out;
 }
 
 bool moment_in_domain(Moment m) {

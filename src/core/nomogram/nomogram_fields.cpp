@@ -60,14 +60,8 @@ const FieldSpec& field_spec(Field id) {
 }
 
 std::string field_text(Field id, double value, std::string_view sep) {
-    const FieldSpec& f = field_spec(id);
-    std::string s = fixed_text(value, f.decimals, sep);
     // No trailing zeros after the separator, nor a separator left alone.
-    if (const std::size_t at = s.find(sep); at != std::string::npos && !sep.empty()) {
-        while (s.size() > at + sep.size() && s.back() == '0') s.pop_back();
-        if (s.size() == at + sep.size()) s.resize(at);
-    }
-    return s;
+    return fixed_text(value, field_spec(id).decimals, 0, sep);
 }
 
 std::string field_rule(Field id, std::string_view sep) {

@@ -23,6 +23,7 @@
 #include "tepidex/signs_chart.h"
 #include "tepidex/version.h"
 #include "tepidex/qt_adaptor.h"
+#include "tepidex/text.h"
 
 namespace tepidex::report {
 namespace {
@@ -339,7 +340,7 @@ constexpr qreal kTextMarginMm = 15.0;
 
 MainEstimate main_estimate(const MainWindowModel& form, const QString& separator) {
     const std::string sep = separator.toStdString();
-    const auto shown = [&](const std::string& caption) { return qs(caption_as_shown(caption, sep)); };
+    const auto shown = [&](const std::string& caption) { return qs(with_separator(caption, sep)); };
     MainEstimate m{shown(form.t_corporal_local),
                    shown(form.temp_local),
                    shown(form.t_ambientedisplay),
@@ -352,7 +353,7 @@ MainEstimate main_estimate(const MainWindowModel& form, const QString& separator
                    shown(form.mortemenos),
                    std::nullopt};
     if (form.resultado) {
-        m.hours = qs(nomogram::fixed_text(*form.resultado, 1, separator.toStdString()) + " h");
+        m.hours = qs(fixed_text(*form.resultado, 1, sep) + " h");
     }
     return m;
 }

@@ -15,6 +15,7 @@
 #include "tepidex/henssge.h"
 #include "tepidex/identification.h"
 #include "tepidex/moment.h"
+#include "tepidex/text.h"
 
 // One case of Henssge's nomogram method as the examiner enters it, and everything the
 // nomogram window (and a report built later from the same case) shows about it: numbers,
@@ -34,7 +35,7 @@ bool moment_in_domain(Moment m);
 // "Data fora do intervalo aceito (anos de 1900 a 9999)", prefixed with what names the moment.
 std::string moment_domain_error(std::string_view what);
 // A number with `decimals` digits after the separator, rounded to nearest: "9,9".
-std::string fixed_text(double value, int decimals, std::string_view decimal_separator);
+using tepidex::fixed_text;
 
 // Conditions under which the method must not be used; any one ticked makes the case not
 // applicable, with its text as the reason.
