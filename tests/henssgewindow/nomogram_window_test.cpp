@@ -16,6 +16,7 @@
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QtTest>
 
 #include <climits>
@@ -30,6 +31,7 @@
 #include "tepidex/main_readings.h"
 #include "tepidex/moment_qt.h"
 #include "tepidex/nomogram_window.h"
+#include "prose_check.h"
 
 using tepidex::MainWindowModel;
 using tepidex::nomogram::NomogramPlot;
@@ -1055,6 +1057,37 @@ private slots:
             QVERIFY2(text.contains(QString::fromUtf8(source)), source);
         }
         QVERIFY(text.contains(QStringLiteral("Q ≤ 0,2")));
+    }
+
+    // The help names the method's limits from its constants, in the user's separator.
+    void helpNamesTheLimitsOfTheMethod_data() {
+        QTest::addColumn<QString>("separator");
+        QTest::newRow("comma") << QStringLiteral(",");
+        QTest::newRow("point") << QStringLiteral(".");
+    }
+    void helpNamesTheLimitsOfTheMethod() {
+        using namespace tepidex::henssge;
+        namespace prose = tepidex::nomogram::prose;
+        QFETCH(QString, separator);
+        const std::string sep = separator.toStdString();
+        QTextDocument doc;
+        doc.setHtml(tepidex::nomogram::help_html(sep));
+        const QString all = doc.toPlainText();
+        // From what the method is to its limits: the help's own prose, where every number is
+        // the program's (the libraries' notes quoted after it are theirs).
+        const qsizetype from = all.indexOf(QStringLiteral("O que é"));
+        const qsizetype to = all.indexOf(QStringLiteral("\nConclusão probabilística\n"));
+        QVERIFY(from >= 0 && to > from);
+        const std::string own = all.mid(from, to - from).toStdString();
+        QVERIFY2(!prose::has_number_with(own, sep == "," ? '.' : ','), own.c_str());
+        for (const double limit :
+             {kAmbientSwitch, kLowestQ, kMinWeight, kMaxWeight, kMinFactor, kMaxFactor, kMinT0,
+              kMaxT0, kDefaultT0, lowest_band_limit(1.0), lowest_band_limit(2.0),
+              *permissible_variation(1.0, 1.0)}) {
+            const std::string number = tepidex::fixed_text(limit, 1, 0, sep);
+            QVERIFY2(prose::holds_number(own, number, sep), (number + " in " + own).c_str());
+        }
+        QVERIFY(own.find(tepidex::nomogram::lowest_q_text(sep)) != std::string::npos);
     }
 };
 

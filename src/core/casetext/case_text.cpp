@@ -62,7 +62,7 @@ std::string hours_text(double hours, std::string_view sep) {
 
 std::string limits_rule_text(double q, double factor, std::string_view sep) {
     const std::optional<double> limits = henssge::permissible_variation(q, factor);
-    if (!limits) return "nenhum, pois Q ≤ " + fixed_text(henssge::kLowestQ, 1, sep) +
+    if (!limits) return "nenhum, pois " + nomogram::lowest_q_text(sep) +
                         ": só um tempo mínimo";
     const std::string f = factor == 1.0 ? " e fator = 1" : " e fator ≠ 1";
     std::string why;

@@ -79,6 +79,37 @@ std::string moment_text(Moment m) {
     return compound::moment_text(m);
 }
 
+std::string lowest_q_text(std::string_view sep) {
+    return "Q ≤ " + fixed_text(henssge::kLowestQ, 1, sep);
+}
+
+std::string at_lowest_q_text(std::string_view sep) {
+    return "Q = " + fixed_text(henssge::kLowestQ, 1, sep);
+}
+
+namespace {
+
+// Henssge's table has one limit for factor 1 and one for every other factor; the largest
+// factor the method takes stands for the others.
+double lowest_band_limit(bool factor_is_one) {
+    return henssge::lowest_band_limit(factor_is_one ? 1.0 : henssge::kMaxFactor);
+}
+
+}  // namespace
+
+std::string lowest_band_limit_text(bool factor_is_one, std::string_view sep) {
+    return fixed_text(lowest_band_limit(factor_is_one), 1, 0, sep) + " h";
+}
+
+std::string limits_span_text(std::string_view sep) {
+    // Q = 1, a body at T0: the top band of the table, its narrowest limit with factor 1.
+    const double narrowest = henssge::permissible_variation(1.0, 1.0).value_or(0.0);
+    // The band just above Q = 0.2 with a factor other than 1 is the widest.
+    const double widest = lowest_band_limit(false);
+    return "de ±" + fixed_text(narrowest, 1, 0, sep) + " h a ±" + fixed_text(widest, 1, 0, sep) +
+           " h";
+}
+
 bool moment_in_domain(Moment m) {
     return in_moment_domain(m);
 }

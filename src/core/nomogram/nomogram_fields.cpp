@@ -64,18 +64,25 @@ std::string field_text(Field id, double value, std::string_view sep) {
     return fixed_text(value, field_spec(id).decimals, 0, sep);
 }
 
+std::string field_range(Field id, std::string_view sep) {
+    const FieldSpec& f = field_spec(id);
+    return with_unit(f, field_text(id, f.low, sep) + " a " + field_text(id, f.high, sep));
+}
+
+std::string field_accepts(Field id, std::string_view sep) {
+    return "um número de " + field_range(id, sep) + ", com " +
+           decimals_text(field_spec(id).decimals);
+}
+
 std::string field_rule(Field id, std::string_view sep) {
     const FieldSpec& f = field_spec(id);
-    return std::string(f.label) + ": de " + field_text(id, f.low, sep) + " a " +
-           with_unit(f, field_text(id, f.high, sep)) + ", " + decimals_text(f.decimals);
+    return std::string(f.label) + ": de " + field_range(id, sep) + ", " + decimals_text(f.decimals);
 }
 
 ParsedField parse_field(Field id, std::string_view text, std::string_view sep) {
     const FieldSpec& f = field_spec(id);
     ParsedField out;
-    const std::string rule = "digite um número de " + field_text(id, f.low, sep) + " a " +
-                             with_unit(f, field_text(id, f.high, sep)) + ", com " +
-                             decimals_text(f.decimals) + ".";
+    const std::string rule = "digite " + field_accepts(id, sep) + ".";
     const std::string_view s = trimmed(text);
     if (s.empty()) {
         out.error = std::string(f.label) + ": falta o valor; " + rule;

@@ -144,7 +144,7 @@ NomogramWindow::NomogramWindow(MainReadingsSource main_readings, QLocale locale,
       // A new case proposes the present minute for the reading; nothing else is made up.
       model_(separator_, to_moment(QDateTime::currentDateTime())) {
     setObjectName(QStringLiteral("NomogramWindow"));
-    setWindowTitle(QStringLiteral("Nomograma de Henssge"));
+    setWindowTitle(window_title());
     setLocale(locale_);
     build();
     model_.subscribe([this] { show_model(); });
@@ -784,12 +784,12 @@ void NomogramWindow::show_help() {
     if (help_window_ == nullptr) {
         auto* dialog = new QDialog(this, Qt::Window);
         dialog->setObjectName(QStringLiteral("nomogram_help"));
-        dialog->setWindowTitle(QStringLiteral("Ajuda — Nomograma de Henssge"));
+        dialog->setWindowTitle(QStringLiteral("Ajuda — ") + window_title());
         auto* text = new QTextBrowser;
         text->setObjectName(QStringLiteral("help_text"));
         text->setAccessibleName(QStringLiteral("Ajuda do nomograma de Henssge"));
         text->setOpenExternalLinks(false);
-        text->setHtml(help_html());
+        text->setHtml(help_html(separator_));
         auto* close = new QDialogButtonBox(QDialogButtonBox::Close);
         close->button(QDialogButtonBox::Close)->setText(QStringLiteral("&Fechar"));
         connect(close, &QDialogButtonBox::rejected, dialog, &QDialog::hide);
@@ -802,6 +802,10 @@ void NomogramWindow::show_help() {
     help_window_->show();
     help_window_->raise();
     help_window_->activateWindow();
+}
+
+QString window_title() {
+    return qs(kWindowTitle);
 }
 
 QSize opening_size(const QSize& available) {

@@ -292,14 +292,15 @@ QString newton_html(const MainEstimate& m, bool reference) {
              reference ? reference_mark() : QString());
 }
 
+// %1: the span of Henssge's 95 % limits, %2: where the method gives only a least time.
 const char kMethodNote[] =
     "<h2>Sobre o método</h2>"
     "<p>O nomograma de Henssge estima o tempo desde a morte a partir de uma temperatura retal: "
     "a curva de resfriamento em dupla exponencial de Marshall e Hoare, com a constante de "
     "resfriamento de Henssge, que depende do peso do corpo multiplicado por um fator corretivo "
-    "para roupas, coberturas e ambiente. Os limites de 95 % (de ±2,8 h a ±7 h) valem para "
+    "para roupas, coberturas e ambiente. Os limites de 95 % (%1) valem para "
     "condições de resfriamento constantes desde a morte. O método não deve ser usado quando "
-    "alguma das condições de exclusão está presente, e com Q ≤ 0,2 (o corpo perto da "
+    "alguma das condições de exclusão está presente, e com %2 (o corpo perto da "
     "temperatura ambiente) dá apenas um tempo mínimo. Com faixas de valores, os limites são a "
     "união dos limites de cada combinação. O intervalo condicional restringe a estimativa aos "
     "momentos em que a pessoa foi vista com vida e encontrada morta. A estimativa de Newton com "
@@ -437,7 +438,7 @@ void Document::Parts::fill(QTextDocument& doc) {
     if (c.henssge) {
         const nomogram::Result& r = *c.henssge;
         html += identification_html(id) + conclusion_html(r, c.warnings, c.separator) +
-                QStringLiteral("<h2>Nomograma de Henssge</h2>") + inputs_html(r) +
+                QStringLiteral("<h2>%1</h2>").arg(esc(qs(nomogram::kWindowTitle))) + inputs_html(r) +
                 method_values_html(r, sep) + results_html(r, sep) + signs_html(r, sep);
     }
     // Figures numbered as they come: the signs' chart (with the signs), then the plot. Each
@@ -463,7 +464,8 @@ void Document::Parts::fill(QTextDocument& doc) {
                     .arg(esc(c.henssge->plot_summary));
     }
     // The sources end with the compound method's series when the signs were used.
-    html += QString::fromUtf8(kMethodNote);
+    html += QString::fromUtf8(kMethodNote)
+                .arg(esc(nomogram::limits_span_text(sep)), esc(nomogram::lowest_q_text(sep)));
     if (c.henssge && !c.henssge->inputs.signs.empty())
         html += QStringLiteral("; ") + esc(std::string(compound::combination_source()));
     html += QStringLiteral(".</p>");

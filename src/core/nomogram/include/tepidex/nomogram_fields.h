@@ -50,6 +50,11 @@ ParsedField parse_field(Field id, std::string_view text, std::string_view decima
 // The value as the field shows it: as few decimals as it needs, at most the field's ("31,41",
 // "70", "1,983").
 std::string field_text(Field id, double value, std::string_view decimal_separator);
+// The field's range as every message and text writes it: "1 a 250 kg", "0,3 a 12".
+std::string field_range(Field id, std::string_view decimal_separator);
+// What the field takes, as the window's messages and a case file's reader say it: "um número
+// de 1 a 250 kg, com até 1 casa decimal".
+std::string field_accepts(Field id, std::string_view decimal_separator);
 // "Temperatura retal: de 0 a 50 °C, até 2 casas decimais" — the field's rule, for its
 // tooltip and accessible description.
 std::string field_rule(Field id, std::string_view decimal_separator);

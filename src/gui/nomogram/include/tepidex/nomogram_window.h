@@ -160,7 +160,10 @@ NomogramWindow* show_nomogram(MainReadingsSource main_readings);
 // The size the window opens at on a screen whose free part is `available` (logical pixels).
 QSize opening_size(const QSize& available);
 
-// The window's help text (HTML), in Portuguese.
-QString help_html();
+// The window's plain title (kWindowTitle); the case's name and number may follow it.
+QString window_title();
+
+// The window's help text (HTML), in Portuguese; numbers with `decimal_separator`.
+QString help_html(std::string_view decimal_separator);
 
 }  // namespace tepidex::nomogram
