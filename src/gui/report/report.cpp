@@ -49,6 +49,28 @@ constexpr qreal kSignsLayoutWidth = 960.0;
 constexpr QLatin1StringView kPlotMark{"tepidex-figure:plot"};
 constexpr QLatin1StringView kSignsMark{"tepidex-figure:signs"};
 
+// The sections a page keeps whole beyond a heading with its table, known by a name of their
+// own (an anchor on the heading) and not by their headings' words, which may change.
+enum class Section { Plot, Signature };
+QString section_anchor(Section s) {
+    return s == Section::Plot ? QStringLiteral("tepidex-section:plot")
+                              : QStringLiteral("tepidex-section:signature");
+}
+// "<h2>Gráfico</h2>" that the page-keeping finds as the plot's section.
+QString section_heading(Section s, const QString& heading) {
+    return QStringLiteral("<h2><a name=\"%1\">%2</a></h2>").arg(section_anchor(s), esc(heading));
+}
+// Which of those sections a heading opens, if any.
+std::optional<Section> section_of(const QTextBlock& heading) {
+    for (auto it = heading.begin(); !it.atEnd(); ++it) {
+        const QStringList names = it.fragment().charFormat().anchorNames();
+        for (const Section s : {Section::Plot, Section::Signature}) {
+            if (names.contains(section_anchor(s))) return s;
+        }
+    }
+    return std::nullopt;
+}
+
 QString picture_mark(QLatin1StringView name) {
     return QStringLiteral("<img src=\"%1\" width=\"1\" height=\"1\">").arg(name);
 }
@@ -458,7 +480,8 @@ void Document::Parts::fill(QTextDocument& doc) {
     }
     if (c.newton) html += newton_html(*c.newton, c.henssge && reference_only(*c.henssge));
     if (c.henssge) {
-        html += QStringLiteral("<h2>Gráfico</h2><p>%1</p><p class='caption'>Figura %2 — %3</p>")
+        html += section_heading(Section::Plot, QStringLiteral("Gráfico")) +
+                QStringLiteral("<p>%1</p><p class='caption'>Figura %2 — %3</p>")
                     .arg(picture_mark(kPlotMark))
                     .arg(++figure)
                     .arg(esc(c.henssge->plot_summary));
@@ -472,7 +495,8 @@ void Document::Parts::fill(QTextDocument& doc) {
     html += factor_sources_note();
     // Closing: where and when it is signed, then a line to sign on for each examiner named.
     // The place of the examination is not the place of signing: that one is left to fill in.
-    html += QStringLiteral("<h2>Assinatura</h2><p>Local: ____________________, %1.</p>")
+    html += section_heading(Section::Signature, QStringLiteral("Assinatura")) +
+            QStringLiteral("<p>Local: ____________________, %1.</p>")
                 .arg(c.made.toString(QStringLiteral("dd/MM/yyyy")));
     std::vector<std::string> names = casetext::examiner_names(id.examiners);
     if (names.empty()) names.push_back({});
@@ -549,12 +573,13 @@ void Document::Parts::fill(QTextDocument& doc) {
         }
         const QTextBlock b = it.currentBlock();
         if (b.blockFormat().headingLevel() > 0) {
-            if (b.text() == QStringLiteral("Gráfico")) {
+            const std::optional<Section> section = section_of(b);
+            if (section == Section::Plot) {
                 // Heading, picture, caption.
                 const QTextBlock caption = b.next().next();
                 p.keep_together.emplace_back(b.position(),
                                              caption.position() + caption.length() - 1);
-            } else if (b.text() == QStringLiteral("Assinatura")) {
+            } else if (section == Section::Signature) {
                 p.keep_together.emplace_back(b.position(), doc.characterCount() - 1);
             }
             // Headings that follow one another go along with the table after them.
@@ -594,19 +619,24 @@ static QRectF rect_at(QTextDocument& doc, int position) {
 }
 
 void Document::Parts::keep_groups_whole(QTextDocument& doc, qreal page_height) {
-    for (const auto& [start, end] : keep_together) {
+    const auto on_one_page = [&](int start, int end) {
         lay_out_anew(doc);
         const QRectF first = rect_at(doc, start);
         const QRectF last = rect_at(doc, std::max(start, end - 1));
-        const int top_page = int(first.top() / page_height);
-        const int bottom_page = int((last.bottom() - 0.5) / page_height);
-        // A group taller than a page is split wherever it must.
-        if (top_page == bottom_page || last.bottom() - first.top() > page_height * 0.9) continue;
+        return int(first.top() / page_height) == int((last.bottom() - 0.5) / page_height);
+    };
+    for (const auto& [start, end] : keep_together) {
+        if (on_one_page(start, end)) continue;
+        // Its height is not measured where it stands: a block that a page's end pushed onto
+        // the next page counts the blank below it. Moved to a page of its own, it shows
+        // whether it fits; a group taller than a page is split wherever it must.
         QTextCursor c(&doc);
         c.setPosition(start);
+        const QTextBlockFormat before = c.blockFormat();
         QTextBlockFormat f;
         f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
         c.mergeBlockFormat(f);
+        if (!on_one_page(start, end)) c.setBlockFormat(before);
     }
 }
 
