@@ -757,6 +757,33 @@ private slots:
                  QStringLiteral("Peso do corpo, até"));
     }
 
+    // Each number field's label is its spec's, with the access key the spec gives, and no
+    // two labels or buttons of the window share a key.
+    void labelsAndAccessKeysComeFromTheFields() {
+        for (const tepidex::nomogram::FieldSpec& f : tepidex::nomogram::field_specs()) {
+            if (f.access_key < 0) continue;
+            auto* field = child<QLineEdit>(std::string(f.name).c_str());
+            QLabel* label = nullptr;
+            for (QLabel* l : window->findChildren<QLabel*>())
+                if (l->buddy() == field) label = l;
+            QVERIFY2(label, f.name.data());
+            QCOMPARE(label->text(),
+                     QString::fromStdString(tepidex::nomogram::field_label_with_key(f.id)));
+        }
+        QMap<QChar, QString> keys;
+        const auto key_of = [&](const QString& text) {
+            const qsizetype at = text.indexOf(QLatin1Char('&'));
+            if (at < 0 || at + 1 >= text.size()) return;
+            const QChar key = text[at + 1].toLower();
+            QVERIFY2(!keys.contains(key), qPrintable(keys.value(key) + " / " + text));
+            keys.insert(key, text);
+        };
+        for (QLabel* l : window->findChildren<QLabel*>())
+            if (l->buddy()) key_of(l->text());
+        for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) key_of(b->text());
+        QVERIFY(keys.size() > 10);
+    }
+
     void accessKeysReachTheirFields_data() {
         QTest::addColumn<QChar>("key");
         QTest::addColumn<QString>("field");

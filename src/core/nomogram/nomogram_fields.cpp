@@ -16,16 +16,19 @@ using namespace henssge;
 // Temperatures to hundredths (a thermometer's reading as written in the record), weight to
 // tenths of a kilogram, the factor to thousandths (Henssge's weight adjustment gives more
 // than two).
+// The access keys are the window's: each one of a kind among its labels and buttons.
 constexpr std::array<FieldSpec, kFieldCount> kFields{{
-    {Field::FirstRectal, "first_rectal", "Temperatura retal", 0.0, 50.0, 2, "°C", 30.0},
-    {Field::AmbientLo, "ambient_lo", "Temperatura ambiente", kMinAmbient, kMaxAmbient, 2, "°C", 20.0},
-    {Field::AmbientHi, "ambient_hi", "Temperatura ambiente, até", kMinAmbient, kMaxAmbient, 2, "°C", 20.0},
-    {Field::WeightLo, "weight_lo", "Peso do corpo", kMinWeight, kMaxWeight, 1, "kg", 70.0},
-    {Field::WeightHi, "weight_hi", "Peso do corpo, até", kMinWeight, kMaxWeight, 1, "kg", 70.0},
-    {Field::FactorLo, "factor_lo", "Fator corretivo", kMinFactor, kMaxFactor, 3, "", 1.0},
-    {Field::FactorHi, "factor_hi", "Fator corretivo, até", kMinFactor, kMaxFactor, 3, "", 1.0},
-    {Field::T0, "t0", "T0, retal na morte", kMinT0, kMaxT0, 2, "°C", kDefaultT0},
-    {Field::SecondRectal, "second_rectal", "Temperatura da 2ª leitura", 0.0, 50.0, 2, "°C",
+    {Field::FirstRectal, "first_rectal", "Temperatura retal", 12, 0.0, 50.0, 2, "°C", 30.0},
+    {Field::AmbientLo, "ambient_lo", "Temperatura ambiente", 12, kMinAmbient, kMaxAmbient, 2, "°C",
+     20.0},
+    {Field::AmbientHi, "ambient_hi", "Temperatura ambiente, até", -1, kMinAmbient, kMaxAmbient, 2,
+     "°C", 20.0},
+    {Field::WeightLo, "weight_lo", "Peso do corpo", 0, kMinWeight, kMaxWeight, 1, "kg", 70.0},
+    {Field::WeightHi, "weight_hi", "Peso do corpo, até", -1, kMinWeight, kMaxWeight, 1, "kg", 70.0},
+    {Field::FactorLo, "factor_lo", "Fator corretivo", 0, kMinFactor, kMaxFactor, 3, "", 1.0},
+    {Field::FactorHi, "factor_hi", "Fator corretivo, até", -1, kMinFactor, kMaxFactor, 3, "", 1.0},
+    {Field::T0, "t0", "T0, retal na morte", 1, kMinT0, kMaxT0, 2, "°C", kDefaultT0},
+    {Field::SecondRectal, "second_rectal", "Temperatura da 2ª leitura", 2, 0.0, 50.0, 2, "°C",
      29.0},
 }};
 
@@ -67,6 +70,13 @@ std::string field_text(Field id, double value, std::string_view sep) {
 std::string field_range(Field id, std::string_view sep) {
     const FieldSpec& f = field_spec(id);
     return with_unit(f, field_text(id, f.low, sep) + " a " + field_text(id, f.high, sep));
+}
+
+std::string field_label_with_key(Field id) {
+    const FieldSpec& f = field_spec(id);
+    std::string out(f.label);
+    if (f.access_key >= 0) out.insert(static_cast<std::size_t>(f.access_key), "&");
+    return out + ":";
 }
 
 std::string field_accepts(Field id, std::string_view sep) {
