@@ -344,9 +344,9 @@ QGroupBox* NomogramWindow::build_case_group() {
 // holds; the ground rows that do not fit the chosen condition are shown disabled.
 void NomogramWindow::build_factor_rows(QFormLayout* form) {
     const auto value_text = [this](henssge::Range r) {
-        QString t = locale_.toString(r.lo, 'f', 2);
-        if (r.hi != r.lo) t += QStringLiteral("–") + locale_.toString(r.hi, 'f', 2);
-        return t;
+        std::string t = fixed_text(r.lo, 2, separator_);
+        if (r.hi != r.lo) t += "–" + fixed_text(r.hi, 2, separator_);
+        return qs(t);
     };
     condition_ = new ElidingComboBox;
     condition_->setObjectName(QStringLiteral("factor_condition"));
@@ -366,7 +366,7 @@ void NomogramWindow::build_factor_rows(QFormLayout* form) {
         QString change = g.kind == factor::GroundKind::Factor
                              ? value_text(g.value)
                              : (g.value.lo < 0 ? QStringLiteral("−") : QStringLiteral("+")) +
-                                   locale_.toString(std::abs(g.value.lo), 'f', 1);
+                                   qs(fixed_text(std::abs(g.value.lo), 1, separator_));
         ground_->addItem(g.value.lo == 0.0 && g.kind == factor::GroundKind::Addition
                              ? qs(g.label)
                              : qs(g.label) + QStringLiteral(" (") + change + QStringLiteral(")"),
