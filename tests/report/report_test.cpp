@@ -494,6 +494,26 @@ private slots:
                              pdf, QStringLiteral(TEPIDEX_REPORT_ARTEFACTS "/report-laudo")}));
     }
 
+    // The note on the method names its limits in the user's separator, as the results do.
+    void method_note_in_the_users_separator() {
+#ifdef Q_OS_WIN
+        QSKIP("reads poppler's standard output");
+#endif
+        report::Content content = content_of(realistic_case());
+        content.henssge = nomogram::build_result(realistic_case(), ".");
+        content.separator = QStringLiteral(".");
+        const QString pdf = dir.filePath(QStringLiteral("point.pdf"));
+        QCOMPARE(report::write_pdf(pdf, content), std::nullopt);
+        const QString text = pdf_text(pdf);
+        const qsizetype note = text.indexOf(QStringLiteral("Sobre o método"));
+        QVERIFY(note >= 0);
+        const QString about = text.mid(note);
+        for (const std::string& limit : {nomogram::limits_span_text("."), nomogram::lowest_q_text(".")})
+            QVERIFY2(about.contains(words(QString::fromStdString(limit))), limit.c_str());
+        QVERIFY(!about.contains(QStringLiteral("0,2")));
+        QVERIFY(!about.contains(QStringLiteral("2,8")));
+    }
+
     // Wherever the text before them ends on a page, the plot stays on one page with its
     // heading and caption, and the closing from its heading to the end: notes of 0 to 48
     // lines move them down the page, over more than the plot's height.
