@@ -54,31 +54,48 @@ TEST(LimitsProse, HoldsTheConstantInTheSeparatorGiven) {
     using namespace henssge;
     const LimitProse cases[] = {
         {"weight refused",
-         [](auto sep) { return refused([](Inputs& in) { in.weight = {300, 300}; }, sep).conclusion.headline; },
+         [](auto sep) {
+             return refused([](Inputs& in) { in.weight = {300, 300}; }, sep).conclusion.headline;
+         },
          {kMinWeight, kMaxWeight}},
         {"factor refused",
-         [](auto sep) { return refused([](Inputs& in) { in.factor = {0.1, 0.1}; }, sep).conclusion.headline; },
+         [](auto sep) {
+             return refused([](Inputs& in) { in.factor = {0.1, 0.1}; }, sep).conclusion.headline;
+         },
          {kMinFactor, kMaxFactor}},
         {"T0 refused",
-         [](auto sep) { return refused([](Inputs& in) { in.t0 = 46.0; }, sep).conclusion.headline; },
+         [](auto sep) {
+             return refused([](Inputs& in) { in.t0 = 46.0; }, sep).conclusion.headline;
+         },
          {kMinT0, kMaxT0}},
         {"ambient refused",
-         [](auto sep) { return refused([](Inputs& in) { in.ambient = {-40, -40}; }, sep).conclusion.headline; },
+         [](auto sep) {
+             return refused([](Inputs& in) { in.ambient = {-40, -40}; }, sep).conclusion.headline;
+         },
          {kMinAmbient, kMaxAmbient}},
-        {"weight field", [](auto sep) { return parse_field(Field::WeightLo, "300", sep).error; },
+        {"weight field",
+         [](auto sep) { return parse_field(Field::WeightLo, "300", sep).error; },
          {kMinWeight, kMaxWeight}},
-        {"factor field", [](auto sep) { return field_rule(Field::FactorHi, sep); },
+        {"factor field",
+         [](auto sep) { return field_rule(Field::FactorHi, sep); },
          {kMinFactor, kMaxFactor}},
         {"near the ambient, factor 1",
-         [](auto sep) { return all_of(near_ambient({1.0, 1.0}, sep)); },
+         [](auto sep) {
+             return all_of(near_ambient({1.0, 1.0}, sep));
+         },
          {kLowestQ, lowest_band_limit(1.0)}},
         {"near the ambient, another factor",
-         [](auto sep) { return all_of(near_ambient({1.2, 1.2}, sep)); },
+         [](auto sep) {
+             return all_of(near_ambient({1.2, 1.2}, sep));
+         },
          {kLowestQ, lowest_band_limit(1.2)}},
         {"near the ambient, a factor range across 1",
-         [](auto sep) { return all_of(near_ambient({0.9, 1.1}, sep)); },
+         [](auto sep) {
+             return all_of(near_ambient({0.9, 1.1}, sep));
+         },
          {kLowestQ, lowest_band_limit(1.0), lowest_band_limit(0.9)}},
-        {"the span of the 95 % limits", [](auto sep) { return limits_span_text(sep); },
+        {"the span of the 95 % limits",
+         [](auto sep) { return limits_span_text(sep); },
          {*permissible_variation(1.0, 1.0), lowest_band_limit(2.0)}},
     };
     for (const LimitProse& c : cases) {

@@ -20,6 +20,8 @@ struct FixedCase {
 // Rounding at the last decimal kept, the separator passed in (a made-up one shows that no
 // locale fills it in), and the trailing zeros dropped only down to `least`.
 TEST(FixedText, RoundsAndTrimsWithTheGivenSeparator) {
+    // One case a line.
+    // clang-format off
     const FixedCase cases[] = {
         {9.94, 1, 1, ",", "9,9"},
         {9.95, 1, 1, ",", "9,9"},  // 9.949999… in binary: rounded as stored, not as typed
@@ -31,7 +33,7 @@ TEST(FixedText, RoundsAndTrimsWithTheGivenSeparator) {
         {1.983, 3, 0, ",", "1,983"},
         {250.0, 1, 0, "·", "250"},
         {31.41, 2, 0, "·", "31·41"},
-        {0.2, 1, 1, "٫", "0٫2"},   // a separator of more than one byte
+        {0.2, 1, 1, "٫", "0٫2"},  // a separator of more than one byte
         {-4.25, 2, 2, ",", "-4,25"},
         {-0.04, 1, 1, ",", "0,0"},  // rounds to zero: no "-0,0"
         {-0.0, 2, 1, ",", "0,0"},
@@ -40,6 +42,7 @@ TEST(FixedText, RoundsAndTrimsWithTheGivenSeparator) {
         {0.5, 0, 0, ",", "0"},
         {1.5, 0, 0, ",", "2"},
     };
+    // clang-format on
     for (const FixedCase& c : cases) {
         EXPECT_EQ(fixed_text(c.value, c.most, c.least, c.sep), c.text)
             << c.value << " " << c.most << "/" << c.least;
@@ -52,9 +55,9 @@ TEST(FixedText, OneCountOfDecimalsKeepsThemAll) {
 }
 
 TEST(FixedText, WhatIsNotANumberNeverReadsAsOne) {
-    for (double v : {std::numeric_limits<double>::quiet_NaN(),
-                     std::numeric_limits<double>::infinity(),
-                     -std::numeric_limits<double>::infinity(), 1e300}) {
+    for (double v :
+         {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+          -std::numeric_limits<double>::infinity(), 1e300}) {
         EXPECT_EQ(fixed_text(v, 1, ","), "—") << v;
         EXPECT_EQ(fixed_text(v, 2, 0, ","), "—") << v;
     }

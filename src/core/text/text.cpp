@@ -26,7 +26,8 @@ std::string fixed_text(double value, int most, int least, std::string_view decim
     if (std::abs(value) < 0.5 * std::pow(10.0, -most)) value = 0.0;
     // to_chars is exact and ignores the C runtime's locale.
     char buf[64];  // room for every value the program shows; beyond it, "—"
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, most);
+    const auto [end, ec] =
+        std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, most);
     if (ec != std::errc{}) return "—";
     std::string_view digits(buf, static_cast<std::size_t>(end - buf));
     for (int d = most; d > least && digits.back() == '0'; --d) digits.remove_suffix(1);
