@@ -758,7 +758,8 @@ private slots:
     }
 
     // Each number field's label is its spec's, with the access key the spec gives, and no
-    // two labels or buttons of the window share a key.
+    // two labels or buttons of the window share a key. (The labels before "ª" keep their
+    // keys, so a byte index is a character index here.)
     void labelsAndAccessKeysComeFromTheFields() {
         for (const tepidex::nomogram::FieldSpec& f : tepidex::nomogram::field_specs()) {
             if (f.access_key < 0) continue;
@@ -767,8 +768,10 @@ private slots:
             for (QLabel* l : window->findChildren<QLabel*>())
                 if (l->buddy() == field) label = l;
             QVERIFY2(label, f.name.data());
-            QCOMPARE(label->text(),
-                     QString::fromStdString(tepidex::nomogram::field_label_with_key(f.id)));
+            // The spec's label, its key marked where the spec says.
+            const QString plain = QString::fromUtf8(f.label.data(), f.label.size());
+            QCOMPARE(label->text(), plain.left(f.access_key) + QLatin1Char('&') +
+                                        plain.mid(f.access_key) + QLatin1Char(':'));
         }
         QMap<QChar, QString> keys;
         const auto key_of = [&](const QString& text) {

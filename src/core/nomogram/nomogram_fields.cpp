@@ -72,13 +72,6 @@ std::string field_range(Field id, std::string_view sep) {
     return with_unit(f, field_text(id, f.low, sep) + " a " + field_text(id, f.high, sep));
 }
 
-std::string field_label_with_key(Field id) {
-    const FieldSpec& f = field_spec(id);
-    std::string out(f.label);
-    if (f.access_key >= 0) out.insert(static_cast<std::size_t>(f.access_key), "&");
-    return out + ":";
-}
-
 std::string field_accepts(Field id, std::string_view sep) {
     return "um número de " + field_range(id, sep) + ", com " +
            decimals_text(field_spec(id).decimals);

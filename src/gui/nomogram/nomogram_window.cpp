@@ -219,10 +219,19 @@ tepidex::MomentField* NomogramWindow::moment_field(casemodel::MomentField id, co
     return e;
 }
 
+// A field's label as its row shows it: "&" before the access key its spec gives, and a colon
+// ("Temperatura &retal:").
+static QString label_with_key(Field id) {
+    const FieldSpec& f = field_spec(id);
+    std::string text(f.label);
+    if (f.access_key >= 0) text.insert(static_cast<std::size_t>(f.access_key), "&");
+    return qs(text) + QLatin1Char(':');
+}
+
 QLineEdit* NomogramWindow::number_row(QFormLayout* form, Field id) {
     QLineEdit* e = number_field(id);
     e->setAccessibleName(qs(field_spec(id).label) + QLatin1Char(':'));
-    auto* label = new QLabel(qs(field_label_with_key(id)));
+    auto* label = new QLabel(label_with_key(id));
     label->setBuddy(e);
     form->addRow(label, with_unit(e, id));
     add_error_row(form, {id});
@@ -248,7 +257,7 @@ NomogramWindow::RangeFields NomogramWindow::range_row(QFormLayout* form, const c
     // The "até" field beside the check box, the room left over after it.
     row->addWidget(with_unit(r.hi, hi));
     row->addStretch(1);
-    auto* l = new QLabel(qs(field_label_with_key(lo)));
+    auto* l = new QLabel(label_with_key(lo));
     l->setBuddy(r.lo);
     form->addRow(l, row);
     add_error_row(form, {lo, hi});

@@ -58,9 +58,6 @@ std::string field_range(Field id, std::string_view decimal_separator);
 // What the field takes, as the window's messages and a case file's reader say it: "um número
 // de 1 a 250 kg, com até 1 casa decimal".
 std::string field_accepts(Field id, std::string_view decimal_separator);
-// The label as the window shows it, with "&" before its access key and a colon:
-// "Temperatura &retal:"; the plain label and a colon for a field without a key.
-std::string field_label_with_key(Field id);
 // "Temperatura retal: de 0 a 50 °C, até 2 casas decimais" — the field's rule, for its
 // tooltip and accessible description.
 std::string field_rule(Field id, std::string_view decimal_separator);
