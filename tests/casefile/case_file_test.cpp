@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "case_files.h"
+#include "tepidex/nomogram_fields.h"
 #include "tepidex/quoted_text.h"
 
 #ifdef __linux__
@@ -156,7 +157,9 @@ TEST(CaseFile, BadFilesNameTheFieldAndWhy) {
          }),
          "henssge.weight_kg", "falta"},
         {"weight too high", edited(set("henssge", "weight_kg", 250.1, "to")),
-         "henssge.weight_kg.to", "fora do intervalo de 1,0 a 250,0 kg"},
+         "henssge.weight_kg.to",
+         "250.1 está fora do intervalo: o campo aceita um número de 1 a 250 kg, com até 1 casa "
+         "decimal"},
         {"weight as text", edited(set("henssge", "weight_kg", "70", "from")),
          "henssge.weight_kg.from", "número"},
         {"a ground not in the table", edited(set("henssge", "ground", "lava")),
@@ -191,9 +194,11 @@ TEST(CaseFile, BadFilesNameTheFieldAndWhy) {
         {"rectal below zero", edited(set("henssge", "first_reading", -0.01, "rectal_c")),
          "henssge.first_reading.rectal_c", "fora do intervalo"},
         {"ambient with three decimals", edited(set("henssge", "ambient_c", 20.055, "from")),
-         "henssge.ambient_c.from", "mais de 2 casas decimais"},
+         "henssge.ambient_c.from",
+         "20.055 tem casas decimais demais: o campo aceita um número de -30 a 50 °C, com até 2 "
+         "casas decimais"},
         {"factor too small", edited(set("henssge", "factor", 0.29, "from")),
-         "henssge.factor.from", "fora do intervalo de 0,3"},
+         "henssge.factor.from", "fora do intervalo: o campo aceita um número de 0,3 a 12,"},
         {"factor out of range", edited(set("henssge", "factor", 12.5, "from")),
          "henssge.factor.from", "fora do intervalo"},
         {"T0 too low", edited(set("henssge", "t0_c", 29.9)), "henssge.t0_c", "fora do intervalo"},
@@ -425,6 +430,33 @@ TEST(CaseFile, StrictJsonInAnyLayoutOpens) {
 }
 
 // What a refusal quotes from the file is short and shows every character for what it is.
+// A number the file holds is refused in the words the window's field uses for the same
+// value: one rule per field, whichever of the two finds the number wrong.
+TEST(CaseFile, ANumberIsRefusedWithItsFieldsRule) {
+    using nomogram::Field;
+    const struct {
+        std::function<void(QJsonObject&)> edit;
+        Field field;
+        const char* typed;  // the value as the window's field would take it
+    } cases[] = {
+        {set("henssge", "weight_kg", 250.5, "to"), Field::WeightHi, "250,5"},
+        {set("henssge", "weight_kg", 70.25, "from"), Field::WeightLo, "70,25"},
+        {set("henssge", "factor", 0.29, "from"), Field::FactorLo, "0,29"},
+        {set("henssge", "t0_c", 45.5), Field::T0, "45,5"},
+        {set("henssge", "ambient_c", -30.5, "from"), Field::AmbientLo, "-30,5"},
+        {set("henssge", "first_reading", 31.415, "rectal_c"), Field::FirstRectal, "31,415"},
+    };
+    for (const auto& c : cases) {
+        const Loaded l = from_json(edited(c.edit));
+        ASSERT_FALSE(l.value) << c.typed;
+        const std::string window = nomogram::parse_field(c.field, c.typed, ",").error;
+        const std::string rule = nomogram::field_accepts(c.field, ",");
+        EXPECT_NE(window.find(rule), std::string::npos) << window;
+        EXPECT_TRUE(l.problem.reason.endsWith(QString::fromStdString(rule)))
+            << l.problem.reason.toStdString() << "\n" << rule;
+    }
+}
+
 TEST(CaseFile, RefusalsQuoteTheFileShortAndVisibly) {
     const struct {
         const char* what;

@@ -16,6 +16,7 @@
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QtTest>
 
 #include <climits>
@@ -29,6 +30,7 @@
 #include "tepidex/henssge.h"
 #include "tepidex/moment_qt.h"
 #include "tepidex/nomogram_window.h"
+#include "prose_check.h"
 
 using tepidex::MainWindowModel;
 using tepidex::nomogram::NomogramPlot;
@@ -754,6 +756,36 @@ private slots:
                  QStringLiteral("Peso do corpo, até"));
     }
 
+    // Each number field's label is its spec's, with the access key the spec gives, and no
+    // two labels or buttons of the window share a key. (The labels before "ª" keep their
+    // keys, so a byte index is a character index here.)
+    void labelsAndAccessKeysComeFromTheFields() {
+        for (const tepidex::nomogram::FieldSpec& f : tepidex::nomogram::field_specs()) {
+            if (f.access_key < 0) continue;
+            auto* field = child<QLineEdit>(std::string(f.name).c_str());
+            QLabel* label = nullptr;
+            for (QLabel* l : window->findChildren<QLabel*>())
+                if (l->buddy() == field) label = l;
+            QVERIFY2(label, f.name.data());
+            // The spec's label, its key marked where the spec says.
+            const QString plain = QString::fromUtf8(f.label.data(), f.label.size());
+            QCOMPARE(label->text(), plain.left(f.access_key) + QLatin1Char('&') +
+                                        plain.mid(f.access_key) + QLatin1Char(':'));
+        }
+        QMap<QChar, QString> keys;
+        const auto key_of = [&](const QString& text) {
+            const qsizetype at = text.indexOf(QLatin1Char('&'));
+            if (at < 0 || at + 1 >= text.size()) return;
+            const QChar key = text[at + 1].toLower();
+            QVERIFY2(!keys.contains(key), qPrintable(keys.value(key) + " / " + text));
+            keys.insert(key, text);
+        };
+        for (QLabel* l : window->findChildren<QLabel*>())
+            if (l->buddy()) key_of(l->text());
+        for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) key_of(b->text());
+        QVERIFY(keys.size() > 10);
+    }
+
     void accessKeysReachTheirFields_data() {
         QTest::addColumn<QChar>("key");
         QTest::addColumn<QString>("field");
@@ -1054,6 +1086,37 @@ private slots:
             QVERIFY2(text.contains(QString::fromUtf8(source)), source);
         }
         QVERIFY(text.contains(QStringLiteral("Q ≤ 0,2")));
+    }
+
+    // The help names the method's limits from its constants, in the user's separator.
+    void helpNamesTheLimitsOfTheMethod_data() {
+        QTest::addColumn<QString>("separator");
+        QTest::newRow("comma") << QStringLiteral(",");
+        QTest::newRow("point") << QStringLiteral(".");
+    }
+    void helpNamesTheLimitsOfTheMethod() {
+        using namespace tepidex::henssge;
+        namespace prose = tepidex::nomogram::prose;
+        QFETCH(QString, separator);
+        const std::string sep = separator.toStdString();
+        QTextDocument doc;
+        doc.setHtml(tepidex::nomogram::help_html(sep));
+        const QString all = doc.toPlainText();
+        // From what the method is to its limits: the help's own prose, where every number is
+        // the program's (the libraries' notes quoted after it are theirs).
+        const qsizetype from = all.indexOf(QStringLiteral("O que é"));
+        const qsizetype to = all.indexOf(QStringLiteral("\nConclusão probabilística\n"));
+        QVERIFY(from >= 0 && to > from);
+        const std::string own = all.mid(from, to - from).toStdString();
+        QVERIFY2(!prose::has_number_with(own, sep == "," ? '.' : ','), own.c_str());
+        for (const double limit :
+             {kAmbientSwitch, kLowestQ, kMinWeight, kMaxWeight, kMinFactor, kMaxFactor, kMinT0,
+              kMaxT0, kDefaultT0, lowest_band_limit(1.0), lowest_band_limit(2.0),
+              *permissible_variation(1.0, 1.0)}) {
+            const std::string number = tepidex::fixed_text(limit, 1, 0, sep);
+            QVERIFY2(prose::holds_number(own, number, sep), (number + " in " + own).c_str());
+        }
+        QVERIFY(own.find(tepidex::nomogram::lowest_q_text(sep)) != std::string::npos);
     }
 };
 

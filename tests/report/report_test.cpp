@@ -486,6 +486,59 @@ private slots:
                              pdf, QStringLiteral(TEPIDEX_REPORT_ARTEFACTS "/report-laudo")}));
     }
 
+    // The note on the method names its limits in the user's separator, as the results do.
+    void method_note_in_the_users_separator() {
+#ifdef Q_OS_WIN
+        QSKIP("reads poppler's standard output");
+#endif
+        report::Content content = content_of(realistic_case());
+        content.henssge = nomogram::build_result(realistic_case(), ".");
+        content.separator = QStringLiteral(".");
+        const QString pdf = dir.filePath(QStringLiteral("point.pdf"));
+        QCOMPARE(report::write_pdf(pdf, content), std::nullopt);
+        const QString text = pdf_text(pdf);
+        const qsizetype note = text.indexOf(QStringLiteral("Sobre o método"));
+        QVERIFY(note >= 0);
+        const QString about = text.mid(note);
+        for (const std::string& limit : {nomogram::limits_span_text("."), nomogram::lowest_q_text(".")})
+            QVERIFY2(about.contains(words(QString::fromStdString(limit))), limit.c_str());
+        QVERIFY(!about.contains(QStringLiteral("0,2")));
+        QVERIFY(!about.contains(QStringLiteral("2,8")));
+    }
+
+    // Wherever the text before them ends on a page, the plot stays on one page with its
+    // heading and caption, and the closing from its heading to the end: notes of 0 to 48
+    // lines move them down the page, over more than the plot's height.
+    void sections_stay_whole_wherever_they_fall() {
+#ifdef Q_OS_WIN
+        QSKIP("reads poppler's standard output");
+#endif
+        const QString pdf = QStringLiteral(TEPIDEX_REPORT_ARTEFACTS "/report-sections.pdf");
+        for (int lines = 0; lines <= 48; lines += 3) {
+            Inputs in = realistic_case();
+            for (int i = 0; i < lines; ++i) in.identification.notes += "\nLinha " + std::to_string(i);
+            QCOMPARE(report::write_pdf(pdf, content_of(in)), std::nullopt);
+            const QStringList pages =
+                tool_output(QStringLiteral("pdftotext"),
+                            {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")})
+                    .split(QLatin1Char('\f'));
+            const auto page_of = [&](const QString& text) {
+                for (qsizetype i = 0; i < pages.size(); ++i)
+                    if (words(pages[i]).contains(text)) return i;
+                return qsizetype(-1);
+            };
+            const QString where = QStringLiteral("with %1 lines of notes").arg(lines);
+            const qsizetype plot = page_of(QStringLiteral("Gráfico"));
+            QVERIFY2(plot >= 0, qPrintable(where));
+            QVERIFY2(page_of(QStringLiteral("Temperatura (°C)")) == plot, qPrintable(where));
+            QVERIFY2(page_of(QStringLiteral("Figura 1 —")) == plot, qPrintable(where));
+            const qsizetype closing = page_of(QStringLiteral("Assinatura"));
+            QVERIFY2(closing >= 0, qPrintable(where));
+            QVERIFY2(page_of(QStringLiteral("SHA-256 do arquivo do caso")) == closing,
+                     qPrintable(where));
+        }
+    }
+
     // The report is PDF/A-1, which has no transparency: a translucent fill would come out in
     // full colour there and hide the grid and the curves under it. The plot's fills (each
     // reading's span, the ambient's band) come out as the light colours the window shows.

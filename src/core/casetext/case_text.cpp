@@ -7,24 +7,14 @@
 #include <cstring>
 
 #include "tepidex/henssge.h"
+#include "tepidex/text.h"
 
 namespace tepidex::casetext {
 namespace {
 
-using nomogram::fixed_text;
-
 // The steps of Henssge's limits table in Q, as tepidex_henssge applies them; the tests hold
 // this text to henssge::permissible_variation over a grid of Q and factors.
 constexpr double kUpperStep = 0.5, kLowerStep = 0.3;
-
-std::string join(const std::vector<std::string>& parts, std::string_view glue) {
-    std::string out;
-    for (const std::string& p : parts) {
-        if (!out.empty()) out += glue;
-        out += p;
-    }
-    return out;
-}
 
 std::string span_text(double lo, double hi, int decimals, std::string_view sep) {
     if (lo == hi) return number_text(lo, decimals, sep);
@@ -53,10 +43,8 @@ std::string spans_with_hours(const std::vector<nomogram::DeathSpan>& spans,
 }  // namespace
 
 std::string number_text(double value, int decimals, std::string_view sep) {
-    std::string text = fixed_text(value, decimals, sep);
     // The minus sign, not the hyphen that fixed_text writes for the fields to read back.
-    if (!text.empty() && text.front() == '-') text.replace(0, 1, "−");
-    return text;
+    return with_minus_sign(fixed_text(value, decimals, sep));
 }
 
 std::string hours_minutes(double hours) {
@@ -74,7 +62,7 @@ std::string hours_text(double hours, std::string_view sep) {
 
 std::string limits_rule_text(double q, double factor, std::string_view sep) {
     const std::optional<double> limits = henssge::permissible_variation(q, factor);
-    if (!limits) return "nenhum, pois Q ≤ " + fixed_text(henssge::kLowestQ, 1, sep) +
+    if (!limits) return "nenhum, pois " + nomogram::lowest_q_text(sep) +
                         ": só um tempo mínimo";
     const std::string f = factor == 1.0 ? " e fator = 1" : " e fator ≠ 1";
     std::string why;

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <charconv>
 #include <cmath>
 #include <string>
-#include <system_error>
 #include <utility>
 
 #include "tepidex/factor.h"
+#include "tepidex/text.h"
 
 namespace tepidex::factor {
 
@@ -18,30 +17,9 @@ double hundredths(double x) {
     return std::round(x * 100.0) / 100.0;
 }
 
-// `decimals` fixed digits with the given separator; then, down to `least` decimals, a trailing
-// zero dropped ("1,30" → "1,3", "1,00" → "1,0" with least 1).
-std::string number(double value, int decimals, int least, std::string_view sep) {
-    char buf[64];
-    const auto [end, ec] =
-        std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
-    if (ec != std::errc{}) return "—";
-    std::string digits(buf, end);
-    for (int d = decimals; d > least && digits.back() == '0'; --d) digits.pop_back();
-    if (digits.back() == '.') digits.pop_back();
-    if (digits == "-0" || digits == "-0.0") digits.erase(0, 1);
-    std::string out;
-    for (const char c : digits) {
-        if (c == '.') {
-            out += sep;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 std::string factor_text(double f, std::string_view sep) {
-    return number(f, 2, 1, sep);
+    // To hundredths as the tables print them, one decimal at least: "1,3", "1,0".
+    return fixed_text(f, 2, 1, sep);
 }
 
 // One value, or "lo–hi" when the two differ as shown.
@@ -56,7 +34,7 @@ std::string factors_text(Range r, std::string_view sep) {
 }
 
 std::string weights_text(Range r, std::string_view sep) {
-    return range_text(r, sep, [](double w, std::string_view s) { return number(w, 1, 0, s); }) +
+    return range_text(r, sep, [](double w, std::string_view s) { return fixed_text(w, 1, 0, s); }) +
            " kg";
 }
 

@@ -20,19 +20,6 @@ std::int16_t plus(std::int16_t v, int d) {
 
 }  // namespace
 
-std::string caption_as_shown(std::string_view caption, std::string_view decimal_separator) {
-    std::string out;
-    out.reserve(caption.size() + 4);
-    for (const char c : caption) {
-        if (c == '.') {
-            out += decimal_separator;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 MainWindowModel::MainWindowModel()
     : t_ambiente(
           {"t_ambiente", O::Vertical, scales::kAmbient.min, scales::kAmbient.max, 10, 1}, [this] { t_ambiente_Change(); },

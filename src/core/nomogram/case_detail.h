@@ -60,14 +60,6 @@ inline Moment minimum_death(Moment reading, double hours) {
     const double h = std::max(0.0, hours);
     return span_before(reading, {h, h}).latest;
 }
-inline std::string join(const std::vector<std::string>& parts, std::string_view glue) {
-    std::string out;
-    for (const std::string& p : parts) {
-        if (!out.empty()) out += glue;
-        out += p;
-    }
-    return out;
-}
 // The hours before `reading` of each span, from the span's own minutes: "7,2 a 12,8 h".
 inline std::string spans_hours_text(const std::vector<DeathSpan>& spans, Moment reading,
                                     std::string_view sep) {

@@ -7,9 +7,6 @@
 #include <cmath>
 
 #include "case_detail.h"
-
-#include <charconv>
-
 #include "tepidex/factor.h"
 #include "tepidex/moment_entry.h"
 
@@ -81,22 +78,35 @@ std::string moment_text(Moment m) {
     return compound::moment_text(m);
 }
 
-std::string fixed_text(double value, int decimals, std::string_view decimal_separator) {
-    if (!std::isfinite(value)) return "—";
-    // No "-0,0": a value that rounds to zero is zero.
-    if (std::abs(value) < 0.5 * std::pow(10.0, -decimals)) value = 0.0;
-    char buf[64];
-    const auto [end, ec] =
-        std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
-    if (ec != std::errc{}) return "—";
-    std::string out;
-    for (const char* c = buf; c != end; ++c) {
-        if (*c == '.')
-            out += decimal_separator;
-        else
-            out += *c;
-    }
-    return out;
+std::string lowest_q_text(std::string_view sep) {
+    return "Q ≤ " + fixed_text(henssge::kLowestQ, 1, sep);
+}
+
+std::string at_lowest_q_text(std::string_view sep) {
+    return "Q = " + fixed_text(henssge::kLowestQ, 1, sep);
+}
+
+namespace {
+
+// Henssge's table has one limit for factor 1 and one for every other factor; the largest
+// factor the method takes stands for the others.
+double lowest_band_limit(bool factor_is_one) {
+    return henssge::lowest_band_limit(factor_is_one ? 1.0 : henssge::kMaxFactor);
+}
+
+}  // namespace
+
+std::string lowest_band_limit_text(bool factor_is_one, std::string_view sep) {
+    return fixed_text(lowest_band_limit(factor_is_one), 1, 0, sep) + " h";
+}
+
+std::string limits_span_text(std::string_view sep) {
+    // Q = 1, a body at T0: the top band of the table, its narrowest limit with factor 1.
+    const double narrowest = henssge::permissible_variation(1.0, 1.0).value_or(0.0);
+    // The band just above Q = 0.2 with a factor other than 1 is the widest.
+    const double widest = lowest_band_limit(false);
+    return "de ±" + fixed_text(narrowest, 1, 0, sep) + " h a ±" + fixed_text(widest, 1, 0, sep) +
+           " h";
 }
 
 bool moment_in_domain(Moment m) {

@@ -51,10 +51,11 @@ std::string finding_name(const Inputs& in, std::size_t index) {
 }
 
 // Who sets an end of the compound method's hard intersection.
-std::string source_name(const Inputs& in, const compound::Source& s, bool minimum_only) {
+std::string source_name(const Inputs& in, const compound::Source& s, bool minimum_only,
+                        std::string_view sep) {
     switch (s.kind) {
         case compound::SourceKind::Nomogram:
-            return minimum_only ? "o limite inferior de 95 % do nomograma em Q = 0,2"
+            return minimum_only ? "o limite inferior de 95 % do nomograma em " + at_lowest_q_text(sep)
                                 : "o limite de 95 % do nomograma";
         case compound::SourceKind::LastSeenAlive:
             return "visto com vida pela última vez";
@@ -205,18 +206,18 @@ void set_interval(Conclusion& c, const std::vector<DeathSpan>& spans, Moment rea
 }
 
 std::string compound_line(const compound::Result& hard, const std::vector<DeathSpan>& spans,
-                          const Inputs& in, bool minimum_only) {
+                          const Inputs& in, bool minimum_only, std::string_view sep) {
     if (spans.empty()) {
         if (hard.status == compound::Status::Ok && hard.latest) {
             return "Método composto (interseção rígida dos limites): morte até " +
                    moment_text(hard.latest->at) + " (" +
-                   source_name(in, hard.latest->source, minimum_only) + "), sem limite mais cedo.";
+                   source_name(in, hard.latest->source, minimum_only, sep) + "), sem limite mais cedo.";
         }
         return "Método composto (interseção rígida dos limites): sem intervalo fechado.";
     }
     return "Método composto (interseção rígida dos limites): morte " + spans_text(spans) +
-           "; mais cedo: " + source_name(in, hard.earliest->source, minimum_only) +
-           "; mais tarde: " + source_name(in, hard.latest->source, minimum_only) + ".";
+           "; mais cedo: " + source_name(in, hard.earliest->source, minimum_only, sep) +
+           "; mais tarde: " + source_name(in, hard.latest->source, minimum_only, sep) + ".";
 }
 
 }  // namespace
@@ -273,13 +274,13 @@ void add_conclusion(Result& res, const Inputs& in, std::string_view sep, bool ru
     }
     const std::vector<DeathSpan> hard_spans = closed_spans(hard);
     c.compound_spans = hard_spans;
-    const std::string compound_text = compound_line(hard, hard_spans, in, q_low);
+    const std::string compound_text = compound_line(hard, hard_spans, in, q_low, sep);
     const auto hard_ends = [&] {
         return std::vector<std::string>{
             "Morte mais cedo, " + moment_text(hard_spans.front().earliest) + ": " +
-                source_name(in, hard.earliest->source, q_low) + ".",
+                source_name(in, hard.earliest->source, q_low, sep) + ".",
             "Morte mais tarde, " + moment_text(hard_spans.back().latest) + ": " +
-                source_name(in, hard.latest->source, q_low) + "."};
+                source_name(in, hard.latest->source, q_low, sep) + "."};
     };
     if (q_low) {
         // Q ≤ 0.2: the nomogram gives only a least time, no distribution to condition; the
@@ -287,21 +288,23 @@ void add_conclusion(Result& res, const Inputs& in, std::string_view sep, bool ru
         const double point = *res.first.minimum_hours;
         const Moment latest = minimum_death(reading, *res.first.minimum_hours_95);
         const Range cf = henssge::ordered(in.factor);
+        const std::string with_one = lowest_band_limit_text(true, sep);
+        const std::string with_other = lowest_band_limit_text(false, sep);
         const std::string rule =
-            cf.lo == 1.0 && cf.hi == 1.0 ? "menos 4" + std::string(sep) + "5 h, pois o fator é 1"
+            cf.lo == 1.0 && cf.hi == 1.0 ? "menos " + with_one + ", pois o fator é 1"
             : (cf.lo <= 1.0 && 1.0 <= cf.hi)
-                ? "menos 4" + std::string(sep) + "5 h com fator 1 ou 7 h com os demais fatores "
-                  "da faixa, o menor dos dois"
-                : "menos 7 h, pois o fator não é 1";
+                ? "menos " + with_one + " com fator 1 ou " + with_other +
+                      " com os demais fatores da faixa, o menor dos dois"
+                : "menos " + with_other + ", pois o fator não é 1";
         const std::vector<std::string> why = {
-            "O método dá só um tempo mínimo (Q ≤ 0" + std::string(sep) + "2): sem "
+            "O método dá só um tempo mínimo (" + lowest_q_text(sep) + "): sem "
             "distribuição da estimativa, conclui a interseção rígida dos limites.",
-            "A estimativa em Q = 0" + std::string(sep) + "2 é de " + hours_text(point, sep) +
+            "A estimativa em " + at_lowest_q_text(sep) + " é de " + hours_text(point, sep) +
                 " antes da 1ª leitura (valor pontual, não conclui).",
             "Limite inferior de 95 %: pelo menos " +
                 hours_text(hours_between(latest, reading), sep) +
                 " antes da 1ª leitura, morte até " + moment_text(latest) +
-                " (a estimativa em Q = 0" + std::string(sep) + "2 " + rule + ")."};
+                " (a estimativa em " + at_lowest_q_text(sep) + " " + rule + ")."};
         if (hard_spans.empty()) {
             // No interval: the nomogram's numbers are no result here, only the bound.
             c.kind = Conclusion::Kind::NotApplicable;
@@ -315,7 +318,7 @@ void add_conclusion(Result& res, const Inputs& in, std::string_view sep, bool ru
             if (res.signs) c.details.push_back(signs_line(res));
             return;
         }
-        set_interval(c, hard_spans, reading, sep, " (interseção rígida, Q ≤ 0" + std::string(sep) + "2)");
+        set_interval(c, hard_spans, reading, sep, " (interseção rígida, " + lowest_q_text(sep) + ")");
         c.details = hard_ends();
         c.details.insert(c.details.end(), why.begin(), why.end());
         if (res.signs) c.details.push_back(signs_line(res));
@@ -374,8 +377,8 @@ void add_conclusion(Result& res, const Inputs& in, std::string_view sep, bool ru
             ? "Atenção: os limites conservam só " + percent_text(pc.least_kept_share, sep) +
                   " da estimativa; a estimativa e os limites quase não concordam, e conclui a "
                   "interseção rígida do método composto."
-            : "Parte das faixas fica em Q ≤ 0" + std::string(sep) +
-                  "2, sem distribuição da estimativa; conclui a interseção rígida do método "
+            : "Parte das faixas fica em " + lowest_q_text(sep) +
+                  ", sem distribuição da estimativa; conclui a interseção rígida do método "
                   "composto.";
     if (hard_spans.empty()) {
         c.kind = Conclusion::Kind::Warning;

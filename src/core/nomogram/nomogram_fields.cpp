@@ -16,16 +16,19 @@ using namespace henssge;
 // Temperatures to hundredths (a thermometer's reading as written in the record), weight to
 // tenths of a kilogram, the factor to thousandths (Henssge's weight adjustment gives more
 // than two).
+// The access keys are the window's: each one of a kind among its labels and buttons.
 constexpr std::array<FieldSpec, kFieldCount> kFields{{
-    {Field::FirstRectal, "first_rectal", "Temperatura retal", 0.0, 50.0, 2, "°C", 30.0},
-    {Field::AmbientLo, "ambient_lo", "Temperatura ambiente", kMinAmbient, kMaxAmbient, 2, "°C", 20.0},
-    {Field::AmbientHi, "ambient_hi", "Temperatura ambiente, até", kMinAmbient, kMaxAmbient, 2, "°C", 20.0},
-    {Field::WeightLo, "weight_lo", "Peso do corpo", kMinWeight, kMaxWeight, 1, "kg", 70.0},
-    {Field::WeightHi, "weight_hi", "Peso do corpo, até", kMinWeight, kMaxWeight, 1, "kg", 70.0},
-    {Field::FactorLo, "factor_lo", "Fator corretivo", kMinFactor, kMaxFactor, 3, "", 1.0},
-    {Field::FactorHi, "factor_hi", "Fator corretivo, até", kMinFactor, kMaxFactor, 3, "", 1.0},
-    {Field::T0, "t0", "T0, retal na morte", kMinT0, kMaxT0, 2, "°C", kDefaultT0},
-    {Field::SecondRectal, "second_rectal", "Temperatura da 2ª leitura", 0.0, 50.0, 2, "°C",
+    {Field::FirstRectal, "first_rectal", "Temperatura retal", 12, 0.0, 50.0, 2, "°C", 30.0},
+    {Field::AmbientLo, "ambient_lo", "Temperatura ambiente", 12, kMinAmbient, kMaxAmbient, 2, "°C",
+     20.0},
+    {Field::AmbientHi, "ambient_hi", "Temperatura ambiente, até", -1, kMinAmbient, kMaxAmbient, 2,
+     "°C", 20.0},
+    {Field::WeightLo, "weight_lo", "Peso do corpo", 0, kMinWeight, kMaxWeight, 1, "kg", 70.0},
+    {Field::WeightHi, "weight_hi", "Peso do corpo, até", -1, kMinWeight, kMaxWeight, 1, "kg", 70.0},
+    {Field::FactorLo, "factor_lo", "Fator corretivo", 0, kMinFactor, kMaxFactor, 3, "", 1.0},
+    {Field::FactorHi, "factor_hi", "Fator corretivo, até", -1, kMinFactor, kMaxFactor, 3, "", 1.0},
+    {Field::T0, "t0", "T0, retal na morte", 1, kMinT0, kMaxT0, 2, "°C", kDefaultT0},
+    {Field::SecondRectal, "second_rectal", "Temperatura da 2ª leitura", 2, 0.0, 50.0, 2, "°C",
      29.0},
 }};
 
@@ -60,28 +63,29 @@ const FieldSpec& field_spec(Field id) {
 }
 
 std::string field_text(Field id, double value, std::string_view sep) {
-    const FieldSpec& f = field_spec(id);
-    std::string s = fixed_text(value, f.decimals, sep);
     // No trailing zeros after the separator, nor a separator left alone.
-    if (const std::size_t at = s.find(sep); at != std::string::npos && !sep.empty()) {
-        while (s.size() > at + sep.size() && s.back() == '0') s.pop_back();
-        if (s.size() == at + sep.size()) s.resize(at);
-    }
-    return s;
+    return fixed_text(value, field_spec(id).decimals, 0, sep);
+}
+
+std::string field_range(Field id, std::string_view sep) {
+    const FieldSpec& f = field_spec(id);
+    return with_unit(f, field_text(id, f.low, sep) + " a " + field_text(id, f.high, sep));
+}
+
+std::string field_accepts(Field id, std::string_view sep) {
+    return "um número de " + field_range(id, sep) + ", com " +
+           decimals_text(field_spec(id).decimals);
 }
 
 std::string field_rule(Field id, std::string_view sep) {
     const FieldSpec& f = field_spec(id);
-    return std::string(f.label) + ": de " + field_text(id, f.low, sep) + " a " +
-           with_unit(f, field_text(id, f.high, sep)) + ", " + decimals_text(f.decimals);
+    return std::string(f.label) + ": de " + field_range(id, sep) + ", " + decimals_text(f.decimals);
 }
 
 ParsedField parse_field(Field id, std::string_view text, std::string_view sep) {
     const FieldSpec& f = field_spec(id);
     ParsedField out;
-    const std::string rule = "digite um número de " + field_text(id, f.low, sep) + " a " +
-                             with_unit(f, field_text(id, f.high, sep)) + ", com " +
-                             decimals_text(f.decimals) + ".";
+    const std::string rule = "digite " + field_accepts(id, sep) + ".";
     const std::string_view s = trimmed(text);
     if (s.empty()) {
         out.error = std::string(f.label) + ": falta o valor; " + rule;

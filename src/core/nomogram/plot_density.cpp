@@ -99,7 +99,7 @@ void add_density(Result& res, const Inputs& in, std::string_view sep) {
             p.model_curves.push_back(std::move(curve));
             res.plot_summary += " Curva de Henssge até o tempo mínimo: de " +
                                 degrees_text(in.t0, sep) + " em " + moment_text(death) +
-                                " até Q = 0" + std::string(sep) + "2 na 1ª leitura.";
+                                " até " + at_lowest_q_text(sep) + " na 1ª leitura.";
         }
     }
     if (!p.density.empty()) {

@@ -15,21 +15,14 @@ using henssge::Range;
 using henssge::Status;
 using std::chrono::minutes;
 
-// Why the method gives no hours for a reading.
-// A field's range as the field's own rule writes it ("1 a 250 kg"), so that a status and
-// the field that caused it name the same limits in the same words.
-std::string field_range(Field id, std::string_view sep) {
-    const FieldSpec& f = field_spec(id);
-    std::string text = field_text(id, f.low, sep) + " a " + field_text(id, f.high, sep);
-    return f.unit.empty() ? text : text + " " + std::string(f.unit);
-}
-
+// Why the method gives no hours for a reading. A range is the field's own (field_range), so
+// that a status and the field that caused it name the same limits in the same words.
 std::string status_text(Status s, std::string_view sep) {
     switch (s) {
         case Status::Ok:
             return "";
         case Status::NotApplicable:
-            return "Q ≤ " + fixed_text(henssge::kLowestQ, 1, sep) +
+            return lowest_q_text(sep) +
                    ", o corpo está perto demais da temperatura ambiente e o método dá só um "
                    "tempo mínimo desde a morte";
         case Status::NoCooling:
@@ -130,8 +123,8 @@ ReadingResult reading_result(const Reading& reading, const Inputs& in, bool vali
         const Moment latest = minimum_death(reading.when, *r.minimum_hours_95);
         r.hours_text = status_text(r.status, sep) + ": pelo menos " +
                        hours_text(hours_between(latest, reading.when), sep) +
-                       " (limite inferior de 95 %; a estimativa em Q = 0" + std::string(sep) +
-                       "2, valor pontual, é de " + hours_text(*r.minimum_hours, sep) + ").";
+                       " (limite inferior de 95 %; a estimativa em " + at_lowest_q_text(sep) +
+                       ", valor pontual, é de " + hours_text(*r.minimum_hours, sep) + ").";
         r.interval_text = "Morte antes de " + moment_text(latest) + ".";
     } else {
         r.hours_text = status_text(r.status, sep) + ".";

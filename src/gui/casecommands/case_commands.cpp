@@ -30,7 +30,7 @@ QString with_suffix(const QString& path, const QString& suffix) {
 }
 
 QString window_title(const nomogram::Identification& id, const QString& case_path) {
-    QString title = QStringLiteral("Nomograma de Henssge");
+    QString title = nomogram::window_title();
     // The case number as typed, less the controls that would reorder the title around it.
     if (!id.case_number.empty()) {
         title += QStringLiteral(" — laudo ") +

@@ -86,8 +86,13 @@ struct Refusal {
 constexpr char16_t kNotKeptInNotes[] = {u'\r', u'\u2028', u'\u2029', u'\u00A0',
                                          u'\uFDD0', u'\uFDD1'};
 
-QString number_text(double v, int decimals) {
-    return QString::number(v, 'f', decimals).replace(QLatin1Char('.'), QLatin1Char(','));
+// A case is opened before any window shows it, and its reader has no locale: its messages
+// write numbers as Brazilian Portuguese does.
+constexpr std::string_view kMessageSeparator = ",";
+
+// What the field takes, in the words of the window's own messages.
+QString field_accepts(Field id) {
+    return qstr(nomogram::field_accepts(id, kMessageSeparator));
 }
 
 class Reader {
@@ -115,20 +120,17 @@ public:
 
     static double number(const QJsonObject& o, const QString& path, const char* key, Field id) {
         const nomogram::FieldSpec& f = nomogram::field_spec(id);
-        const QString unit = f.unit.empty() ? QString() : QStringLiteral(" ") + qstr(f.unit);
         const QString field = join(path, key);
         const QJsonValue v = o.value(QLatin1String(key));
         if (!v.isDouble()) refuse(field, QStringLiteral("deveria ser um número"));
         const double d = v.toDouble();
         if (!(d >= f.low && d <= f.high)) {
-            refuse(field, QStringLiteral("%1 está fora do intervalo de %2 a %3%4")
-                              .arg(number_as_quoted(d), number_text(f.low, f.decimals),
-                                   number_text(f.high, f.decimals), unit));
+            refuse(field, QStringLiteral("%1 está fora do intervalo: o campo aceita %2")
+                              .arg(number_as_quoted(d), field_accepts(id)));
         }
         if (QString::number(d, 'f', f.decimals).toDouble() != d) {
-            refuse(field, QStringLiteral("%1 tem mais de %2 casas decimais")
-                              .arg(number_as_quoted(d))
-                              .arg(f.decimals));
+            refuse(field, QStringLiteral("%1 tem casas decimais demais: o campo aceita %2")
+                              .arg(number_as_quoted(d), field_accepts(id)));
         }
         return d;
     }

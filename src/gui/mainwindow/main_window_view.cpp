@@ -18,6 +18,7 @@
 #include "tepidex/main_background.h"
 #include "tepidex/scale_bar.h"
 #include "tepidex/qt_adaptor.h"
+#include "tepidex/text.h"
 
 namespace tepidex {
 namespace {
@@ -286,7 +287,7 @@ std::array<QWidget*, 12> MainWindowView::focus_order() const {
 }
 
 QString MainWindowView::shown(const std::string& caption) const {
-    return qs(caption_as_shown(caption, separator_));
+    return qs(with_separator(caption, separator_));
 }
 
 bool MainWindowView::set_inputs(const MainReadings& in) {

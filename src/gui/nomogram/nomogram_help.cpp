@@ -3,6 +3,7 @@
 
 #include "tepidex/compound.h"
 #include "tepidex/factor.h"
+#include "tepidex/nomogram_fields.h"
 #include "tepidex/probabilistic.h"
 #include "tepidex/qt_adaptor.h"
 
@@ -39,18 +40,25 @@ QString compound_notes() {
 
 }  // namespace
 
-QString help_html() {
-    return QStringLiteral(
-        "<h2>Nomograma de Henssge</h2>"
+QString help_html(std::string_view sep) {
+    // The method's limits come from its constants, with the user's separator.
+    const QString switch_at = html(fixed_text(henssge::kAmbientSwitch, 0, sep) + " °C");
+    const QString limits = html(limits_span_text(sep));
+    const QString lowest_q = html(lowest_q_text(sep)), at_lowest_q = html(at_lowest_q_text(sep));
+    const QString outside = html("Fora de " + field_range(Field::WeightLo, sep) + ", de " +
+                                 field_range(Field::FactorLo, sep) + " de fator ou de " +
+                                 field_range(Field::T0, sep) + " de T0");
+    return QStringLiteral("<h2>") + html(kWindowTitle) + QStringLiteral("</h2>") +
+           QStringLiteral(
         "<h3>O que é</h3>"
         "<p>O método estima o tempo decorrido desde a morte a partir de <b>uma</b> temperatura "
         "retal, da temperatura ambiente, do peso do corpo e de um fator corretivo para roupas, "
         "cobertas e o meio (ar parado ou em movimento, água). O resfriamento segue a curva de "
         "dupla exponencial de Marshall e Hoare, com a constante de resfriamento de Henssge, "
-        "que depende do peso multiplicado pelo fator corretivo. Acima de 23 °C de ambiente "
+        "que depende do peso multiplicado pelo fator corretivo. Acima de %1 de ambiente "
         "vale a segunda forma do modelo.</p>"
-        "<p>O resultado é o tempo estimado com os seus <b>limites de 95 %</b> (de ±2,8 h a "
-        "±7 h, conforme o quanto o corpo já esfriou e o fator usado), também dado como datas e "
+        "<p>O resultado é o tempo estimado com os seus <b>limites de 95 %</b> (%2, "
+        "conforme o quanto o corpo já esfriou e o fator usado), também dado como datas e "
         "horas da morte.</p>"
         "<h3>Como usar</h3>"
         "<ul>"
@@ -61,7 +69,7 @@ QString help_html() {
         "condição de roupas, cobertas e meio (tabela 1; algumas linhas são uma faixa), a "
         "superfície sob o corpo (tabela 2: soma-se ao fator do corpo vestido; para o corpo nu "
         "a tabela dá o próprio fator) e, se pedido, o ajuste ao peso (tabela 3, para fatores a "
-        "partir de 1,4 e pesos de 4 a 150 kg). Cada escolha numa tabela faz o campo do fator "
+        "partir de %8 e pesos de %9). Cada escolha numa tabela faz o campo do fator "
         "acompanhar as tabelas (e o peso, com o ajuste pedido); um fator digitado depois da "
         "última escolha fica como foi digitado, e a linha abaixo das escolhas diz que foi "
         "digitado e o que as tabelas dariam. Só se oferecem as superfícies que servem para a "
@@ -71,7 +79,7 @@ QString help_html() {
         "<li>Na aba <b>Sinais no local</b> entram os achados do exame (livores, rigidez, "
         "excitabilidade mecânica e elétrica), cada um com o horário em que foi examinado: é o "
         "método composto de Henssge e Madea, que estreita o intervalo do nomograma.</li>"
-        "<li>T0 é a temperatura retal no momento da morte: 37,2 °C salvo indicação em "
+        "<li>T0 é a temperatura retal no momento da morte: %10 salvo indicação em "
         "contrário.</li>"
         "<li>Os momentos em que a pessoa foi vista com vida pela última vez e em que foi "
         "encontrada morta estreitam a estimativa, como os sinais no local: a conclusão é a "
@@ -92,14 +100,21 @@ QString help_html() {
         "ou de febre na morte, a temperatura ambiente média for desconhecida, as condições de "
         "resfriamento tiverem mudado muito, ou o fator corretivo não puder ser avaliado. "
         "Marque a condição na lista da janela: o resultado passa a \"não aplicável\".</p>"
-        "<p>Quando o corpo está perto da temperatura ambiente (Q ≤ 0,2) o método só dá um "
-        "tempo mínimo desde a morte: o que conclui é o limite inferior de 95 % em Q = 0,2 (a "
-        "estimativa ali menos 4,5 h com fator 1, ou menos 7 h com outro fator; a janela diz "
-        "qual vale no caso), e a estimativa em Q = 0,2 aparece só como valor pontual. Fora de 1 a 250 kg, de 0,3 a 12 de fator ou de 30 a "
-        "45 °C de T0 não há resultado.</p>"
+        "<p>Quando o corpo está perto da temperatura ambiente (%3) o método só dá um "
+        "tempo mínimo desde a morte: o que conclui é o limite inferior de 95 % em %4 (a "
+        "estimativa ali menos %5 com fator 1, ou menos %6 com outro fator; a janela diz "
+        "qual vale no caso), e a estimativa em %4 aparece só como valor pontual. %7 não há "
+        "resultado.</p>"
         "<p>O resultado é uma estimativa estatística: deve ser confrontado com os demais "
         "achados (livores, rigidez, reações supravitais) e com as circunstâncias.</p>"
-        "<h3>Conclusão probabilística</h3>") + paragraphs(probabilistic::method_help()) +
+        "<h3>Conclusão probabilística</h3>")
+               .arg(switch_at, limits, lowest_q, at_lowest_q,
+                    html(lowest_band_limit_text(true, sep)),
+                    html(lowest_band_limit_text(false, sep)), outside,
+                    html(fixed_text(factor::kWeightTableFrom, 2, 1, sep)),
+                    html(fixed_text(factor::kWeightTableLightest, 0, sep) + " a " +
+                         fixed_text(factor::kWeightTableHeaviest, 0, sep) + " kg"))
+               .arg(html(fixed_text(henssge::kDefaultT0, 1, sep) + " °C")) + paragraphs(probabilistic::method_help()) +
            QStringLiteral(
         "<h3>Sinais no local (método composto)</h3>"
         "<p>") + html(compound::method_note()) + QStringLiteral("</p>") + compound_notes() +

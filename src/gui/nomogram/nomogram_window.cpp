@@ -144,7 +144,7 @@ NomogramWindow::NomogramWindow(MainReadingsSource main_readings, QLocale locale,
       // A new case proposes the present minute for the reading; nothing else is made up.
       model_(separator_, to_moment(QDateTime::currentDateTime())) {
     setObjectName(QStringLiteral("NomogramWindow"));
-    setWindowTitle(QStringLiteral("Nomograma de Henssge"));
+    setWindowTitle(window_title());
     setLocale(locale_);
     build();
     model_.subscribe([this] { show_model(); });
@@ -219,10 +219,29 @@ tepidex::MomentField* NomogramWindow::moment_field(casemodel::MomentField id, co
     return e;
 }
 
-NomogramWindow::RangeFields NomogramWindow::range_row(QFormLayout* form, const QString& label,
-                                                      const char* name, casemodel::RangeRow row_id,
-                                                      Field lo, Field hi) {
-    const QString plain = QString(label).remove(QLatin1Char('&')).remove(QLatin1Char(':'));
+// A field's label as its row shows it: "&" before the access key its spec gives, and a colon
+// ("Temperatura &retal:").
+static QString label_with_key(Field id) {
+    const FieldSpec& f = field_spec(id);
+    std::string text(f.label);
+    if (f.access_key >= 0) text.insert(static_cast<std::size_t>(f.access_key), "&");
+    return qs(text) + QLatin1Char(':');
+}
+
+QLineEdit* NomogramWindow::number_row(QFormLayout* form, Field id) {
+    QLineEdit* e = number_field(id);
+    e->setAccessibleName(qs(field_spec(id).label) + QLatin1Char(':'));
+    auto* label = new QLabel(label_with_key(id));
+    label->setBuddy(e);
+    form->addRow(label, with_unit(e, id));
+    add_error_row(form, {id});
+    return e;
+}
+
+NomogramWindow::RangeFields NomogramWindow::range_row(QFormLayout* form, const char* name,
+                                                      casemodel::RangeRow row_id, Field lo,
+                                                      Field hi) {
+    const QString plain = qs(field_spec(lo).label);
     RangeFields r{};
     r.lo = number_field(lo);
     r.lo->setAccessibleName(plain);
@@ -230,7 +249,7 @@ NomogramWindow::RangeFields NomogramWindow::range_row(QFormLayout* form, const Q
     r.is_range->setObjectName(QString::fromLatin1(name) + QStringLiteral("_is_range"));
     r.is_range->setAccessibleName(plain + QStringLiteral(": informar uma faixa"));
     r.hi = number_field(hi);
-    r.hi->setAccessibleName(plain + QStringLiteral(", até"));
+    r.hi->setAccessibleName(qs(field_spec(hi).label));
     r.hi->setEnabled(false);
     auto* row = new QHBoxLayout;
     row->addWidget(r.lo);
@@ -238,7 +257,7 @@ NomogramWindow::RangeFields NomogramWindow::range_row(QFormLayout* form, const Q
     // The "até" field beside the check box, the room left over after it.
     row->addWidget(with_unit(r.hi, hi));
     row->addStretch(1);
-    auto* l = new QLabel(label);
+    auto* l = new QLabel(label_with_key(lo));
     l->setBuddy(r.lo);
     form->addRow(l, row);
     add_error_row(form, {lo, hi});
@@ -316,28 +335,16 @@ QGroupBox* NomogramWindow::build_case_group() {
     whenLabel->setBuddy(first_when_);
     form->addRow(whenLabel, first_when_);
     moment_error_[0] = error_row(form, QStringLiteral("first_when"));
-    first_rectal_ = number_field(Field::FirstRectal);
-    first_rectal_->setAccessibleName(QStringLiteral("Temperatura retal:"));
-    auto* rectalLabel = new QLabel(QStringLiteral("Temperatura &retal:"));
-    rectalLabel->setBuddy(first_rectal_);
-    form->addRow(rectalLabel, with_unit(first_rectal_, Field::FirstRectal));
-    add_error_row(form, {Field::FirstRectal});
+    first_rectal_ = number_row(form, Field::FirstRectal);
     using casemodel::RangeRow;
-    ambient_ = range_row(form, QStringLiteral("Temperatura &ambiente:"), "ambient",
-                         RangeRow::Ambient, Field::AmbientLo, Field::AmbientHi);
-    weight_ = range_row(form, QStringLiteral("&Peso do corpo:"), "weight", RangeRow::Weight,
-                        Field::WeightLo, Field::WeightHi);
-    factor_ = range_row(form, QStringLiteral("&Fator corretivo:"), "factor", RangeRow::Factor,
-                        Field::FactorLo, Field::FactorHi);
+    ambient_ =
+        range_row(form, "ambient", RangeRow::Ambient, Field::AmbientLo, Field::AmbientHi);
+    weight_ = range_row(form, "weight", RangeRow::Weight, Field::WeightLo, Field::WeightHi);
+    factor_ = range_row(form, "factor", RangeRow::Factor, Field::FactorLo, Field::FactorHi);
 
     build_factor_rows(form);
 
-    t0_ = number_field(Field::T0);
-    t0_->setAccessibleName(QStringLiteral("T0, retal na morte:"));
-    auto* t0Label = new QLabel(QStringLiteral("T&0, retal na morte:"));
-    t0Label->setBuddy(t0_);
-    form->addRow(t0Label, with_unit(t0_, Field::T0));
-    add_error_row(form, {Field::T0});
+    t0_ = number_row(form, Field::T0);
     return caseBox;
 }
 
@@ -346,9 +353,9 @@ QGroupBox* NomogramWindow::build_case_group() {
 // holds; the ground rows that do not fit the chosen condition are shown disabled.
 void NomogramWindow::build_factor_rows(QFormLayout* form) {
     const auto value_text = [this](henssge::Range r) {
-        QString t = locale_.toString(r.lo, 'f', 2);
-        if (r.hi != r.lo) t += QStringLiteral("–") + locale_.toString(r.hi, 'f', 2);
-        return t;
+        std::string t = fixed_text(r.lo, 2, separator_);
+        if (r.hi != r.lo) t += "–" + fixed_text(r.hi, 2, separator_);
+        return qs(t);
     };
     condition_ = new ElidingComboBox;
     condition_->setObjectName(QStringLiteral("factor_condition"));
@@ -368,7 +375,7 @@ void NomogramWindow::build_factor_rows(QFormLayout* form) {
         QString change = g.kind == factor::GroundKind::Factor
                              ? value_text(g.value)
                              : (g.value.lo < 0 ? QStringLiteral("−") : QStringLiteral("+")) +
-                                   locale_.toString(std::abs(g.value.lo), 'f', 1);
+                                   qs(fixed_text(std::abs(g.value.lo), 1, separator_));
         ground_->addItem(g.value.lo == 0.0 && g.kind == factor::GroundKind::Addition
                              ? qs(g.label)
                              : qs(g.label) + QStringLiteral(" (") + change + QStringLiteral(")"),
@@ -420,12 +427,7 @@ QGroupBox* NomogramWindow::build_optional_group() {
                                 QStringLiteral("Data e hora da 2ª leitura"));
     more->addRow(second_on_, second_when_);
     moment_error_[1] = error_row(more, QStringLiteral("second_when"));
-    second_rectal_ = number_field(Field::SecondRectal);
-    second_rectal_->setAccessibleName(QStringLiteral("Temperatura da 2ª leitura:"));
-    auto* secondLabel = new QLabel(QStringLiteral("Te&mperatura da 2ª leitura:"));
-    secondLabel->setBuddy(second_rectal_);
-    more->addRow(secondLabel, with_unit(second_rectal_, Field::SecondRectal));
-    add_error_row(more, {Field::SecondRectal});
+    second_rectal_ = number_row(more, Field::SecondRectal);
     alive_on_ = new QCheckBox(QStringLiteral("&Visto com vida pela última vez em:"));
     alive_on_->setObjectName(QStringLiteral("alive_on"));
     alive_when_ = moment_field(MomentField::LastSeenAlive, "alive_when",
@@ -784,12 +786,12 @@ void NomogramWindow::show_help() {
     if (help_window_ == nullptr) {
         auto* dialog = new QDialog(this, Qt::Window);
         dialog->setObjectName(QStringLiteral("nomogram_help"));
-        dialog->setWindowTitle(QStringLiteral("Ajuda — Nomograma de Henssge"));
+        dialog->setWindowTitle(QStringLiteral("Ajuda — ") + window_title());
         auto* text = new QTextBrowser;
         text->setObjectName(QStringLiteral("help_text"));
         text->setAccessibleName(QStringLiteral("Ajuda do nomograma de Henssge"));
         text->setOpenExternalLinks(false);
-        text->setHtml(help_html());
+        text->setHtml(help_html(separator_));
         auto* close = new QDialogButtonBox(QDialogButtonBox::Close);
         close->button(QDialogButtonBox::Close)->setText(QStringLiteral("&Fechar"));
         connect(close, &QDialogButtonBox::rejected, dialog, &QDialog::hide);
@@ -802,6 +804,10 @@ void NomogramWindow::show_help() {
     help_window_->show();
     help_window_->raise();
     help_window_->activateWindow();
+}
+
+QString window_title() {
+    return qs(kWindowTitle);
 }
 
 QSize opening_size(const QSize& available) {

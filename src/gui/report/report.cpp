@@ -23,6 +23,7 @@
 #include "tepidex/signs_chart.h"
 #include "tepidex/version.h"
 #include "tepidex/qt_adaptor.h"
+#include "tepidex/text.h"
 
 namespace tepidex::report {
 namespace {
@@ -47,6 +48,28 @@ constexpr qreal kSignsLayoutWidth = 960.0;
 // take a picture's place, as a mark made of characters could.
 constexpr QLatin1StringView kPlotMark{"tepidex-figure:plot"};
 constexpr QLatin1StringView kSignsMark{"tepidex-figure:signs"};
+
+// The sections a page keeps whole beyond a heading with its table, known by a name of their
+// own (an anchor on the heading) and not by their headings' words, which may change.
+enum class Section { Plot, Signature };
+QString section_anchor(Section s) {
+    return s == Section::Plot ? QStringLiteral("tepidex-section:plot")
+                              : QStringLiteral("tepidex-section:signature");
+}
+// "<h2>Gráfico</h2>" that the page-keeping finds as the plot's section.
+QString section_heading(Section s, const QString& heading) {
+    return QStringLiteral("<h2><a name=\"%1\">%2</a></h2>").arg(section_anchor(s), esc(heading));
+}
+// Which of those sections a heading opens, if any.
+std::optional<Section> section_of(const QTextBlock& heading) {
+    for (auto it = heading.begin(); !it.atEnd(); ++it) {
+        const QStringList names = it.fragment().charFormat().anchorNames();
+        for (const Section s : {Section::Plot, Section::Signature}) {
+            if (names.contains(section_anchor(s))) return s;
+        }
+    }
+    return std::nullopt;
+}
 
 QString picture_mark(QLatin1StringView name) {
     return QStringLiteral("<img src=\"%1\" width=\"1\" height=\"1\">").arg(name);
@@ -291,14 +314,15 @@ QString newton_html(const MainEstimate& m, bool reference) {
              reference ? reference_mark() : QString());
 }
 
+// %1: the span of Henssge's 95 % limits, %2: where the method gives only a least time.
 const char kMethodNote[] =
     "<h2>Sobre o método</h2>"
     "<p>O nomograma de Henssge estima o tempo desde a morte a partir de uma temperatura retal: "
     "a curva de resfriamento em dupla exponencial de Marshall e Hoare, com a constante de "
     "resfriamento de Henssge, que depende do peso do corpo multiplicado por um fator corretivo "
-    "para roupas, coberturas e ambiente. Os limites de 95 % (de ±2,8 h a ±7 h) valem para "
+    "para roupas, coberturas e ambiente. Os limites de 95 % (%1) valem para "
     "condições de resfriamento constantes desde a morte. O método não deve ser usado quando "
-    "alguma das condições de exclusão está presente, e com Q ≤ 0,2 (o corpo perto da "
+    "alguma das condições de exclusão está presente, e com %2 (o corpo perto da "
     "temperatura ambiente) dá apenas um tempo mínimo. Com faixas de valores, os limites são a "
     "união dos limites de cada combinação. O intervalo condicional restringe a estimativa aos "
     "momentos em que a pessoa foi vista com vida e encontrada morta. A estimativa de Newton com "
@@ -339,7 +363,7 @@ constexpr qreal kTextMarginMm = 15.0;
 
 MainEstimate main_estimate(const MainWindowModel& form, const QString& separator) {
     const std::string sep = separator.toStdString();
-    const auto shown = [&](const std::string& caption) { return qs(caption_as_shown(caption, sep)); };
+    const auto shown = [&](const std::string& caption) { return qs(with_separator(caption, sep)); };
     MainEstimate m{shown(form.t_corporal_local),
                    shown(form.temp_local),
                    shown(form.t_ambientedisplay),
@@ -352,7 +376,7 @@ MainEstimate main_estimate(const MainWindowModel& form, const QString& separator
                    shown(form.mortemenos),
                    std::nullopt};
     if (form.resultado) {
-        m.hours = qs(nomogram::fixed_text(*form.resultado, 1, separator.toStdString()) + " h");
+        m.hours = qs(fixed_text(*form.resultado, 1, sep) + " h");
     }
     return m;
 }
@@ -436,7 +460,7 @@ void Document::Parts::fill(QTextDocument& doc) {
     if (c.henssge) {
         const nomogram::Result& r = *c.henssge;
         html += identification_html(id) + conclusion_html(r, c.warnings, c.separator) +
-                QStringLiteral("<h2>Nomograma de Henssge</h2>") + inputs_html(r) +
+                QStringLiteral("<h2>%1</h2>").arg(esc(qs(nomogram::kWindowTitle))) + inputs_html(r) +
                 method_values_html(r, sep) + results_html(r, sep) + signs_html(r, sep);
     }
     // Figures numbered as they come: the signs' chart (with the signs), then the plot. Each
@@ -456,20 +480,23 @@ void Document::Parts::fill(QTextDocument& doc) {
     }
     if (c.newton) html += newton_html(*c.newton, c.henssge && reference_only(*c.henssge));
     if (c.henssge) {
-        html += QStringLiteral("<h2>Gráfico</h2><p>%1</p><p class='caption'>Figura %2 — %3</p>")
+        html += section_heading(Section::Plot, QStringLiteral("Gráfico")) +
+                QStringLiteral("<p>%1</p><p class='caption'>Figura %2 — %3</p>")
                     .arg(picture_mark(kPlotMark))
                     .arg(++figure)
                     .arg(esc(c.henssge->plot_summary));
     }
     // The sources end with the compound method's series when the signs were used.
-    html += QString::fromUtf8(kMethodNote);
+    html += QString::fromUtf8(kMethodNote)
+                .arg(esc(nomogram::limits_span_text(sep)), esc(nomogram::lowest_q_text(sep)));
     if (c.henssge && !c.henssge->inputs.signs.empty())
         html += QStringLiteral("; ") + esc(std::string(compound::combination_source()));
     html += QStringLiteral(".</p>");
     html += factor_sources_note();
     // Closing: where and when it is signed, then a line to sign on for each examiner named.
     // The place of the examination is not the place of signing: that one is left to fill in.
-    html += QStringLiteral("<h2>Assinatura</h2><p>Local: ____________________, %1.</p>")
+    html += section_heading(Section::Signature, QStringLiteral("Assinatura")) +
+            QStringLiteral("<p>Local: ____________________, %1.</p>")
                 .arg(c.made.toString(QStringLiteral("dd/MM/yyyy")));
     std::vector<std::string> names = casetext::examiner_names(id.examiners);
     if (names.empty()) names.push_back({});
@@ -546,12 +573,13 @@ void Document::Parts::fill(QTextDocument& doc) {
         }
         const QTextBlock b = it.currentBlock();
         if (b.blockFormat().headingLevel() > 0) {
-            if (b.text() == QStringLiteral("Gráfico")) {
+            const std::optional<Section> section = section_of(b);
+            if (section == Section::Plot) {
                 // Heading, picture, caption.
                 const QTextBlock caption = b.next().next();
                 p.keep_together.emplace_back(b.position(),
                                              caption.position() + caption.length() - 1);
-            } else if (b.text() == QStringLiteral("Assinatura")) {
+            } else if (section == Section::Signature) {
                 p.keep_together.emplace_back(b.position(), doc.characterCount() - 1);
             }
             // Headings that follow one another go along with the table after them.
@@ -591,19 +619,24 @@ static QRectF rect_at(QTextDocument& doc, int position) {
 }
 
 void Document::Parts::keep_groups_whole(QTextDocument& doc, qreal page_height) {
-    for (const auto& [start, end] : keep_together) {
+    const auto on_one_page = [&](int start, int end) {
         lay_out_anew(doc);
         const QRectF first = rect_at(doc, start);
         const QRectF last = rect_at(doc, std::max(start, end - 1));
-        const int top_page = int(first.top() / page_height);
-        const int bottom_page = int((last.bottom() - 0.5) / page_height);
-        // A group taller than a page is split wherever it must.
-        if (top_page == bottom_page || last.bottom() - first.top() > page_height * 0.9) continue;
+        return int(first.top() / page_height) == int((last.bottom() - 0.5) / page_height);
+    };
+    for (const auto& [start, end] : keep_together) {
+        if (on_one_page(start, end)) continue;
+        // Its height is not measured where it stands: a block that a page's end pushed onto
+        // the next page counts the blank below it. Moved to a page of its own, it shows
+        // whether it fits; a group taller than a page is split wherever it must.
         QTextCursor c(&doc);
         c.setPosition(start);
+        const QTextBlockFormat before = c.blockFormat();
         QTextBlockFormat f;
         f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
         c.mergeBlockFormat(f);
+        if (!on_one_page(start, end)) c.setBlockFormat(before);
     }
 }
 

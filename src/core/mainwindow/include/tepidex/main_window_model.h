@@ -112,9 +112,7 @@ private:
     std::array<Scale*, 9> all_;
 };
 
-// A caption as the user reads it: the captions write "." only before a number's fraction,
-// and that one character becomes the user's decimal separator. The view and the report both
-// show captions through this.
-std::string caption_as_shown(std::string_view caption, std::string_view decimal_separator);
+// The captions write "." only before a number's fraction: the view and the report show them
+// through with_separator (tepidex/text.h), which makes it the user's decimal separator.
 
 }  // namespace tepidex

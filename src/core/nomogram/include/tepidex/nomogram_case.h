@@ -16,6 +16,7 @@
 #include "tepidex/henssge.h"
 #include "tepidex/identification.h"
 #include "tepidex/moment.h"
+#include "tepidex/text.h"
 
 // One case of Henssge's nomogram method as the examiner enters it, and everything the
 // nomogram window (and a report built later from the same case) shows about it: numbers,
@@ -26,6 +27,9 @@ namespace tepidex::nomogram {
 
 using tepidex::Moment;
 
+// The nomogram window's title, which also heads its help and its part of the report.
+inline constexpr std::string_view kWindowTitle = "Nomograma de Henssge";
+
 // "13/03/2025 01:51".
 std::string moment_text(Moment m);
 
@@ -35,7 +39,19 @@ bool moment_in_domain(Moment m);
 // "Data fora do intervalo aceito (anos de 1900 a 9999)", prefixed with what names the moment.
 std::string moment_domain_error(std::string_view what);
 // A number with `decimals` digits after the separator, rounded to nearest: "9,9".
-std::string fixed_text(double value, int decimals, std::string_view decimal_separator);
+using tepidex::fixed_text;
+
+// The method's limits as every text writes them, built from henssge.h's constants with the
+// caller's separator, so that no text can name a limit the method does not apply.
+// "Q ≤ 0,2": at or below it the method gives only a least time since death.
+std::string lowest_q_text(std::string_view decimal_separator);
+// "Q = 0,2": where that least time is taken.
+std::string at_lowest_q_text(std::string_view decimal_separator);
+// "4,5 h" with factor 1, "7 h" with any other: the 95 % limit of Henssge's band just above
+// Q = 0.2, taken off the estimate there for the least time.
+std::string lowest_band_limit_text(bool factor_is_one, std::string_view decimal_separator);
+// "de ±2,8 h a ±7 h": the narrowest and the widest 95 % limits of Henssge's table.
+std::string limits_span_text(std::string_view decimal_separator);
 
 // Conditions under which the method must not be used; any one ticked makes the case not
 // applicable, with its text as the reason.

@@ -28,7 +28,10 @@ inline constexpr std::size_t kFieldCount = 9;
 struct FieldSpec {
     Field id;
     std::string_view name;   // the control's object name: "first_rectal"
-    std::string_view label;  // how a message names it: "temperatura retal"
+    std::string_view label;  // the field's label, and how a message names it: "Temperatura retal"
+    // Where in `label` its access key is, in bytes: 12, the "r" of "Temperatura retal". -1
+    // for a field that shows no label of its own (the "até" of a range, beside its "de").
+    int access_key;
     double low, high;        // inclusive
     int decimals;            // the most digits after the separator that are kept
     std::string_view unit;   // "°C", "kg", or empty
@@ -50,6 +53,11 @@ ParsedField parse_field(Field id, std::string_view text, std::string_view decima
 // The value as the field shows it: as few decimals as it needs, at most the field's ("31,41",
 // "70", "1,983").
 std::string field_text(Field id, double value, std::string_view decimal_separator);
+// The field's range as every message and text writes it: "1 a 250 kg", "0,3 a 12".
+std::string field_range(Field id, std::string_view decimal_separator);
+// What the field takes, as the window's messages and a case file's reader say it: "um número
+// de 1 a 250 kg, com até 1 casa decimal".
+std::string field_accepts(Field id, std::string_view decimal_separator);
 // "Temperatura retal: de 0 a 50 °C, até 2 casas decimais" — the field's rule, for its
 // tooltip and accessible description.
 std::string field_rule(Field id, std::string_view decimal_separator);

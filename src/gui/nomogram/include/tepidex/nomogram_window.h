@@ -78,10 +78,13 @@ private:
         QCheckBox* is_range;
         QLineEdit* hi;
     };
-    RangeFields range_row(QFormLayout* form, const QString& label, const char* name,
-                          casemodel::RangeRow row, Field lo, Field hi);
+    // Labelled, and named for screen readers, by the fields' own labels.
+    RangeFields range_row(QFormLayout* form, const char* name, casemodel::RangeRow row, Field lo,
+                          Field hi);
     // A number field built from its facts, and the row under it that shows its error.
     QLineEdit* number_field(Field id);
+    // A single number field's row: its label with its access key, the field and its unit.
+    QLineEdit* number_row(QFormLayout* form, Field id);
     QWidget* with_unit(QLineEdit* edit, Field id);
     void add_error_row(QFormLayout* form, std::initializer_list<Field> fields);
     QLabel* error_row(QFormLayout* form, const QString& name);
@@ -160,7 +163,10 @@ NomogramWindow* show_nomogram(MainReadingsSource main_readings);
 // The size the window opens at on a screen whose free part is `available` (logical pixels).
 QSize opening_size(const QSize& available);
 
-// The window's help text (HTML), in Portuguese.
-QString help_html();
+// The window's plain title (kWindowTitle); the case's name and number may follow it.
+QString window_title();
+
+// The window's help text (HTML), in Portuguese; numbers with `decimal_separator`.
+QString help_html(std::string_view decimal_separator);
 
 }  // namespace tepidex::nomogram

@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "tepidex/text.h"
+
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+namespace tepidex {
+
+std::string with_separator(std::string_view text, std::string_view decimal_separator) {
+    std::string out;
+    out.reserve(text.size() + 4);
+    for (const char c : text) {
+        if (c == '.') {
+            out += decimal_separator;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string fixed_text(double value, int most, int least, std::string_view decimal_separator) {
+    if (!std::isfinite(value)) return "—";
+    // No "-0,0": a value that rounds to zero is zero.
+    if (std::abs(value) < 0.5 * std::pow(10.0, -most)) value = 0.0;
+    // to_chars is exact and ignores the C runtime's locale.
+    char buf[64];  // room for every value the program shows; beyond it, "—"
+    const auto [end, ec] =
+        std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, most);
+    if (ec != std::errc{}) return "—";
+    std::string_view digits(buf, static_cast<std::size_t>(end - buf));
+    for (int d = most; d > least && digits.back() == '0'; --d) digits.remove_suffix(1);
+    if (digits.back() == '.') digits.remove_suffix(1);
+    return with_separator(digits, decimal_separator);
+}
+
+std::string fixed_text(double value, int decimals, std::string_view decimal_separator) {
+    return fixed_text(value, decimals, decimals, decimal_separator);
+}
+
+std::string with_minus_sign(std::string text) {
+    if (!text.empty() && text.front() == '-') text.replace(0, 1, "−");
+    return text;
+}
+
+std::string join(const std::vector<std::string>& parts, std::string_view glue) {
+    std::string out;
+    for (const std::string& p : parts) {
+        if (!out.empty()) out += glue;
+        out += p;
+    }
+    return out;
+}
+
+}  // namespace tepidex
