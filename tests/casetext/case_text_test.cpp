@@ -123,8 +123,8 @@ TEST(CaseText, ConclusionGivesOneIntervalOrWhyThereIsNone) {
     const nomogram::Result plain = nomogram::build_result(exact_case(), ",");
     const auto lines = conclusion(exact_case());
     const nomogram::DeathSpan s = plain.first.death_95.at(0);
-    EXPECT_TRUE(has(lines, "Morte entre " + nomogram::moment_text(s.earliest) + " e " +
-                               nomogram::moment_text(s.latest)))
+    EXPECT_TRUE(has(lines, "Morte entre " + moment_text(s.earliest) + " e " +
+                               moment_text(s.latest)))
         << all(lines);
     EXPECT_TRUE(has(lines, "antes da 1ª leitura")) << all(lines);
     EXPECT_TRUE(has(lines, " h (")) << all(lines);

@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "moments.h"
+#include "tepidex/text.h"
 
 using namespace compound_test;
 using std::chrono::minutes;
+using tepidex::moment_text;
 
 namespace {
 

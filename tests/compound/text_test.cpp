@@ -16,23 +16,6 @@ constexpr std::string_view kSep = "⁒";
 
 }  // namespace
 
-TEST(CompoundText, Moments) {
-    EXPECT_EQ(moment_text(at(5, 7, 3)), "05/03/2025 07:03");
-    EXPECT_EQ(moment_text(at(13, 0)), "13/03/2025 00:00");
-    EXPECT_EQ(moment_text(at(13, 0) - 1min), "12/03/2025 23:59");
-    // Past the calendar's years a date would come out as another: none is printed.
-    using namespace std::chrono;
-    EXPECT_EQ(moment_text(Moment{local_days{year(32767) / 12 / 31}.time_since_epoch() + 23h + 59min}),
-              "31/12/32767 23:59");
-    EXPECT_EQ(moment_text(Moment{local_days{year(-32767) / 1 / 1}.time_since_epoch()}),
-              "01/01/-32767 00:00");
-    for (const Moment m : {Moment{local_days{year(32767) / 12 / 31}.time_since_epoch() + 24h},
-                           Moment{local_days{year(-32767) / 1 / 1}.time_since_epoch() - 1min},
-                           Moment::min(), Moment::max()}) {
-        EXPECT_EQ(moment_text(m), "(data fora do calendário)") << m.time_since_epoch().count();
-    }
-}
-
 TEST(CompoundText, Hours) {
     const std::pair<Minutes, std::string> rows[] = {
         {0min, "0"},      {30min, "0⁒5"},   {150min, "2⁒5"},  {26h, "26"},

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tepidex/moment_entry.h"
+#include "tepidex/text.h"
 
 #include <gtest/gtest.h>
 
@@ -129,9 +130,9 @@ TEST(ReadMoment, NothingButSpacesIsBlankWithoutAnError) {
 }
 
 TEST(MomentFieldText, ShowsDayFirstWithLeadingZeros) {
-    EXPECT_EQ(tepidex::moment_field_text(at(2024, 5, 12, 9, 30)), "12/05/2024 09:30");
-    EXPECT_EQ(tepidex::moment_field_text(at(1900, 1, 1, 0, 0)), "01/01/1900 00:00");
-    EXPECT_EQ(tepidex::moment_field_text(at(9999, 12, 31, 23, 59)), "31/12/9999 23:59");
+    EXPECT_EQ(tepidex::moment_text(at(2024, 5, 12, 9, 30)), "12/05/2024 09:30");
+    EXPECT_EQ(tepidex::moment_text(at(1900, 1, 1, 0, 0)), "01/01/1900 00:00");
+    EXPECT_EQ(tepidex::moment_text(at(9999, 12, 31, 23, 59)), "31/12/9999 23:59");
 }
 
 // Every minute a field shows must read back as itself: a field that rewrote its own text
@@ -142,9 +143,9 @@ TEST(MomentFieldText, ReadsBackAsTheSameMoment) {
         for (local_days d{year(y) / 1 / 1}; d <= local_days{year(y) / 12 / 31}; d += days(1)) {
             for (minutes clock : {minutes(0), minutes(9 * 60 + 30), minutes(23 * 60 + 59)}) {
                 const Moment m = d + clock;
-                const tepidex::MomentEntry e = read_moment(tepidex::moment_field_text(m));
-                ASSERT_TRUE(e.moment.has_value()) << tepidex::moment_field_text(m) << ": " << e.error;
-                ASSERT_EQ(*e.moment, m) << tepidex::moment_field_text(m);
+                const tepidex::MomentEntry e = read_moment(tepidex::moment_text(m));
+                ASSERT_TRUE(e.moment.has_value()) << tepidex::moment_text(m) << ": " << e.error;
+                ASSERT_EQ(*e.moment, m) << tepidex::moment_text(m);
             }
         }
     }

@@ -19,6 +19,7 @@
 #include "label_contrast.h"
 #include "tepidex/compound.h"
 #include "tepidex/signs_panel.h"
+#include "tepidex/text.h"
 
 using namespace std::chrono_literals;
 using tepidex::Moment;
@@ -35,7 +36,7 @@ QStringList texts(const std::vector<Finding>& findings) {
     for (const Finding& f : findings) {
         out << QStringLiteral("%1=%2@%3")
                    .arg(QString::fromStdString(f.criterion), QString::fromStdString(f.outcome),
-                        QString::fromStdString(tepidex::compound::moment_text(f.examined)));
+                        QString::fromStdString(tepidex::moment_text(f.examined)));
     }
     return out;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "fixtures/moments.h"
 #include "tepidex/text.h"
 
 using tepidex::fixed_text;
@@ -84,3 +85,21 @@ TEST(Join, GlueOnlyBetweenParts) {
 }
 
 }  // namespace
+
+TEST(MomentText, DayFirstToTheMinuteAndNeverAnotherDate) {
+    using namespace std::chrono;
+    using tepidex::Moment;
+    using tepidex::moment_text;
+    using tepidex::fixtures::at;
+    EXPECT_EQ(moment_text(at(5, 7, 3)), "05/03/2025 07:03");
+    EXPECT_EQ(moment_text(at(13, 0)), "13/03/2025 00:00");
+    EXPECT_EQ(moment_text(at(13, 0) - 1min), "12/03/2025 23:59");
+    // Past the calendar's years a date would come out as another: none is printed.
+    const Moment last_day{local_days{year(32767) / 12 / 31}.time_since_epoch()};
+    const Moment first_day{local_days{year(-32767) / 1 / 1}.time_since_epoch()};
+    EXPECT_EQ(moment_text(last_day + 23h + 59min), "31/12/32767 23:59");
+    EXPECT_EQ(moment_text(first_day), "01/01/-32767 00:00");
+    for (const Moment m : {last_day + 24h, first_day - 1min, Moment::min(), Moment::max()}) {
+        EXPECT_EQ(moment_text(m), "(data fora do calendário)") << m.time_since_epoch().count();
+    }
+}

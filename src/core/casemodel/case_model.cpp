@@ -9,6 +9,7 @@
 #include "tepidex/crosswindow.h"
 #include "tepidex/factor.h"
 #include "tepidex/moment_entry.h"
+#include "tepidex/text.h"
 
 namespace tepidex::casemodel {
 namespace {
@@ -60,7 +61,7 @@ void CaseModel::clear(Moment first_reading) {
     moments_ = {};
     alive_found_on_ = {};
     signs_entry_error_.clear();
-    moments_[0] = read_moment_field(MomentField::FirstReading, moment_field_text(first_reading));
+    moments_[0] = read_moment_field(MomentField::FirstReading, moment_text(first_reading));
     condition_.clear();
     ground_.clear();
     adjust_ = false;
@@ -173,7 +174,7 @@ void CaseModel::set_moment_text(MomentField id, std::string text) {
 }
 
 void CaseModel::set_moment(MomentField id, std::optional<Moment> moment) {
-    set_moment_text(id, moment ? moment_field_text(*moment) : std::string());
+    set_moment_text(id, moment ? moment_text(*moment) : std::string());
 }
 
 void CaseModel::choose_condition(std::string condition) {
@@ -250,11 +251,11 @@ std::string CaseModel::bring(const MainReadings& main, Moment now) {
     write_number(Field::AmbientLo, field_text(Field::AmbientLo, in.ambient.lo, separator_));
     write_number(Field::AmbientHi, field_text(Field::AmbientHi, in.ambient.lo, separator_));
     write_number(Field::FirstRectal, field_text(Field::FirstRectal, in.first.rectal, separator_));
-    moments_[0] = read_moment_field(MomentField::FirstReading, moment_field_text(in.first.when));
+    moments_[0] = read_moment_field(MomentField::FirstReading, moment_text(in.first.when));
     second_on_ = true;
     write_number(Field::SecondRectal,
                  field_text(Field::SecondRectal, in.second->rectal, separator_));
-    moments_[1] = read_moment_field(MomentField::SecondReading, moment_field_text(in.second->when));
+    moments_[1] = read_moment_field(MomentField::SecondReading, moment_text(in.second->when));
     changed();
     return crosswindow::brought_text(before, in, now, separator_);
 }
@@ -283,7 +284,7 @@ void CaseModel::open(const Inputs& in, std::string path) {
     second_on_ = in.second.has_value();
     const auto moment = [&](MomentField id, std::optional<Moment> m) {
         moments_[static_cast<std::size_t>(id)] =
-            read_moment_field(id, m ? moment_field_text(*m) : std::string());
+            read_moment_field(id, m ? moment_text(*m) : std::string());
     };
     if (in.second) {
         number(Field::SecondRectal, in.second->rectal);
@@ -378,7 +379,7 @@ std::vector<std::string> CaseModel::warnings() const {
         return moment_given(id) ? moments_[static_cast<std::size_t>(id)].moment : std::nullopt;
     };
     const auto named = [](std::string_view name, Moment m) {
-        return std::string(name) + " (" + moment_field_text(m) + ")";
+        return std::string(name) + " (" + moment_text(m) + ")";
     };
     const auto name = [](MomentField id) { return kMomentNames[static_cast<std::size_t>(id)]; };
     // `earlier` must not come after `later`; said of the one typed out of place.

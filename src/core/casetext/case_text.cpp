@@ -31,8 +31,8 @@ std::string spans_with_hours(const std::vector<nomogram::DeathSpan>& spans,
                              nomogram::Moment reading, std::string_view sep) {
     std::vector<std::string> parts;
     for (const nomogram::DeathSpan& s : spans) {
-        parts.push_back("entre " + nomogram::moment_text(s.earliest) + " e " +
-                        nomogram::moment_text(s.latest) + ", de " +
+        parts.push_back("entre " + moment_text(s.earliest) + " e " +
+                        moment_text(s.latest) + ", de " +
                         hours_text(hours_before(s.latest, reading), sep) + " a " +
                         hours_text(hours_before(s.earliest, reading), sep) +
                         " antes da 1ª leitura");

@@ -4,14 +4,11 @@
 #include <vector>
 
 #include "tepidex/compound.h"
+#include "tepidex/text.h"
 
 namespace tepidex::compound {
 
 namespace {
-
-std::string two_digits(unsigned v) {
-    return std::string{static_cast<char>('0' + v / 10 % 10), static_cast<char>('0' + v % 10)};
-}
 
 // Which side of the result a source bounds: the finding's text says the hours of that side.
 enum class Side { Lower, Upper };
@@ -124,26 +121,6 @@ std::string invalid_text(const Result& r, std::span<const Finding> findings) {
 }
 
 }  // namespace
-
-std::string moment_text(Moment m) {
-    // The civil calendar's arithmetic holds for years -32767 to 32767 only; past them a date
-    // would come out as another, which a laudo must never show.
-    using namespace std::chrono;
-    constexpr Moment kFirstDated{local_days{year::min() / January / 1}.time_since_epoch()};
-    constexpr Moment kLastDated{local_days{year::max() / December / 31}.time_since_epoch() +
-                                hours(23) + minutes(59)};
-    if (m < kFirstDated || m > kLastDated) return "(data fora do calendário)";
-    const auto day = std::chrono::floor<std::chrono::days>(m);
-    const std::chrono::year_month_day ymd{day};
-    const std::chrono::hh_mm_ss<Minutes> time{m - day};
-    const int year = static_cast<int>(ymd.year());
-    std::string y = std::to_string(std::abs(year));
-    if (y.size() < 4) y.insert(0, 4 - y.size(), '0');
-    return two_digits(static_cast<unsigned>(ymd.day())) + "/" +
-           two_digits(static_cast<unsigned>(ymd.month())) + "/" + (year < 0 ? "-" : "") + y +
-           " " + two_digits(static_cast<unsigned>(time.hours().count())) + ":" +
-           two_digits(static_cast<unsigned>(time.minutes().count()));
-}
 
 // Tenths are exact when the minutes are a multiple of 6; otherwise hundredths, rounded half
 // up (the table has no such hours; this only keeps the text short for any value).

@@ -73,7 +73,6 @@ std::optional<std::string> bring_main_readings(const MainReadings& main,
 std::string brought_text(const Inputs& before, const Inputs& after, Moment now,
                          std::string_view sep) {
     using nomogram::fixed_text;
-    using nomogram::moment_text;
     const auto reading = [&](const Reading& r) {
         return fixed_text(r.rectal, 2, sep) + " °C em " + moment_text(r.when);
     };

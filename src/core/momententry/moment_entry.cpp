@@ -239,15 +239,4 @@ MomentEntry read_moment(std::string_view typed) {
     return e;
 }
 
-std::string moment_field_text(Moment m) {
-    const local_days day = floor<days>(m);
-    const year_month_day date{day};
-    const hh_mm_ss<minutes> clock{m - day};
-    char text[48];
-    std::snprintf(text, sizeof text, "%02u/%02u/%04d %02d:%02d", unsigned(date.day()),
-                  unsigned(date.month()), int(date.year()), int(clock.hours().count()),
-                  int(clock.minutes().count()));
-    return text;
-}
-
 }  // namespace tepidex

@@ -74,10 +74,6 @@ std::vector<std::string> input_lines(const Inputs& in, std::string_view sep) {
 
 // The signs at the scene and the nomogram write moments alike: one spelling, the compound
 // method's.
-std::string moment_text(Moment m) {
-    return compound::moment_text(m);
-}
-
 std::string lowest_q_text(std::string_view sep) {
     return "Q ≤ " + fixed_text(henssge::kLowestQ, 1, sep);
 }

@@ -2,10 +2,20 @@
 #include "tepidex/text.h"
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <system_error>
 
 namespace tepidex {
+
+namespace {
+
+std::string two_digits(unsigned v) {
+    return std::string{static_cast<char>('0' + v / 10 % 10), static_cast<char>('0' + v % 10)};
+}
+
+}  // namespace
 
 std::string with_separator(std::string_view text, std::string_view decimal_separator) {
     std::string out;
@@ -51,6 +61,26 @@ std::string join(const std::vector<std::string>& parts, std::string_view glue) {
         out += p;
     }
     return out;
+}
+
+std::string moment_text(Moment m) {
+    // The civil calendar's arithmetic holds for years -32767 to 32767 only; past them a date
+    // would come out as another, which a laudo must never show.
+    using namespace std::chrono;
+    constexpr Moment kFirstDated{local_days{year::min() / January / 1}.time_since_epoch()};
+    constexpr Moment kLastDated{local_days{year::max() / December / 31}.time_since_epoch() +
+                                hours(23) + minutes(59)};
+    if (m < kFirstDated || m > kLastDated) return "(data fora do calendário)";
+    const auto day = std::chrono::floor<std::chrono::days>(m);
+    const std::chrono::year_month_day ymd{day};
+    const std::chrono::hh_mm_ss<std::chrono::minutes> time{m - day};
+    const int year = static_cast<int>(ymd.year());
+    std::string y = std::to_string(std::abs(year));
+    if (y.size() < 4) y.insert(0, 4 - y.size(), '0');
+    return two_digits(static_cast<unsigned>(ymd.day())) + "/" +
+           two_digits(static_cast<unsigned>(ymd.month())) + "/" + (year < 0 ? "-" : "") + y +
+           " " + two_digits(static_cast<unsigned>(time.hours().count())) + ":" +
+           two_digits(static_cast<unsigned>(time.minutes().count()));
 }
 
 }  // namespace tepidex

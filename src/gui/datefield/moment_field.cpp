@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tepidex/moment_entry.h"
+#include "tepidex/text.h"
 #include "tepidex/qt_adaptor.h"
 
 namespace tepidex {
@@ -168,7 +169,7 @@ QString MomentField::errorText() const {
 
 void MomentField::setMoment(std::optional<Moment> m) {
     moved_on_ = false;
-    setText(m ? qs(moment_field_text(*m)) : QString());
+    setText(m ? qs(moment_text(*m)) : QString());
 }
 
 // As the number fields show theirs: a red frame, and the reason where the pointer and the
@@ -195,7 +196,7 @@ bool MomentField::step(int section, int by) {
     if (!m) return false;
     const Moment next = stepped(*m, section, by);
     if (!in_domain(next)) return true;  // the case file's years end here: the key does nothing
-    setText(qs(moment_field_text(next)));
+    setText(qs(moment_text(next)));
     select_section(section);
     emit momentEdited();
     return true;
@@ -296,7 +297,7 @@ void MomentField::focusOutEvent(QFocusEvent* event) {
     moved_on_ = false;
     if (event->reason() == Qt::PopupFocusReason) return;
     if (const std::optional<Moment> m = moment()) {
-        const QString full = qs(moment_field_text(*m));
+        const QString full = qs(moment_text(*m));
         if (text() != full) setText(full);
     }
 }

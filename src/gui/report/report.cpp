@@ -183,7 +183,7 @@ QString signs_html(const nomogram::Result& r, const std::string& sep) {
         rows += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td></tr>")
                     .arg(esc(c ? std::string(c->label) : findings[i].criterion),
                          esc(o ? std::string(o->label) : findings[i].outcome),
-                         esc(compound::moment_text(findings[i].examined)), esc(bound));
+                         esc(moment_text(findings[i].examined)), esc(bound));
     }
     return QStringLiteral("<h2>Sinais no local (método composto de Henssge e Madea)</h2>"
                           "<table><tr><td class='k'>Critério</td><td class='k'>Resultado</td>"

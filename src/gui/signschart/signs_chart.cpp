@@ -13,6 +13,7 @@
 #include "tepidex/paint_colour.h"
 #include "tepidex/paint_measure.h"
 #include "tepidex/qt_adaptor.h"
+#include "tepidex/text.h"
 
 namespace tepidex::signs {
 namespace {
@@ -41,7 +42,7 @@ const QColor kConflict = mixed_over(kConflictColour, kConflictAlpha);
 
 
 QString full_moment(Moment m) {
-    return qs(compound::moment_text(m));
+    return qs(moment_text(m));
 }
 // "13/03 06:00": the year is in the summary; on the chart it only crowds.
 QString short_moment(Moment m) {

@@ -189,9 +189,7 @@ inline constexpr std::chrono::minutes kNomogramReach = std::chrono::days(30);
 // the nomogram's periods.
 Result combine(const Inputs& inputs);
 
-// Texts for the window and the report, in Portuguese.
-// "13/03/2025 01:51".
-std::string moment_text(Moment m);
+// Texts for the window and the report, in Portuguese; moments as tepidex::moment_text writes them.
 // Hours from minutes, as short as exact: "2", "2,5" (separator given); "0,33" rounded to
 // hundredths when tenths are not exact; a negative one with the minus sign "−0,5".
 std::string hours_text(Minutes m, std::string_view decimal_separator);

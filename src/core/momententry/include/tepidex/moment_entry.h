@@ -26,7 +26,4 @@ struct MomentEntry {
 // ("dia 31 não existe em 02/2025", "hora 25 fora de 0 a 23"), never read as another moment.
 MomentEntry read_moment(std::string_view typed);
 
-// "12/05/2024 09:30": what a field shows for `m`, and what read_moment reads back as `m`.
-std::string moment_field_text(Moment m);
-
 }  // namespace tepidex

@@ -30,9 +30,6 @@ using tepidex::Moment;
 // The nomogram window's title, which also heads its help and its part of the report.
 inline constexpr std::string_view kWindowTitle = "Nomograma de Henssge";
 
-// "13/03/2025 01:51".
-std::string moment_text(Moment m);
-
 // Whether a moment falls in the years a moment may be entered in (kFirstYear to
 // kLastYear): what a case file holds. A moment outside is a slip, never computed on.
 bool moment_in_domain(Moment m);

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tepidex/moment.h"
+
 // Numbers with a fixed count of decimals, and lists, as the program writes them to the user.
 // The decimal separator is always the caller's ("," or "." usually, from the user's locale);
 // nothing here reads a locale. The general, shortest number text is in number_text.h.
@@ -27,6 +29,10 @@ std::string fixed_text(double value, int most, int least, std::string_view decim
 // `text` (a number as fixed_text writes it) with its leading hyphen made the minus sign
 // U+2212, which reads as minus in print; the fields keep the hyphen, which they read back.
 std::string with_minus_sign(std::string text);
+
+// "13/03/2025 01:51": a moment as every field, text and picture writes it, and as the
+// moment fields read it back.
+std::string moment_text(Moment m);
 
 // The parts one after another with `glue` between them: join({"a", "b"}, " e ") is "a e b".
 std::string join(const std::vector<std::string>& parts, std::string_view glue);
