@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -229,35 +230,42 @@ TEST(DeathPeriod, RoundsOutwardToTheMinute) {
     EXPECT_EQ(p.latest, at(12, 23, 27));
 }
 
-namespace {
-
-std::string decimal_comma(double x, int decimals) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.*f", decimals, x);
-    std::string s = text;
-    std::replace(s.begin(), s.end(), '.', ',');
-    return s;
-}
-
-}  // namespace
-
-// The help's worked example states figures the method must still give: the conclusion, the
-// nomogram's limits it reaches beyond, and what SD = permissible ÷ 2 would give instead.
-TEST(MethodHelp, WorkedExampleIsWhatTheMethodGives) {
-    const std::string help(method_help());
+// The help's worked example is Biermann and Potente's (2011): 7.6 h ± 2.8 h (limits 4.8 to
+// 10.4 h), seen alive 7 h before the reading, concluded at 4.57 to 7.00 h, beyond the
+// nomogram's lower limit; SD = permissible ÷ 2 would give 4.62 h. The help works its figures
+// out with the method itself, so these published ones hold the method as well as the text,
+// in the user's separator, as every number the limits are written with.
+TEST(MethodHelp, WorkedExampleIsThePublishedOneInTheUsersSeparator) {
+    struct Row {
+        std::string_view sep;
+        std::vector<std::string> parts;
+    };
+    const Row rows[] = {
+        {",",
+         {"a conclusão é de 4,57 a 7,00 h", "4,57 h fica abaixo do limite inferior de 4,8 h",
+          "estimativa de 7,6 h ± 2,8 h (limites de 4,8 a 10,4 h)",
+          "a divisão por 2 daria 4,62 h em vez de 4,57 h", "dividida por 1,96", "com Q ≤ 0,2 ",
+          "menos de 5 % da estimativa", "contém 95 % da probabilidade"}},
+        {".",
+         {"a conclusão é de 4.57 a 7.00 h", "4.57 h fica abaixo do limite inferior de 4.8 h",
+          "estimativa de 7.6 h ± 2.8 h (limites de 4.8 a 10.4 h)",
+          "a divisão por 2 daria 4.62 h em vez de 4.57 h", "dividida por 1.96", "com Q ≤ 0.2 ",
+          "menos de 5 % da estimativa", "contém 95 % da probabilidade"}},
+    };
+    for (const Row& row : rows) {
+        const std::string help = method_help(row.sep);
+        for (const std::string& part : row.parts) {
+            EXPECT_NE(help.find(part), std::string::npos) << "separator " << row.sep << ": " << part;
+        }
+        // No number in the other separator: in "82–86" and "31 (2021)" there is none.
+        const char other = row.sep == "," ? '.' : ',';
+        for (std::size_t k = 1; k + 1 < help.size(); ++k) {
+            const bool digits = std::isdigit(static_cast<unsigned char>(help[k - 1])) &&
+                                std::isdigit(static_cast<unsigned char>(help[k + 1]));
+            EXPECT_FALSE(digits && help[k] == other) << help.substr(k > 8 ? k - 8 : 0, 16);
+        }
+    }
     const Conclusion r = conclude(7.6, 2.8, {0.0, 7.0});
     ASSERT_EQ(r.status, Status::Ok);
-    const std::string lo = decimal_comma(r.intervals[0].lo, 2);
-    const std::string hi = decimal_comma(r.intervals[0].hi, 2);
-    EXPECT_NE(help.find("a conclusão é de " + lo + " a " + hi + " h"), std::string::npos) << lo;
-    EXPECT_NE(help.find(lo + " h fica abaixo do limite inferior de " + decimal_comma(7.6 - 2.8, 1) +
-                        " h"),
-              std::string::npos);
     EXPECT_LT(r.intervals[0].lo, 7.6 - 2.8);
-    EXPECT_NE(help.find("limites de " + decimal_comma(7.6 - 2.8, 1) + " a " +
-                        decimal_comma(7.6 + 2.8, 1) + " h"),
-              std::string::npos);
-    const Conclusion halves = conclude(7.6, 2.8 * 1.96 / 2.0, {0.0, 7.0});
-    EXPECT_NE(help.find("daria " + decimal_comma(halves.intervals[0].lo, 2) + " h em vez de " + lo),
-              std::string::npos);
 }

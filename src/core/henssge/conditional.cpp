@@ -9,8 +9,7 @@ namespace tepidex::henssge {
 
 namespace {
 
-constexpr double kCoverage = 0.95;
-constexpr double kSdPerPermissible = 1.0 / 1.96;  // Henssge's limits are ±1.96 SD
+constexpr double kSdPerPermissible = 1.0 / kLimitInSd;
 constexpr double kSqrt2 = 1.4142135623730950488;
 constexpr double kSqrt2Pi = 2.5066282746310005024;
 

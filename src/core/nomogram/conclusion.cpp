@@ -349,7 +349,7 @@ void add_conclusion(Result& res, const Inputs& in, std::string_view sep, bool ru
             "Morte mais tarde, " + moment_text(spans.back().latest) + ": " +
                 probabilistic_end(res, in, spans.back().latest, false) + ".",
             "Método: a estimativa do nomograma como distribuição normal (desvio padrão = "
-            "variação permitida ÷ 1" + std::string(sep) + "96), cortada por todos os limites do caso; "
+            "variação permitida ÷ " + fixed_text(henssge::kLimitInSd, 2, sep) + "), cortada por todos os limites do caso; "
             "a conclusão é o intervalo mais curto com 95 % do que resta (F. Biermann, S. "
             "Potente, Forensic Sci. Int. 210 (2011) 82–86)" +
                 std::string(in.second ? "; cada leitura condicionada aos limites no seu "

@@ -57,7 +57,7 @@ void add_density(Result& res, const Inputs& in, std::string_view sep) {
             henssge::henssge_rectal(in.first.rectal, mid(in.ambient), mid(in.weight),
                                     mid(in.factor), in.t0);
         if (h.status == henssge::Status::Ok && h.permissible) {
-            const double sd = *h.permissible / 1.96;
+            const double sd = *h.permissible / henssge::kLimitInSd;
             const double lo = b.at_least;
             double hi = std::min(b.at_most.value_or(h.hours + 4.0 * sd), h.hours + 4.0 * sd);
             // Within the time axis: hours since death at the reading run backwards on it.

@@ -29,7 +29,7 @@ double upper_tail(double z) {
 // truncated to 5.217–7 h (quoted 5.39 h) it ends at 5.404 h with ÷ 1.96 and 5.410 h with
 // ÷ 2, under a minute from the quote with ÷ 1.96.
 double kept_share(double hours, double permissible, const Bounds& bounds) {
-    const double sd = permissible / 1.96;
+    const double sd = permissible / henssge::kLimitInSd;
     const double alpha = (bounds.at_least - hours) / sd;
     const double beta =
         bounds.at_most ? (*bounds.at_most - hours) / sd : std::numeric_limits<double>::infinity();

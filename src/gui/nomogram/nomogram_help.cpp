@@ -114,7 +114,7 @@ QString help_html(std::string_view sep) {
                     html(fixed_text(factor::kWeightTableFrom, 2, 1, sep)),
                     html(fixed_text(factor::kWeightTableLightest, 0, sep) + " a " +
                          fixed_text(factor::kWeightTableHeaviest, 0, sep) + " kg"))
-               .arg(html(fixed_text(henssge::kDefaultT0, 1, sep) + " °C")) + paragraphs(probabilistic::method_help()) +
+               .arg(html(fixed_text(henssge::kDefaultT0, 1, sep) + " °C")) + paragraphs(probabilistic::method_help(sep)) +
            QStringLiteral(
         "<h3>Sinais no local (método composto)</h3>"
         "<p>") + html(compound::method_note()) + QStringLiteral("</p>") + compound_notes() +

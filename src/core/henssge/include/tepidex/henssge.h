@@ -14,6 +14,10 @@ namespace tepidex::henssge {
 inline constexpr double kDefaultT0 = 37.2;         // rectal temperature at death, °C
 inline constexpr double kAmbientSwitch = 23.0;     // above it the second model applies
 inline constexpr double kLowestQ = 0.2;            // at or below: not applicable
+// Henssge's limits hold 95 % of his cases and lie 1.96 standard deviations either side of the
+// estimate: the estimate as a normal has SD = permissible variation ÷ kLimitInSd.
+inline constexpr double kCoverage = 0.95;
+inline constexpr double kLimitInSd = 1.96;
 inline constexpr double kMinWeight = 1.0, kMaxWeight = 250.0;   // kg, inclusive
 inline constexpr double kMinFactor = 0.3, kMaxFactor = 12.0;    // inclusive
 inline constexpr double kMinT0 = 30.0, kMaxT0 = 45.0;           // °C, inclusive
@@ -84,7 +88,7 @@ std::optional<Interval> intersect(Interval a, Interval b);
 // Sorted by their lower ends, overlapping or touching intervals made one.
 std::vector<Interval> merged(std::vector<Interval> parts);
 
-// The estimate as a normal with SD = permissible / 1.96, truncated to
+// The estimate as a normal with SD = permissible / kLimitInSd, truncated to
 // [at_least, at_most] hours since death (either bound optional), and the shortest interval
 // holding 95 % of the truncated mass. None when the bounds leave no room (at_least >
 // at_most) or hold no mass of the estimate worth speaking of.

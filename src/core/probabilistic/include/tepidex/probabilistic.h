@@ -31,7 +31,7 @@ namespace tepidex::probabilistic {
 using henssge::Interval;
 using henssge::Range;
 
-inline constexpr double kCoverage = 0.95;
+using henssge::kCoverage;
 // Below this share of the estimate inside the bounds the conclusion falls back to the hard
 // intersection (Hubig et al. 2014).
 inline constexpr double kLeastKeptShare = 0.05;
@@ -112,8 +112,8 @@ Conclusion conclude(const Reading& first, Moment first_at, const Reading& second
 // period holds the interval: earliest = reading − hi, latest = reading − lo.
 compound::Period death_period(Moment reading, Interval hours);
 
-// The method explained for the window's help and the report, in Portuguese (the decimal
-// comma is part of the text).
-std::string_view method_help();
+// The method explained for the window's help, in Portuguese, its numbers with the given
+// decimal separator; the worked example's figures are what conclude() gives.
+std::string method_help(std::string_view decimal_separator);
 
 }  // namespace tepidex::probabilistic
