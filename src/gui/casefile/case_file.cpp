@@ -17,6 +17,7 @@
 #include "tepidex/main_scales.h"
 #include "tepidex/nomogram_fields.h"
 #include "tepidex/moment_qt.h"
+#include "tepidex/qt_adaptor.h"
 #include "tepidex/quoted_text.h"
 #include "tepidex/strict_json.h"
 
@@ -24,10 +25,6 @@ namespace tepidex::casefile {
 namespace {
 
 using nomogram::Moment;
-
-QString qstr(std::string_view s) {
-    return QString::fromUtf8(s.data(), qsizetype(s.size()));
-}
 
 // The ids of the checklist's conditions, in the order of nomogram::contraindications().
 QString exclusion_id(nomogram::Contraindication c) {
@@ -92,7 +89,7 @@ constexpr std::string_view kMessageSeparator = ",";
 
 // What the field takes, in the words of the window's own messages.
 QString field_accepts(Field id) {
-    return qstr(nomogram::field_accepts(id, kMessageSeparator));
+    return qs(nomogram::field_accepts(id, kMessageSeparator));
 }
 
 class Reader {
@@ -263,7 +260,7 @@ nomogram::Inputs henssge_inputs(const QJsonValue& v, int version) {
         if (!condition.isString()) refuse(field, QStringLiteral("deveria ser texto ou null"));
         const auto table = factor::conditions();
         const auto c = std::find_if(table.begin(), table.end(), [&](const auto& row) {
-            return QString::fromUtf8(row.id.data(), qsizetype(row.id.size())) ==
+            return qs(row.id) ==
                    condition.toString();
         });
         if (c == table.end()) {

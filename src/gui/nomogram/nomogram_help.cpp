@@ -18,7 +18,7 @@ QString html(std::string_view s) {
 // A text of paragraphs, one a line, as HTML paragraphs.
 QString paragraphs(std::string_view text) {
     QString out;
-    for (const QString& p : QString::fromUtf8(text.data(), qsizetype(text.size())).split(u'\n')) {
+    for (const QString& p : qs(text).split(u'\n')) {
         out += QStringLiteral("<p>") + p.toHtmlEscaped() + QStringLiteral("</p>");
     }
     return out;

@@ -338,7 +338,7 @@ const char kMethodNote[] =
 QString factor_sources_note() {
     const std::string line = factor::sources_line();
     return QStringLiteral("<p>Fator corretivo: ") +
-           QString::fromUtf8(line.data(), qsizetype(line.size())).toHtmlEscaped() +
+           qs(line).toHtmlEscaped() +
            QStringLiteral(".</p>");
 }
 
