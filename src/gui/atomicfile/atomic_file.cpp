@@ -17,8 +17,9 @@ namespace tepidex::atomicfile {
 
 bool is_leftover_of(const QString& file_name, const QString& path) {
     const QString target = QFileInfo(path).fileName() + QLatin1Char('.');
-    if (file_name.size() != target.size() + 6 || !file_name.startsWith(target)) return false;
-    const QStringView tail = QStringView(file_name).right(6);
+    constexpr int kRandom = kTemporaryNameBytes - 1;  // after the dot
+    if (file_name.size() != target.size() + kRandom || !file_name.startsWith(target)) return false;
+    const QStringView tail = QStringView(file_name).right(kRandom);
     const auto ascii = [](QChar c) { return c.unicode() < 0x80 && c.isLetterOrNumber(); };
     const auto lower = [](QChar c) { return c >= u'a' && c <= u'z'; };
     const auto upper = [](QChar c) { return c >= u'A' && c <= u'Z'; };

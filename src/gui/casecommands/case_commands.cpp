@@ -12,6 +12,7 @@
 
 #include <cstring>
 
+#include "tepidex/atomic_file.h"
 #include "tepidex/case_text.h"
 #include "tepidex/main_window_view.h"
 #include "tepidex/nomogram_window.h"
@@ -178,12 +179,11 @@ QString CaseCommands::proposed_case_path() const {
     // An own file is proposed as it is; a new case gets a name in the last folder used.
     if (!case_path_.isEmpty()) return case_path_;
     const casefile::Case c = current_case();
-    // Room for the suffix, and for the ".XXXXXX" the atomic writer's temporary file adds to
-    // the whole name where the system has no unnamed temporary files (Windows, some file
-    // systems): without it the proposed name saves nowhere.
+    // Room for the suffix, and for what the atomic writer's temporary file adds to the name.
     const std::string stem = casetext::case_file_stem(
         c.henssge.identification, c.henssge.first.when,
-        casetext::kLongestFileNameBytes - std::strlen(casefile::kSuffix) - std::strlen(".XXXXXX"));
+        casetext::kLongestFileNameBytes - std::strlen(casefile::kSuffix) -
+            atomicfile::kTemporaryNameBytes);
     return QDir(folder_).filePath(QString::fromStdString(stem) +
                                   QLatin1String(casefile::kSuffix));
 }

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tepidex/nomogram_plot.h"
 
-#include <QFontInfo>
 #include <QPainter>
+
+#include "tepidex/paint_measure.h"
 
 namespace tepidex::nomogram {
 
@@ -28,9 +29,7 @@ QStringList NomogramPlot::legend() const {
 }
 
 QFont NomogramPlot::pixel_font() const {
-    QFont f = font();
-    f.setPixelSize(QFontInfo(f).pixelSize());
-    return f;
+    return in_pixels(font());
 }
 
 void NomogramPlot::paintEvent(QPaintEvent*) {

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tepidex/signs_chart_view.h"
 
-#include <QFontInfo>
 #include <QPainter>
 
 #include <cmath>
+
+#include "tepidex/paint_measure.h"
 
 namespace tepidex::signs {
 
@@ -23,9 +24,7 @@ void SignsChartView::show_chart(const SignsChart& chart) {
 }
 
 QFont SignsChartView::pixel_font() const {
-    QFont f = font();
-    f.setPixelSize(QFontInfo(f).pixelSize());
-    return f;
+    return in_pixels(font());
 }
 
 QSize SignsChartView::sizeHint() const {

@@ -18,6 +18,11 @@ namespace tepidex::atomicfile {
 std::optional<QString> write_atomically(const QString& path,
                                         const std::function<bool(QIODevice&)>& write);
 
+// What a save to `path` adds to its name for the temporary file, where the system has no
+// unnamed temporary files (Windows, some file systems): QSaveFile's ".XXXXXX". A name must
+// leave room for it, or it saves nowhere.
+inline constexpr int kTemporaryNameBytes = 7;
+
 // What the temporary files of a save to `path` are called (QSaveFile's "<name>.XXXXXX"):
 // true for those only, so that cleaning up never touches another file.
 bool is_leftover_of(const QString& file_name, const QString& path);

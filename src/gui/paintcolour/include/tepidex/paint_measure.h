@@ -7,6 +7,13 @@
 
 namespace tepidex {
 
+// A widget's face as the pictures take it: the same face, sized in pixels.
+inline QFont in_pixels(const QFont& f) {
+    QFont sized = f;
+    sized.setPixelSize(QFontInfo(f).pixelSize());
+    return sized;
+}
+
 // The lengths of a picture drawn at a face sized in pixels of the painter's coordinates: lines,
 // markers and spacing follow the face, so that one picture serves a window at any pixel ratio
 // and a page. A twelfth of the face's pixel size is the unit of lines and markers.
