@@ -12,9 +12,9 @@
 namespace tepidex::casetext {
 namespace {
 
-// The steps of Henssge's limits table in Q, as tepidex_henssge applies them; the tests hold
-// this text to henssge::permissible_variation over a grid of Q and factors.
-constexpr double kUpperStep = 0.5, kLowerStep = 0.3;
+// The steps of Henssge's limits table in Q above its last one (kLowestQ); the tests hold this
+// text to henssge::permissible_variation over a grid of Q and factors.
+constexpr double kUpperStep = henssge::kLimitSteps[0], kLowerStep = henssge::kLimitSteps[1];
 
 std::string span_text(double lo, double hi, int decimals, std::string_view sep) {
     if (lo == hi) return number_text(lo, decimals, sep);

@@ -33,7 +33,5 @@ double rate(double cf_times_weight);
 std::optional<double> permissible_for(double q, bool cf_is_not_one);
 // The limit of the band just above Q = 0.2, given whether cf differs from 1.
 double lowest_band_limit_for(bool cf_is_not_one);
-// The Q at which the limits table steps, highest first; the last is kLowestQ.
-inline constexpr double kLimitSteps[] = {0.5, 0.3, kLowestQ};
 
 }  // namespace tepidex::henssge::detail

@@ -82,7 +82,7 @@ RangeResult henssge_rectal_range(double rectal, Range ambient, Range weight, Ran
     auto q_at = [&](double ta) { return std::min(1.0, (rectal - ta) / (t0 - ta)); };
 
     std::vector<double> cuts{ambient.lo, ambient.hi};
-    for (const double step : detail::kLimitSteps) {
+    for (const double step : kLimitSteps) {
         const double ta = (rectal - step * t0) / (1.0 - step);
         if (ta > ambient.lo && ta < ambient.hi) cuts.push_back(ta);
     }

@@ -14,6 +14,8 @@ namespace tepidex::henssge {
 inline constexpr double kDefaultT0 = 37.2;         // rectal temperature at death, °C
 inline constexpr double kAmbientSwitch = 23.0;     // above it the second model applies
 inline constexpr double kLowestQ = 0.2;            // at or below: not applicable
+// The Q at which Henssge's limits table steps, highest first; the last is kLowestQ.
+inline constexpr double kLimitSteps[] = {0.5, 0.3, kLowestQ};
 // Henssge's limits hold 95 % of his cases and lie 1.96 standard deviations either side of the
 // estimate: the estimate as a normal has SD = permissible variation ÷ kLimitInSd.
 inline constexpr double kCoverage = 0.95;
