@@ -16,7 +16,7 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "case_files.h"
+#include "fixtures/case_files.h"
 #include "tepidex/case_commands.h"
 #include "tepidex/main_window_view.h"
 #include "tepidex/nomogram_window.h"

@@ -9,7 +9,7 @@
 #include <functional>
 #include <regex>
 
-#include "case_fixture.h"
+#include "fixtures/nomogram_case.h"
 #include "tepidex/nomogram_case.h"
 #include "tepidex/probabilistic.h"
 

@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "case_files.h"
+#include "fixtures/case_files.h"
 #include "fixtures/exact_case.h"
 #include "tepidex/case_file.h"
 #include "tepidex/crosswindow.h"

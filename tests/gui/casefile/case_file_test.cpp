@@ -13,7 +13,7 @@
 #include <ctime>
 #include <functional>
 
-#include "case_files.h"
+#include "fixtures/case_files.h"
 #include "tepidex/nomogram_fields.h"
 #include "tepidex/quoted_text.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "case_fixture.h"
+#include "fixtures/nomogram_case.h"
 #include "tepidex/crosswindow.h"
 #include "tepidex/estimate.h"
 

@@ -30,7 +30,7 @@
 #include "tepidex/henssge.h"
 #include "tepidex/moment_qt.h"
 #include "tepidex/nomogram_window.h"
-#include "prose_check.h"
+#include "fixtures/prose_check.h"
 
 using tepidex::MainWindowModel;
 using tepidex::nomogram::NomogramPlot;

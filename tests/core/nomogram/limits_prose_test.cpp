@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "case_fixture.h"
-#include "prose_check.h"
+#include "fixtures/nomogram_case.h"
+#include "fixtures/prose_check.h"
 #include "tepidex/henssge.h"
 #include "tepidex/nomogram_case.h"
 #include "tepidex/nomogram_fields.h"

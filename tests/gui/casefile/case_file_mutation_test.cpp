@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "case_files.h"
+#include "fixtures/case_files.h"
 
 using namespace tepidex;
 using namespace tepidex::casefile;

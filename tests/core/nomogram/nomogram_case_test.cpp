@@ -7,7 +7,7 @@
 #include <random>
 #include <regex>
 
-#include "case_fixture.h"
+#include "fixtures/nomogram_case.h"
 #include "tepidex/crosswindow.h"
 #include "tepidex/nomogram_case.h"
 #include "tepidex/nomogram_fields.h"
