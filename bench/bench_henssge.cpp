@@ -31,11 +31,29 @@ struct Inputs {
 // Their factors: a condition alone; one on a ground, the factor below table 3; a range of
 // factors across 1.4 adjusted over a weight range (the most table-3 reading there is).
 constexpr std::array<Inputs, 3> kCases{{
-    {"ranges inside one band", 31.41, {19, 21}, {65, 75}, {1, 1.1}, 2.0, 9.0,
+    {"ranges inside one band",
+     31.41,
+     {19, 21},
+     {65, 75},
+     {1, 1.1},
+     2.0,
+     9.0,
      {"dry_thin_1_2_still_air", "", true, {}}},
-    {"ranges across 23 °C, Q 0.5 and cf 1", 30, {21, 25}, {60, 90}, {0.9, 1.2}, std::nullopt, 12.0,
+    {"ranges across 23 °C, Q 0.5 and cf 1",
+     30,
+     {21, 25},
+     {60, 90},
+     {0.9, 1.2},
+     std::nullopt,
+     12.0,
      {"dry_thin_2_3", "mattress_clothed", true, {}}},
-    {"partly not applicable", 24, {18, 22}, {70, 70}, {1, 1.2}, 10.0, std::nullopt,
+    {"partly not applicable",
+     24,
+     {18, 22},
+     {70, 70},
+     {1, 1.2},
+     10.0,
+     std::nullopt,
      {"dry_more_layers", "conducting_thick", true, {}}},
 }};
 

@@ -22,8 +22,8 @@
 #include <string_view>
 
 #include "offscreen_main.h"
-#include "tepidex/main_window_view.h"
 #include "tepidex/main_background.h"
+#include "tepidex/main_window_view.h"
 #include "tepidex/scale_bar.h"
 
 namespace {

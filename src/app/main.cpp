@@ -4,8 +4,8 @@
 
 #include "tepidex/case_commands.h"
 #include "tepidex/companions.h"
-#include "tepidex/main_window_view.h"
 #include "tepidex/look.h"
+#include "tepidex/main_window_view.h"
 #include "tepidex/nomogram_window.h"
 #include "tepidex/resources.h"
 #include "tepidex/scale_bar.h"
@@ -32,10 +32,12 @@ int main(int argc, char* argv[]) {
     // Every number on screen uses the user's decimal separator.
     tepidex::MainWindowView window(QLocale::system().decimalPoint());
     using tepidex::MainWindowView;
-    QObject::connect(&window, &MainWindowView::helpRequested, [] { tepidex::companions::show_help(); });
+    QObject::connect(&window, &MainWindowView::helpRequested,
+                     [] { tepidex::companions::show_help(); });
     QObject::connect(&window, &MainWindowView::authorRequested,
                      [] { tepidex::companions::show_author(); });
-    QObject::connect(&window, &MainWindowView::aboutRequested, [] { tepidex::companions::show_about(); });
+    QObject::connect(&window, &MainWindowView::aboutRequested,
+                     [] { tepidex::companions::show_about(); });
     // Saving, opening and reporting a case involve both windows.
     tepidex::casecommands::CaseCommands cases(&window, QLocale::system().decimalPoint());
     // Unsaved changes are asked about first ("Salvar / Descartar / Cancelar"); then the
@@ -43,8 +45,8 @@ int main(int argc, char* argv[]) {
     window.set_quit_guard([&cases] { return cases.may_quit(); });
     QObject::connect(&window, &MainWindowView::quitRequested, [] { QCoreApplication::exit(0); });
     QObject::connect(&window, &MainWindowView::henssgeRequested, [&window, &cases] {
-        cases.attach(tepidex::nomogram::show_nomogram(
-            [&window] { return window.form().inputs(); }));
+        cases.attach(
+            tepidex::nomogram::show_nomogram([&window] { return window.form().inputs(); }));
     });
     QObject::connect(&window, &MainWindowView::reportRequested, &cases,
                      &tepidex::casecommands::CaseCommands::ask_main_report);

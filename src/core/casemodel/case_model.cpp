@@ -272,9 +272,9 @@ void CaseModel::open(const Inputs& in, std::string path) {
         write_number(id, std::isfinite(v) ? field_text(id, v, separator_) : std::string());
     };
     number(Field::FirstRectal, in.first.rectal);
-    for (auto [row, r] : {std::pair{RangeRow::Ambient, in.ambient},
-                          std::pair{RangeRow::Weight, in.weight},
-                          std::pair{RangeRow::Factor, in.factor}}) {
+    for (auto [row, r] :
+         {std::pair{RangeRow::Ambient, in.ambient}, std::pair{RangeRow::Weight, in.weight},
+          std::pair{RangeRow::Factor, in.factor}}) {
         const auto [lo, hi] = fields_of(row);
         ranges_[static_cast<std::size_t>(row)] = r.lo != r.hi;
         number(lo, r.lo);
@@ -397,8 +397,8 @@ std::vector<std::string> CaseModel::warnings() const {
     order(FirstReading, SecondReading);
     for (const compound::Finding& f : signs_) {
         const compound::Criterion* c = compound::find_criterion(f.criterion);
-        const std::string sign = "Exame de \"" +
-                                 std::string(c != nullptr ? c->label : f.criterion) + "\"";
+        const std::string sign =
+            "Exame de \"" + std::string(c != nullptr ? c->label : f.criterion) + "\"";
         for (MomentField before : {FoundDead, LastSeenAlive}) {
             const std::optional<Moment> m = at(before);
             if (m && f.examined < *m) {
@@ -410,8 +410,8 @@ std::vector<std::string> CaseModel::warnings() const {
     // Table 3 is where the method's weights end: outside it, factor and weight were never
     // related, and the examiner should know a typing slip ("1.000" read as 1 kg) when it shows.
     const auto outside = [](const NumberState& n) {
-        return n.value && (*n.value < factor::kWeightTableLightest ||
-                           *n.value > factor::kWeightTableHeaviest);
+        return n.value &&
+               (*n.value < factor::kWeightTableLightest || *n.value > factor::kWeightTableHeaviest);
     };
     const NumberState& lo = number(Field::WeightLo);
     const NumberState* hi = range(RangeRow::Weight) ? &number(Field::WeightHi) : nullptr;
@@ -479,8 +479,8 @@ Inputs CaseModel::inputs() const {
     if (!condition_.empty()) in.factor_typed = source_ == FactorSource::Typed;
     in.t0 = value(Field::T0);
     if (second_on_) {
-        in.second = nomogram::Reading{moments_[1].moment.value_or(Moment{}),
-                                      value(Field::SecondRectal)};
+        in.second =
+            nomogram::Reading{moments_[1].moment.value_or(Moment{}), value(Field::SecondRectal)};
     }
     if (moment_given(MomentField::LastSeenAlive)) in.last_seen_alive = moments_[2].moment;
     if (moment_given(MomentField::FoundDead)) in.found_dead = moments_[3].moment;

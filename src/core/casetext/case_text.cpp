@@ -31,9 +31,8 @@ std::string spans_with_hours(const std::vector<nomogram::DeathSpan>& spans,
                              nomogram::Moment reading, std::string_view sep) {
     std::vector<std::string> parts;
     for (const nomogram::DeathSpan& s : spans) {
-        parts.push_back("entre " + moment_text(s.earliest) + " e " +
-                        moment_text(s.latest) + ", de " +
-                        hours_text(hours_before(s.latest, reading), sep) + " a " +
+        parts.push_back("entre " + moment_text(s.earliest) + " e " + moment_text(s.latest) +
+                        ", de " + hours_text(hours_before(s.latest, reading), sep) + " a " +
                         hours_text(hours_before(s.earliest, reading), sep) +
                         " antes da 1ª leitura");
     }
@@ -62,8 +61,7 @@ std::string hours_text(double hours, std::string_view sep) {
 
 std::string limits_rule_text(double q, double factor, std::string_view sep) {
     const std::optional<double> limits = henssge::permissible_variation(q, factor);
-    if (!limits) return "nenhum, pois " + nomogram::lowest_q_text(sep) +
-                        ": só um tempo mínimo";
+    if (!limits) return "nenhum, pois " + nomogram::lowest_q_text(sep) + ": só um tempo mínimo";
     const std::string f = factor == 1.0 ? " e fator = 1" : " e fator ≠ 1";
     std::string why;
     if (q > kUpperStep) {
@@ -71,14 +69,14 @@ std::string limits_rule_text(double q, double factor, std::string_view sep) {
     } else if (q > kLowerStep) {
         why = fixed_text(kLowerStep, 1, sep) + " < Q ≤ " + fixed_text(kUpperStep, 1, sep) + f;
     } else {
-        why = fixed_text(henssge::kLowestQ, 1, sep) + " < Q ≤ " + fixed_text(kLowerStep, 1, sep) +
-              f;
+        why =
+            fixed_text(henssge::kLowestQ, 1, sep) + " < Q ≤ " + fixed_text(kLowerStep, 1, sep) + f;
     }
     return "±" + fixed_text(*limits, 1, sep) + " h, pois " + why;
 }
 
-std::vector<std::string> method_lines(const nomogram::Reading& reading,
-                                      const nomogram::Inputs& in, std::string_view sep) {
+std::vector<std::string> method_lines(const nomogram::Reading& reading, const nomogram::Inputs& in,
+                                      std::string_view sep) {
     // Q falls as the ambient rises, B as factor × weight grows: the corners of the ranges
     // hold their least and greatest values.
     std::vector<henssge::Result> corners;
@@ -115,8 +113,9 @@ std::vector<std::string> method_lines(const nomogram::Reading& reading,
     if (in.ambient.lo == in.ambient.hi && in.factor.lo == in.factor.hi) {
         out.push_back("Limites de 95 %: " + limits_rule_text(q_lo->q, in.factor.lo, sep));
     } else {
-        out.push_back("Limites de 95 %: a união dos limites de cada combinação das faixas, "
-                      "cada uma pela regra de Henssge para o seu Q e o seu fator");
+        out.push_back(
+            "Limites de 95 %: a união dos limites de cada combinação das faixas, "
+            "cada uma pela regra de Henssge para o seu Q e o seu fator");
     }
     return out;
 }
@@ -126,10 +125,9 @@ std::string reading_hours_text(const nomogram::ReadingResult& r, std::string_vie
         if (r.minimum_hours) return "pelo menos " + hours_text(*r.minimum_hours, sep);
         return {};
     }
-    std::string out = r.permissible ? hours_text(r.hours, sep) + " ± " +
-                                          hours_text(*r.permissible, sep)
-                                    : "de " + hours_text(r.hours, sep) + " a " +
-                                          hours_text(r.most_hours, sep);
+    std::string out =
+        r.permissible ? hours_text(r.hours, sep) + " ± " + hours_text(*r.permissible, sep)
+                      : "de " + hours_text(r.hours, sep) + " a " + hours_text(r.most_hours, sep);
     std::vector<std::string> limits;
     for (const henssge::Interval& i : r.hours_95) {
         limits.push_back(hours_text(i.lo, sep) + " a " + hours_text(i.hi, sep));
@@ -153,11 +151,10 @@ std::vector<std::string> conclusion_lines(const nomogram::Result& r, std::string
 std::vector<std::pair<std::string, std::string>> identification_rows(
     const nomogram::Identification& id) {
     std::vector<std::pair<std::string, std::string>> out;
-    for (const auto& [label, value] : {std::pair{"Laudo / IML", &id.case_number},
-                                       std::pair{"BO / processo", &id.record},
-                                       std::pair{"Perito(s)", &id.examiners},
-                                       std::pair{"Local do exame", &id.place},
-                                       std::pair{"Observações", &id.notes}}) {
+    for (const auto& [label, value] :
+         {std::pair{"Laudo / IML", &id.case_number}, std::pair{"BO / processo", &id.record},
+          std::pair{"Perito(s)", &id.examiners}, std::pair{"Local do exame", &id.place},
+          std::pair{"Observações", &id.notes}}) {
         if (!value->empty()) out.emplace_back(label, *value);
     }
     return out;
@@ -255,8 +252,7 @@ std::string case_file_stem(const nomogram::Identification& id, nomogram::Moment 
         // punctuation and bytes that are not UTF-8 become one "-".
         const bool keep = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') ||
                           (c >= 'A' && c <= 'Z') ||
-                          (c > 0xA0 && c != 0xFFFD && !(c >= 0x2000 && c <= 0x206F) &&
-                           c != 0x3000);
+                          (c > 0xA0 && c != 0xFFFD && !(c >= 0x2000 && c <= 0x206F) && c != 0x3000);
         if (keep) {
             if (number.size() + n > room) break;
             number.append(piece);

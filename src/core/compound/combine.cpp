@@ -184,7 +184,8 @@ Result combine(const Inputs& in) {
     std::vector<End> lowers, uppers;
     const Source nomogram_source{SourceKind::Nomogram, 0};
     if (!nomogram.empty()) {
-        if (nomogram.front().earliest) lowers.push_back({*nomogram.front().earliest, nomogram_source});
+        if (nomogram.front().earliest)
+            lowers.push_back({*nomogram.front().earliest, nomogram_source});
         if (nomogram.back().latest) uppers.push_back({*nomogram.back().latest, nomogram_source});
     }
     if (in.last_seen_alive) lowers.push_back({*in.last_seen_alive, {SourceKind::LastSeenAlive, 0}});
@@ -200,12 +201,14 @@ Result combine(const Inputs& in) {
         r.status = Status::Contradiction;
         // Every crossing pair (l, u) has l.at > u.at >= upper.at and u.at < l.at <= lower.at:
         // each of its inputs crosses the extreme pair's other end, so these lists name all.
-        r.contradiction = Contradiction{
-            *lower, *upper, false,
-            crossing(lowers, *lower, [&](const End& e) { return e.at > upper->at; },
-                     [](const End& x, const End& y) { return x.at > y.at; }),
-            crossing(uppers, *upper, [&](const End& e) { return e.at < lower->at; },
-                     [](const End& x, const End& y) { return x.at < y.at; })};
+        r.contradiction =
+            Contradiction{*lower, *upper, false,
+                          crossing(
+                              lowers, *lower, [&](const End& e) { return e.at > upper->at; },
+                              [](const End& x, const End& y) { return x.at > y.at; }),
+                          crossing(
+                              uppers, *upper, [&](const End& e) { return e.at < lower->at; },
+                              [](const End& x, const End& y) { return x.at < y.at; })};
         return r;
     }
     if (nomogram.empty()) {

@@ -99,8 +99,8 @@ std::string invalid_text(const Result& r, std::span<const Finding> findings) {
                    outcome_label(findings, o) + " e " + outcome_label(findings, i) + ").";
         }
         case Status::MomentOutOfRange: {
-            const std::string years =
-                " fora dos anos " + std::to_string(kFirstYear) + " a " + std::to_string(kLastYear) + ".";
+            const std::string years = " fora dos anos " + std::to_string(kFirstYear) + " a " +
+                                      std::to_string(kLastYear) + ".";
             if (r.invalid_finding) return which + "horário do exame" + years;
             switch (r.invalid_moment.value_or(SourceKind::Nomogram)) {
                 case SourceKind::LastSeenAlive:
@@ -132,7 +132,8 @@ std::string hours_text(Minutes m, std::string_view sep) {
     const std::string sign = total < 0 ? "−" : "";
     const unsigned long long whole = minutes / 60, rest = minutes % 60;
     if (rest == 0) return sign + std::to_string(whole);
-    if (rest % 6 == 0) return sign + std::to_string(whole) + std::string(sep) + std::to_string(rest / 6);
+    if (rest % 6 == 0)
+        return sign + std::to_string(whole) + std::string(sep) + std::to_string(rest / 6);
     const unsigned long long hundredths = (rest * 100 + 30) / 60;  // 1 to 98
     std::string digits = std::to_string(hundredths);
     if (digits.size() < 2) digits.insert(0, 1, '0');
@@ -205,7 +206,8 @@ std::string interval_text(const Result& r, std::span<const Finding> findings,
     }
     // The ends between periods are the nomogram's: said once where an outer side is open, so
     // that "nada limita" does not read as if nothing were excluded.
-    if (r.periods.size() > 1 && (!r.earliest || !r.latest)) out += "; o intervalo de 95 % do nomograma exclui o tempo entre os trechos";
+    if (r.periods.size() > 1 && (!r.earliest || !r.latest))
+        out += "; o intervalo de 95 % do nomograma exclui o tempo entre os trechos";
     if (!r.earliest) out += "; nada limita o início";
     if (!r.latest) out += "; nada limita o fim";
     return out + ".";

@@ -10,7 +10,6 @@ namespace tepidex::factor {
 
 namespace {
 
-
 // Tables 1 and 2 are printed to hundredths; a sum such as 1.3 + 0.1 is rounded back to them so
 // that it is the 1.4 where table 3 starts, not a neighbour of it.
 double hundredths(double x) {

@@ -95,7 +95,6 @@ std::vector<double> candidates(double lo, double hi, const std::array<double, N>
     return v;
 }
 
-
 }  // namespace
 
 std::optional<double> weight_table(double factor_70kg, double weight) {

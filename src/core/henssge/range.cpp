@@ -13,7 +13,6 @@ namespace tepidex::henssge {
 
 namespace {
 
-
 bool finite(Range r) {
     return std::isfinite(r.lo) && std::isfinite(r.hi);
 }

@@ -22,23 +22,27 @@ std::int16_t plus(std::int16_t v, int d) {
 
 MainWindowModel::MainWindowModel()
     : t_ambiente(
-          {"t_ambiente", O::Vertical, scales::kAmbient.min, scales::kAmbient.max, 10, 1}, [this] { t_ambiente_Change(); },
-          [this] { t_ambiente_Scroll(); }, &drag_lock_),
+          {"t_ambiente", O::Vertical, scales::kAmbient.min, scales::kAmbient.max, 10, 1},
+          [this] { t_ambiente_Change(); }, [this] { t_ambiente_Scroll(); }, &drag_lock_),
       t_primaria(
-          {"t_primaria", O::Vertical, scales::kFirstReading.min, scales::kFirstReading.max, 10, 3}, [this] { t_primaria_Change(); },
-          [this] { t_primaria_Scroll(); }, &drag_lock_),
+          {"t_primaria", O::Vertical, scales::kFirstReading.min, scales::kFirstReading.max, 10, 3},
+          [this] { t_primaria_Change(); }, [this] { t_primaria_Scroll(); }, &drag_lock_),
       t_secundaria(
-          {"t_secundaria", O::Vertical, scales::kSecondReading.min, scales::kSecondReading.max, 10, 2}, [this] { t_secundaria_Change(); },
-          [this] { t_secundaria_Scroll(); }, &drag_lock_),
+          {"t_secundaria", O::Vertical, scales::kSecondReading.min, scales::kSecondReading.max, 10,
+           2},
+          [this] { t_secundaria_Change(); }, [this] { t_secundaria_Scroll(); }, &drag_lock_),
       t_corporal_scroll(
-          {"t_corporal_scroll", O::Vertical, scales::kSiteSelector.min, scales::kSiteSelector.max, 10, 1}, [this] { t_corporal_scroll_Change(); },
-          [this] { t_corporal_scroll_Scroll(); }, &drag_lock_),
+          {"t_corporal_scroll", O::Vertical, scales::kSiteSelector.min, scales::kSiteSelector.max,
+           10, 1},
+          [this] { t_corporal_scroll_Change(); }, [this] { t_corporal_scroll_Scroll(); },
+          &drag_lock_),
       horaminuto1(
-          {"horaminuto1", O::Horizontal, scales::kFirstMinute.min, scales::kFirstMinute.max, 60, 0}, [this] { horaminuto1_Change(); },
-          [this] { horaminuto1_Scroll(); }, &drag_lock_),
+          {"horaminuto1", O::Horizontal, scales::kFirstMinute.min, scales::kFirstMinute.max, 60, 0},
+          [this] { horaminuto1_Change(); }, [this] { horaminuto1_Scroll(); }, &drag_lock_),
       horaminuto2(
-          {"horaminuto2", O::Horizontal, scales::kSecondMinute.min, scales::kSecondMinute.max, 60, 1}, [this] { horaminuto2_Change(); },
-          [this] { horaminuto2_Scroll(); }, &drag_lock_),
+          {"horaminuto2", O::Horizontal, scales::kSecondMinute.min, scales::kSecondMinute.max, 60,
+           1},
+          [this] { horaminuto2_Change(); }, [this] { horaminuto2_Scroll(); }, &drag_lock_),
       horaminutomorte(
           {"horaminutomorte", O::Horizontal, 0, kDeathScaleMax, 60, 1},
           [this] { horaminutomorte_Change(); }, nullptr, &drag_lock_),

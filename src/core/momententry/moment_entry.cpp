@@ -41,14 +41,19 @@ std::string_view trimmed(std::string_view s) {
     return s.substr(begin, end - begin);
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // The whole UTF-8 character at `i`, to name it in a message; a broken sequence is named
 // by its first byte alone.
 std::string_view character_at(std::string_view s, std::size_t i) {
     const auto lead = static_cast<unsigned char>(s[i]);
-    const std::size_t len = lead < 0x80 ? 1 : lead >= 0xF0 && lead < 0xF8 ? 4
-                          : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    const std::size_t len = lead < 0x80                   ? 1
+                            : lead >= 0xF0 && lead < 0xF8 ? 4
+                            : lead >= 0xE0                ? 3
+                            : lead >= 0xC0                ? 2
+                                                          : 1;
     if (i + len > s.size()) return s.substr(i, 1);
     for (std::size_t k = 1; k < len; ++k)
         if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return s.substr(i, 1);
@@ -222,12 +227,12 @@ MomentEntry read_moment(std::string_view typed) {
     if (d < 1 || d > 31) return refused("dia " + std::to_string(d) + " fora de 1 a 31");
     if (m < 1 || m > 12) return refused("mês " + std::to_string(m) + " fora de 1 a 12");
     if (y < kFirstYear || y > kLastYear)
-        return refused("ano " + std::string(p.year) + " fora de " +
-                       std::to_string(kFirstYear) + " a " + std::to_string(kLastYear));
+        return refused("ano " + std::string(p.year) + " fora de " + std::to_string(kFirstYear) +
+                       " a " + std::to_string(kLastYear));
     const year_month_day date{year(y), month(unsigned(m)), day(unsigned(d))};
     if (!date.ok()) {
-        std::string error = "dia " + std::to_string(d) + " não existe em " + two_digits(unsigned(m)) +
-                            "/" + std::to_string(y);
+        std::string error = "dia " + std::to_string(d) + " não existe em " +
+                            two_digits(unsigned(m)) + "/" + std::to_string(y);
         if (m == 2 && d == 29) error += " (" + std::to_string(y) + " não é bissexto)";
         return refused(std::move(error));
     }

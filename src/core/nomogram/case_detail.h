@@ -78,7 +78,6 @@ inline std::string spans_text(const std::vector<DeathSpan>& spans) {
     return join(parts, " ou ");
 }
 
-
 // Each reading on its own and beside the other (reading_results.cpp).
 std::string status_text(henssge::Status s, std::string_view sep);
 std::vector<std::string> range_errors(const Inputs& in);
@@ -107,8 +106,7 @@ void add_plot(Result& res, const Inputs& in, std::string_view sep);
 void add_density(Result& res, const Inputs& in, std::string_view sep);
 // The compound method over the signs at the scene, the nomogram's interval and the moments.
 // What the nomogram gives the compound method (signs_result.cpp).
-std::vector<compound::Period> nomogram_periods(const Result& res, const Inputs& in,
-                                               bool ruled_out);
+std::vector<compound::Period> nomogram_periods(const Result& res, const Inputs& in, bool ruled_out);
 // Before the conclusion, which rests on it; `ruled_out`: a checklist item ticked.
 void add_signs(Result& res, const Inputs& in, std::string_view sep, bool ruled_out);
 // "Sinais no local (método composto de Henssge e Madea): …", the signs' own line.

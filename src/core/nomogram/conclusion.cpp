@@ -55,8 +55,9 @@ std::string source_name(const Inputs& in, const compound::Source& s, bool minimu
                         std::string_view sep) {
     switch (s.kind) {
         case compound::SourceKind::Nomogram:
-            return minimum_only ? "o limite inferior de 95 % do nomograma em " + at_lowest_q_text(sep)
-                                : "o limite de 95 % do nomograma";
+            return minimum_only
+                       ? "o limite inferior de 95 % do nomograma em " + at_lowest_q_text(sep)
+                       : "o limite de 95 % do nomograma";
         case compound::SourceKind::LastSeenAlive:
             return "visto com vida pela última vez";
         case compound::SourceKind::FoundDead:
@@ -84,8 +85,8 @@ std::vector<std::string> conflicts(const Result& res, const Inputs& in, std::str
     const std::optional<Moment>& alive = in.last_seen_alive;
     const std::optional<Moment>& found = in.found_dead;
     if (alive && *alive >= reading) {
-        out.push_back("Visto com vida em " + moment_text(*alive) +
-                      ", não antes da 1ª leitura (" + moment_text(reading) + ").");
+        out.push_back("Visto com vida em " + moment_text(*alive) + ", não antes da 1ª leitura (" +
+                      moment_text(reading) + ").");
     }
     if (found && *found > reading) {
         out.push_back("Encontrado morto em " + moment_text(*found) + ", depois da 1ª leitura (" +
@@ -140,8 +141,8 @@ probabilistic::Conclusion conditioned(const Result& res, const Inputs& in,
         return probabilistic::Reading{r.rectal, in.ambient, in.weight, in.factor, in.t0};
     };
     if (in.second && res.second && res.second->ok) {
-        return probabilistic::conclude(reading_of(in.first), in.first.when,
-                                       reading_of(*in.second), in.second->when, death);
+        return probabilistic::conclude(reading_of(in.first), in.first.when, reading_of(*in.second),
+                                       in.second->when, death);
     }
     return probabilistic::conclude(reading_of(in.first),
                                    probabilistic::bounds_at(in.first.when, death));
@@ -184,8 +185,9 @@ std::string probabilistic_end(const Result& res, const Inputs& in, Moment at, bo
     }
     // Henssge's conditional interval is this very interval, with the signs' bounds as well
     // as the moments.
-    std::string out = "o intervalo condicional de Henssge (95 % da estimativa cortada pelos "
-                      "limites)";
+    std::string out =
+        "o intervalo condicional de Henssge (95 % da estimativa cortada pelos "
+        "limites)";
     if (!own.empty()) {
         const Moment limit = earliest ? own.front().earliest : own.back().latest;
         if (earliest ? at < limit : at > limit) {
@@ -211,7 +213,8 @@ std::string compound_line(const compound::Result& hard, const std::vector<DeathS
         if (hard.status == compound::Status::Ok && hard.latest) {
             return "Método composto (interseção rígida dos limites): morte até " +
                    moment_text(hard.latest->at) + " (" +
-                   source_name(in, hard.latest->source, minimum_only, sep) + "), sem limite mais cedo.";
+                   source_name(in, hard.latest->source, minimum_only, sep) +
+                   "), sem limite mais cedo.";
         }
         return "Método composto (interseção rígida dos limites): sem intervalo fechado.";
     }
@@ -247,9 +250,9 @@ void add_conclusion(Result& res, const Inputs& in, std::string_view sep, bool ru
                        res.first.minimum_hours_95;
     if (!q_low && !res.first.ok) {
         c.kind = res.first.status == Status::NotApplicable ? Conclusion::Kind::NotApplicable
-                                                            : Conclusion::Kind::NoResult;
+                                                           : Conclusion::Kind::NoResult;
         c.headline = (c.kind == Conclusion::Kind::NotApplicable ? "O método não se aplica: "
-                                                                 : "Sem resultado: ") +
+                                                                : "Sem resultado: ") +
                      join(clauses(res.reasons), "; ") + ".";
         c.details = res.reasons;
         return;
@@ -265,8 +268,8 @@ void add_conclusion(Result& res, const Inputs& in, std::string_view sep, bool ru
     const compound::Result hard = hard_intersection(res, in);
     if (hard.status == compound::Status::Contradiction) {
         c.kind = Conclusion::Kind::Warning;
-        const std::string text = res.signs ? res.signs_text
-                                           : compound::contradiction_text(hard, {}, sep);
+        const std::string text =
+            res.signs ? res.signs_text : compound::contradiction_text(hard, {}, sep);
         c.headline = "Atenção, dados em conflito, sem conclusão: " + lower_first(text);
         c.details = {res.signs ? signs_line(res) : text,
                      "Revise os achados, os horários e as condições do caso."};
@@ -290,35 +293,37 @@ void add_conclusion(Result& res, const Inputs& in, std::string_view sep, bool ru
         const Range cf = henssge::ordered(in.factor);
         const std::string with_one = lowest_band_limit_text(true, sep);
         const std::string with_other = lowest_band_limit_text(false, sep);
-        const std::string rule =
-            cf.lo == 1.0 && cf.hi == 1.0 ? "menos " + with_one + ", pois o fator é 1"
-            : (cf.lo <= 1.0 && 1.0 <= cf.hi)
-                ? "menos " + with_one + " com fator 1 ou " + with_other +
-                      " com os demais fatores da faixa, o menor dos dois"
-                : "menos " + with_other + ", pois o fator não é 1";
+        const std::string rule = cf.lo == 1.0 && cf.hi == 1.0
+                                     ? "menos " + with_one + ", pois o fator é 1"
+                                 : (cf.lo <= 1.0 && 1.0 <= cf.hi)
+                                     ? "menos " + with_one + " com fator 1 ou " + with_other +
+                                           " com os demais fatores da faixa, o menor dos dois"
+                                     : "menos " + with_other + ", pois o fator não é 1";
         const std::vector<std::string> why = {
-            "O método dá só um tempo mínimo (" + lowest_q_text(sep) + "): sem "
-            "distribuição da estimativa, conclui a interseção rígida dos limites.",
+            "O método dá só um tempo mínimo (" + lowest_q_text(sep) +
+                "): sem "
+                "distribuição da estimativa, conclui a interseção rígida dos limites.",
             "A estimativa em " + at_lowest_q_text(sep) + " é de " + hours_text(point, sep) +
                 " antes da 1ª leitura (valor pontual, não conclui).",
             "Limite inferior de 95 %: pelo menos " +
                 hours_text(hours_between(latest, reading), sep) +
-                " antes da 1ª leitura, morte até " + moment_text(latest) +
-                " (a estimativa em " + at_lowest_q_text(sep) + " " + rule + ")."};
+                " antes da 1ª leitura, morte até " + moment_text(latest) + " (a estimativa em " +
+                at_lowest_q_text(sep) + " " + rule + ")."};
         if (hard_spans.empty()) {
             // No interval: the nomogram's numbers are no result here, only the bound.
             c.kind = Conclusion::Kind::NotApplicable;
             const Moment until = hard.latest ? hard.latest->at : latest;
-            c.headline = "O método não se aplica: " + lower_first(status_text(res.first.status, sep)) +
-                         "; conclui o limite inferior de 95 %: morte antes de " +
-                         moment_text(until) + " (pelo menos " +
-                         hours_text(hours_between(until, reading), sep) +
-                         " antes da 1ª leitura).";
+            c.headline =
+                "O método não se aplica: " + lower_first(status_text(res.first.status, sep)) +
+                "; conclui o limite inferior de 95 %: morte antes de " + moment_text(until) +
+                " (pelo menos " + hours_text(hours_between(until, reading), sep) +
+                " antes da 1ª leitura).";
             c.details = why;
             if (res.signs) c.details.push_back(signs_line(res));
             return;
         }
-        set_interval(c, hard_spans, reading, sep, " (interseção rígida, " + lowest_q_text(sep) + ")");
+        set_interval(c, hard_spans, reading, sep,
+                     " (interseção rígida, " + lowest_q_text(sep) + ")");
         c.details = hard_ends();
         c.details.insert(c.details.end(), why.begin(), why.end());
         if (res.signs) c.details.push_back(signs_line(res));
@@ -326,9 +331,9 @@ void add_conclusion(Result& res, const Inputs& in, std::string_view sep, bool ru
     }
     const probabilistic::Conclusion pc = conditioned(
         res, in,
-        probabilistic::death_bounds(res.signs ? std::span(res.signs->bounds)
-                                              : std::span<const compound::FindingBound>{},
-                                    in.last_seen_alive, in.found_dead));
+        probabilistic::death_bounds(
+            res.signs ? std::span(res.signs->bounds) : std::span<const compound::FindingBound>{},
+            in.last_seen_alive, in.found_dead));
     c.kept_least = pc.least_kept_share;
     c.kept_most = pc.most_kept_share;
     if (pc.status == probabilistic::Status::Ok) {
@@ -338,26 +343,26 @@ void add_conclusion(Result& res, const Inputs& in, std::string_view sep, bool ru
         }
         set_interval(c, spans, reading, sep, "");
         c.probabilistic = true;
-        const std::string kept =
-            pc.least_kept_share == pc.most_kept_share
-                ? percent_text(pc.least_kept_share, sep)
-                : "de " + percent_text(pc.least_kept_share, sep) + " a " +
-                      percent_text(pc.most_kept_share, sep);
+        const std::string kept = pc.least_kept_share == pc.most_kept_share
+                                     ? percent_text(pc.least_kept_share, sep)
+                                     : "de " + percent_text(pc.least_kept_share, sep) + " a " +
+                                           percent_text(pc.most_kept_share, sep);
         c.details = {
             "Morte mais cedo, " + moment_text(spans.front().earliest) + ": " +
                 probabilistic_end(res, in, spans.front().earliest, true) + ".",
             "Morte mais tarde, " + moment_text(spans.back().latest) + ": " +
                 probabilistic_end(res, in, spans.back().latest, false) + ".",
             "Método: a estimativa do nomograma como distribuição normal (desvio padrão = "
-            "variação permitida ÷ " + fixed_text(henssge::kLimitInSd, 2, sep) + "), cortada por todos os limites do caso; "
-            "a conclusão é o intervalo mais curto com 95 % do que resta (F. Biermann, S. "
-            "Potente, Forensic Sci. Int. 210 (2011) 82–86)" +
+            "variação permitida ÷ " +
+                fixed_text(henssge::kLimitInSd, 2, sep) +
+                "), cortada por todos os limites do caso; "
+                "a conclusão é o intervalo mais curto com 95 % do que resta (F. Biermann, S. "
+                "Potente, Forensic Sci. Int. 210 (2011) 82–86)" +
                 std::string(in.second ? "; cada leitura condicionada aos limites no seu "
                                         "momento, a conclusão é a interseção da 1ª e da 2ª "
                                         "leitura."
                                       : "."),
-            "Os limites conservam " + kept + " da estimativa.",
-            compound_text};
+            "Os limites conservam " + kept + " da estimativa.", compound_text};
         if (res.signs) c.details.push_back(signs_line(res));
         return;
     }

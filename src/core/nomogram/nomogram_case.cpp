@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tepidex/factor.h"
 #include "case_detail.h"
+#include "tepidex/factor.h"
 
 namespace tepidex::nomogram {
 
@@ -44,7 +44,8 @@ Result build_result(const Inputs& in, std::string_view sep,
     res.reasons.insert(res.reasons.end(), field_errors.begin(), field_errors.end());
     // A value the user did not type is never computed on: with a field unread, nothing is.
     const bool readable = field_errors.empty();
-    const std::vector<std::string> bad_ranges = readable ? range_errors(in) : std::vector<std::string>{};
+    const std::vector<std::string> bad_ranges =
+        readable ? range_errors(in) : std::vector<std::string>{};
     res.reasons.insert(res.reasons.end(), bad_ranges.begin(), bad_ranges.end());
     const bool computable = readable && bad_ranges.empty();
     res.computable = computable;

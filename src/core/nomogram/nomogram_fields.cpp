@@ -49,7 +49,8 @@ std::string with_unit(const FieldSpec& f, std::string text) {
 
 std::string decimals_text(int decimals) {
     if (decimals == 0) return "sem casas decimais";
-    return "até " + std::to_string(decimals) + (decimals == 1 ? " casa decimal" : " casas decimais");
+    return "até " + std::to_string(decimals) +
+           (decimals == 1 ? " casa decimal" : " casas decimais");
 }
 
 }  // namespace
@@ -96,7 +97,8 @@ ParsedField parse_field(Field id, std::string_view text, std::string_view sep) {
     std::size_t i = 0;
     if (s[0] == '-' || s[0] == '+') plain += s[i++];
     // U+2212, the minus sign some keyboards and copied texts give.
-    else if (s.substr(0, 3) == "\xE2\x88\x92") plain += '-', i = 3;
+    else if (s.substr(0, 3) == "\xE2\x88\x92")
+        plain += '-', i = 3;
     int digits = 0, decimals = 0, trailing_zeros = 0;
     bool separator = false, well_formed = true;
     for (; i < s.size(); ++i) {
@@ -133,8 +135,8 @@ ParsedField parse_field(Field id, std::string_view text, std::string_view sep) {
     }
     if (value < f.low || value > f.high) {
         // As typed: rounding to the field's decimals could hide why it is refused.
-        out.error = std::string(f.label) + ": " + std::string(s) + " está fora do intervalo; " +
-                    rule;
+        out.error =
+            std::string(f.label) + ": " + std::string(s) + " está fora do intervalo; " + rule;
         return out;
     }
     out.value = value;

@@ -49,14 +49,16 @@ void add_plot(Result& res, const Inputs& in, std::string_view sep) {
     Plot& p = res.plot;
     // Drawn only from moments within the years taken: the axis runs hours and days beyond
     // them, which near Moment's own ends would overflow.
-    bool in_domain = in_moment_domain(in.first.when) && (!in.second || in_moment_domain(in.second->when)) &&
+    bool in_domain = in_moment_domain(in.first.when) &&
+                     (!in.second || in_moment_domain(in.second->when)) &&
                      (!in.last_seen_alive || in_moment_domain(*in.last_seen_alive)) &&
                      (!in.found_dead || in_moment_domain(*in.found_dead));
-    for (const compound::Finding& f : in.signs) in_domain = in_domain && in_moment_domain(f.examined);
+    for (const compound::Finding& f : in.signs)
+        in_domain = in_domain && in_moment_domain(f.examined);
     if (!in_domain) {
         p = Plot{};
-        res.plot_summary = "Sem gráfico: há um horário fora dos anos " + std::to_string(kFirstYear) +
-                           " a " + std::to_string(kLastYear) + ".";
+        res.plot_summary = "Sem gráfico: há um horário fora dos anos " +
+                           std::to_string(kFirstYear) + " a " + std::to_string(kLastYear) + ".";
         return;
     }
     p.ambient_low = in.ambient.lo;
@@ -114,8 +116,8 @@ void add_plot(Result& res, const Inputs& in, std::string_view sep) {
     const bool ranges = !exact(in.ambient) || !exact(in.weight) || !exact(in.factor);
     int index = 1;
     for (const Reading* r : readings) {
-        const auto add_curve = [&](std::vector<Plot::Curve>& to_list, double ambient,
-                                   double weight, double cf, double hours) {
+        const auto add_curve = [&](std::vector<Plot::Curve>& to_list, double ambient, double weight,
+                                   double cf, double hours) {
             const Moment death = before(r->when, hours);
             from = std::min(from, death - minutes(30));
             Plot::Curve curve{index, {}};
@@ -136,9 +138,9 @@ void add_plot(Result& res, const Inputs& in, std::string_view sep) {
                               degrees_text(in.t0, sep) + " em " + moment_text(death));
         }
         const henssge::RangeResult box =
-            ranges ? henssge::henssge_rectal_range(r->rectal, in.ambient, in.weight, in.factor,
-                                                   in.t0)
-                   : henssge::RangeResult{};
+            ranges
+                ? henssge::henssge_rectal_range(r->rectal, in.ambient, in.weight, in.factor, in.t0)
+                : henssge::RangeResult{};
         if (results && box.status == Status::Ok) {
             const auto& [fa, fw, fc] = box.fastest;
             const auto& [sa, sw, sc] = box.slowest;
@@ -150,9 +152,9 @@ void add_plot(Result& res, const Inputs& in, std::string_view sep) {
                               moment_text(fastest) + " (a mais rápida)");
         }
         // As entered: a reading of 33,04 °C is not "33,0 °C".
-        summary.push_back(std::to_string(index) + "ª leitura: " +
-                          field_text(Field::FirstRectal, r->rectal, sep) + " °C em " +
-                          moment_text(r->when));
+        summary.push_back(std::to_string(index) +
+                          "ª leitura: " + field_text(Field::FirstRectal, r->rectal, sep) +
+                          " °C em " + moment_text(r->when));
         ++index;
     }
     if (res.newton) {

@@ -48,14 +48,13 @@ void add_density(Result& res, const Inputs& in, std::string_view sep) {
     const Moment reading = in.first.when;
     if (c.probabilistic && res.first.ok) {
         const probabilistic::Bounds b = probabilistic::bounds_at(
-            reading, probabilistic::death_bounds(
-                         res.signs ? std::span(res.signs->bounds)
-                                   : std::span<const compound::FindingBound>{},
-                         in.last_seen_alive, in.found_dead));
+            reading,
+            probabilistic::death_bounds(res.signs ? std::span(res.signs->bounds)
+                                                  : std::span<const compound::FindingBound>{},
+                                        in.last_seen_alive, in.found_dead));
         // The estimate at the middle of any range, its SD as the library takes it.
-        const henssge::Result h =
-            henssge::henssge_rectal(in.first.rectal, mid(in.ambient), mid(in.weight),
-                                    mid(in.factor), in.t0);
+        const henssge::Result h = henssge::henssge_rectal(in.first.rectal, mid(in.ambient),
+                                                          mid(in.weight), mid(in.factor), in.t0);
         if (h.status == henssge::Status::Ok && h.permissible) {
             const double sd = *h.permissible / henssge::kLimitInSd;
             const double lo = b.at_least;
@@ -91,20 +90,22 @@ void add_density(Result& res, const Inputs& in, std::string_view sep) {
         const double hours = *res.first.minimum_hours;
         const Moment death = before(reading, hours);
         Plot::Curve curve{1, {}};
-        for (const henssge::CurvePoint& pt : henssge::cooling_curve(
-                 p.ambient, mid(in.weight), mid(in.factor), in.t0, hours, 121)) {
+        for (const henssge::CurvePoint& pt :
+             henssge::cooling_curve(p.ambient, mid(in.weight), mid(in.factor), in.t0, hours, 121)) {
             curve.points.push_back({plot_minutes(death) + pt.hours * 60.0, pt.temperature});
         }
         if (!curve.points.empty()) {
             p.model_curves.push_back(std::move(curve));
             res.plot_summary += " Curva de Henssge até o tempo mínimo: de " +
-                                degrees_text(in.t0, sep) + " em " + moment_text(death) +
-                                " até " + at_lowest_q_text(sep) + " na 1ª leitura.";
+                                degrees_text(in.t0, sep) + " em " + moment_text(death) + " até " +
+                                at_lowest_q_text(sep) + " na 1ª leitura.";
         }
     }
     if (!p.density.empty()) {
-        res.plot_summary += " Densidade da estimativa cortada pelos limites, com os 95 % da "
-                            "conclusão sombreados: morte " + spans_text(p.concluded) + ".";
+        res.plot_summary +=
+            " Densidade da estimativa cortada pelos limites, com os 95 % da "
+            "conclusão sombreados: morte " +
+            spans_text(p.concluded) + ".";
     }
     for (const Plot::Mark& m : p.marks) {
         if (m.label.rfind("Sinal: ", 0) == 0) {

@@ -78,8 +78,8 @@ std::string moment_text(Moment m) {
     std::string y = std::to_string(std::abs(year));
     if (y.size() < 4) y.insert(0, 4 - y.size(), '0');
     return two_digits(static_cast<unsigned>(ymd.day())) + "/" +
-           two_digits(static_cast<unsigned>(ymd.month())) + "/" + (year < 0 ? "-" : "") + y +
-           " " + two_digits(static_cast<unsigned>(time.hours().count())) + ":" +
+           two_digits(static_cast<unsigned>(ymd.month())) + "/" + (year < 0 ? "-" : "") + y + " " +
+           two_digits(static_cast<unsigned>(time.hours().count())) + ":" +
            two_digits(static_cast<unsigned>(time.minutes().count()));
 }
 

@@ -26,8 +26,8 @@ bool is_leftover_of(const QString& file_name, const QString& path) {
     // QSaveFile draws the six from A-Z and a-z at random (digits only after a clash): a
     // word a person gives a copy ("backup", "BACKUP", "Backup") is not taken for one; the
     // one leftover in thirty or so that draws such a word stays.
-    const bool word = std::all_of(tail.begin() + 1, tail.end(), lower) &&
-                      (lower(tail[0]) || upper(tail[0]));
+    const bool word =
+        std::all_of(tail.begin() + 1, tail.end(), lower) && (lower(tail[0]) || upper(tail[0]));
     return std::all_of(tail.begin(), tail.end(), ascii) &&
            std::any_of(tail.begin(), tail.end(), upper) && !word &&
            !std::all_of(tail.begin(), tail.end(), upper);
@@ -42,9 +42,8 @@ void remove_leftovers(const QString& path) {
     const QFileInfo target(path);
     const QDir folder = target.absoluteDir();
     const QDateTime settled = QDateTime::currentDateTimeUtc().addSecs(-60);
-    for (const QFileInfo& f :
-         folder.entryInfoList({target.fileName() + QStringLiteral(".??????")},
-                              QDir::Files | QDir::Hidden | QDir::System)) {
+    for (const QFileInfo& f : folder.entryInfoList({target.fileName() + QStringLiteral(".??????")},
+                                                   QDir::Files | QDir::Hidden | QDir::System)) {
         if (is_leftover_of(f.fileName(), path) && f.isFile() && !f.isSymLink() &&
             f.lastModified().toUTC() < settled) {
             QFile::remove(f.absoluteFilePath());

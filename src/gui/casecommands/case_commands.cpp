@@ -164,8 +164,7 @@ bool CaseCommands::may_quit() {
                                    : static_cast<QWidget*>(main_));
     // Without a nomogram case (nothing entered, no file) the main window's scales are all
     // there is, and they are kept between runs: nothing is lost.
-    const bool has_case =
-        window_ && (!window_->model().blank() || !case_path_.isEmpty());
+    const bool has_case = window_ && (!window_->model().blank() || !case_path_.isEmpty());
     return !has_case ||
            settle_unsaved(QStringLiteral(
                "O caso atual tem alterações que não foram salvas. Salvá-las antes de sair?"));
@@ -180,12 +179,11 @@ QString CaseCommands::proposed_case_path() const {
     if (!case_path_.isEmpty()) return case_path_;
     const casefile::Case c = current_case();
     // Room for the suffix, and for what the atomic writer's temporary file adds to the name.
-    const std::string stem = casetext::case_file_stem(
-        c.henssge.identification, c.henssge.first.when,
-        casetext::kLongestFileNameBytes - std::strlen(casefile::kSuffix) -
-            atomicfile::kTemporaryNameBytes);
-    return QDir(folder_).filePath(QString::fromStdString(stem) +
-                                  QLatin1String(casefile::kSuffix));
+    const std::string stem =
+        casetext::case_file_stem(c.henssge.identification, c.henssge.first.when,
+                                 casetext::kLongestFileNameBytes - std::strlen(casefile::kSuffix) -
+                                     atomicfile::kTemporaryNameBytes);
+    return QDir(folder_).filePath(QString::fromStdString(stem) + QLatin1String(casefile::kSuffix));
 }
 
 void CaseCommands::update_title() {
@@ -263,7 +261,8 @@ bool CaseCommands::open_case(const QString& path) {
 void CaseCommands::fill_case(Content& c) const {
     c.henssge = window_->result();
     // The same warnings the window shows beside the result.
-    for (const std::string& w : window_->model().warnings()) c.warnings << QString::fromStdString(w);
+    for (const std::string& w : window_->model().warnings())
+        c.warnings << QString::fromStdString(w);
     if (has_unsaved_changes() || case_bytes_.isEmpty()) {
         c.case_unsaved = true;
     } else {
@@ -322,10 +321,11 @@ bool CaseCommands::ask_save_case_as() {
 
 bool CaseCommands::settle_before_report() {
     if (has_unsaved_changes()) {
-        switch (confirmer_(parent_widget(),
-                           QStringLiteral("O caso tem alterações que não foram salvas. Salvá-lo "
-                                          "antes do relatório? Sem salvar, o relatório dirá que "
-                                          "o caso não foi salvo e não terá o SHA-256 do arquivo."))) {
+        switch (
+            confirmer_(parent_widget(),
+                       QStringLiteral("O caso tem alterações que não foram salvas. Salvá-lo "
+                                      "antes do relatório? Sem salvar, o relatório dirá que "
+                                      "o caso não foi salvo e não terá o SHA-256 do arquivo."))) {
             case Unsaved::Save:
                 if (!(case_path_.isEmpty() ? ask_save_case_as() : save_case(case_path_))) {
                     return false;

@@ -15,8 +15,8 @@
 #include "tepidex/atomic_file.h"
 #include "tepidex/factor.h"
 #include "tepidex/main_scales.h"
-#include "tepidex/nomogram_fields.h"
 #include "tepidex/moment_qt.h"
+#include "tepidex/nomogram_fields.h"
 #include "tepidex/qt_adaptor.h"
 #include "tepidex/quoted_text.h"
 #include "tepidex/strict_json.h"
@@ -80,8 +80,8 @@ struct Refusal {
 // Characters a text field of the window would not give back as written: the notes' box
 // keeps paragraphs as LF and no-break spaces as spaces, so a case holding these would
 // change on opening and on the next save.
-constexpr char16_t kNotKeptInNotes[] = {u'\r', u'\u2028', u'\u2029', u'\u00A0',
-                                         u'\uFDD0', u'\uFDD1'};
+constexpr char16_t kNotKeptInNotes[] = {u'\r',     u'\u2028', u'\u2029',
+                                        u'\u00A0', u'\uFDD0', u'\uFDD1'};
 
 // A case is opened before any window shows it, and its reader has no locale: its messages
 // write numbers as Brazilian Portuguese does.
@@ -232,9 +232,9 @@ std::vector<compound::Finding> signs(const QJsonValue& v, const QString& path) {
             refuse(Reader::join(here, "result"),
                    QStringLiteral("não é um resultado desse critério"));
         }
-        out.push_back({std::string(c->id), result.toString().toStdString(),
-                       Reader::moment(o.value(QLatin1String("examined")),
-                                      Reader::join(here, "examined"))});
+        out.push_back(
+            {std::string(c->id), result.toString().toStdString(),
+             Reader::moment(o.value(QLatin1String("examined")), Reader::join(here, "examined"))});
     }
     return out;
 }
@@ -243,10 +243,13 @@ std::vector<compound::Finding> signs(const QJsonValue& v, const QString& path) {
 // at the scene; a version 1 case opens without them.
 nomogram::Inputs henssge_inputs(const QJsonValue& v, int version) {
     const QString path = QStringLiteral("henssge");
-    QStringList keys{"first_reading", "ambient_c", "weight_kg",       "factor",
-                     "condition",     "t0_c",      "second_reading",  "last_seen_alive",
+    QStringList keys{"first_reading", "ambient_c", "weight_kg",      "factor",
+                     "condition",     "t0_c",      "second_reading", "last_seen_alive",
                      "found_dead",    "exclusions"};
-    if (version >= 2) keys << "ground" << "adjust_to_weight" << "signs";
+    if (version >= 2)
+        keys << "ground"
+             << "adjust_to_weight"
+             << "signs";
     const QJsonObject o = Reader::object(v, path, keys);
     nomogram::Inputs in;
     in.first = Reader::reading(o.value(QLatin1String("first_reading")),
@@ -260,8 +263,7 @@ nomogram::Inputs henssge_inputs(const QJsonValue& v, int version) {
         if (!condition.isString()) refuse(field, QStringLiteral("deveria ser texto ou null"));
         const auto table = factor::conditions();
         const auto c = std::find_if(table.begin(), table.end(), [&](const auto& row) {
-            return qs(row.id) ==
-                   condition.toString();
+            return qs(row.id) == condition.toString();
         });
         if (c == table.end()) {
             refuse(field, QStringLiteral("\"%1\" não é uma condição da tabela de Henssge")
@@ -301,7 +303,8 @@ nomogram::Inputs henssge_inputs(const QJsonValue& v, int version) {
         }
         const QJsonValue adjust = o.value(QLatin1String("adjust_to_weight"));
         if (!adjust.isBool()) {
-            refuse(Reader::join(path, "adjust_to_weight"), QStringLiteral("deveria ser true ou false"));
+            refuse(Reader::join(path, "adjust_to_weight"),
+                   QStringLiteral("deveria ser true ou false"));
         }
         in.adjust_to_weight = adjust.toBool();
         in.signs = signs(o.value(QLatin1String("signs")), Reader::join(path, "signs"));
@@ -438,8 +441,9 @@ Problem strict_problem(const JsonFault& f) {
         case Kind::Syntax:
             break;
     }
-    return {QString(), QStringLiteral("o arquivo não é JSON válido, ou está incompleto (byte %1)")
-                           .arg(f.offset)};
+    return {
+        QString(),
+        QStringLiteral("o arquivo não é JSON válido, ou está incompleto (byte %1)").arg(f.offset)};
 }
 
 }  // namespace
@@ -511,7 +515,8 @@ Loaded from_json(const QByteArray& bytes) {
     // another case than the one in the file. A strict scan of the bytes comes first; where it
     // finds plain bad syntax, QJsonDocument's own words say where and what.
     const std::optional<JsonFault> fault = strict_json_fault(bytes);
-    if (fault && fault->kind != JsonFault::Kind::Syntax) return {std::nullopt, strict_problem(*fault)};
+    if (fault && fault->kind != JsonFault::Kind::Syntax)
+        return {std::nullopt, strict_problem(*fault)};
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError) {
@@ -548,11 +553,13 @@ Loaded from_json(const QByteArray& bytes) {
         // Version 1 had no identification: such a case opens with none.
         const bool identified = version.toDouble() >= 2;
         Reader::object(root, QString(),
-                       identified ? QStringList{"format", "version", "henssge", "main_window", "case"}
-                                  : QStringList{"format", "version", "henssge", "main_window"});
+                       identified
+                           ? QStringList{"format", "version", "henssge", "main_window", "case"}
+                           : QStringList{"format", "version", "henssge", "main_window"});
         Case c;
         c.henssge = henssge_inputs(root.value(QLatin1String("henssge")), int(version.toDouble()));
-        if (identified) c.henssge.identification = identification(root.value(QLatin1String("case")));
+        if (identified)
+            c.henssge.identification = identification(root.value(QLatin1String("case")));
         c.main = main_inputs(root.value(QLatin1String("main_window")));
         return {c, {}};
     } catch (const Refusal& r) {
@@ -582,9 +589,8 @@ Loaded load(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         return {std::nullopt,
-                {QString(),
-                 QStringLiteral("não foi possível ler \"%1\" (%2)")
-                     .arg(shown_literally(path, 200), file.errorString())}};
+                {QString(), QStringLiteral("não foi possível ler \"%1\" (%2)")
+                                .arg(shown_literally(path, 200), file.errorString())}};
     }
     // One byte more than allowed tells a file too large without reading it all.
     return from_json(file.read(kMaxBytes + 1));

@@ -183,13 +183,14 @@ private:
         at_ = start;
         while (numberish(peek())) ++at_;
         const QByteArray token = b_.mid(start, at_ - start);
-        const QByteArray bare = token.startsWith('-') || token.startsWith('+') ? token.mid(1) : token;
+        const QByteArray bare =
+            token.startsWith('-') || token.startsWith('+') ? token.mid(1) : token;
         const bool meant_as_number =
-            !token.isEmpty() && (std::string_view("0123456789+-.").find(token[0]) !=
-                                     std::string_view::npos ||
-                                 bare.compare("nan", Qt::CaseInsensitive) == 0 ||
-                                 bare.compare("inf", Qt::CaseInsensitive) == 0 ||
-                                 bare.compare("infinity", Qt::CaseInsensitive) == 0);
+            !token.isEmpty() &&
+            (std::string_view("0123456789+-.").find(token[0]) != std::string_view::npos ||
+             bare.compare("nan", Qt::CaseInsensitive) == 0 ||
+             bare.compare("inf", Qt::CaseInsensitive) == 0 ||
+             bare.compare("infinity", Qt::CaseInsensitive) == 0);
         if (!meant_as_number) fail(Kind::Syntax, {}, start);
         fail(Kind::Number, QString::fromLatin1(token), start);
     }
@@ -283,14 +284,30 @@ private:
             const int e = peek();
             ++at_;
             switch (e) {
-                case '"': add(U'"'); break;
-                case '\\': add(U'\\'); break;
-                case '/': add(U'/'); break;
-                case 'b': add(U'\b'); break;
-                case 'f': add(U'\f'); break;
-                case 'n': add(U'\n'); break;
-                case 'r': add(U'\r'); break;
-                case 't': add(U'\t'); break;
+                case '"':
+                    add(U'"');
+                    break;
+                case '\\':
+                    add(U'\\');
+                    break;
+                case '/':
+                    add(U'/');
+                    break;
+                case 'b':
+                    add(U'\b');
+                    break;
+                case 'f':
+                    add(U'\f');
+                    break;
+                case 'n':
+                    add(U'\n');
+                    break;
+                case 'r':
+                    add(U'\r');
+                    break;
+                case 't':
+                    add(U'\t');
+                    break;
                 case 'u': {
                     const int u = hex4();
                     const auto lone = [&] {

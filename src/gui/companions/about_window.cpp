@@ -65,28 +65,28 @@ AboutWindow::AboutWindow(launcher::SysInfoPlatform* native)
     new detail::ShapeControl(this, look::twips(2025, 810, 1890, 765), QPalette::WindowText,
                              QPalette::Base);
     look::make_caption(this, "lblDisclaimer", utf8(kWorkRights), look::twips(255, 2625, 3870, 465),
-                      Qt::AlignLeft, look::arial(8.25, true), QColor(Qt::black), 0);
+                       Qt::AlignLeft, look::arial(8.25, true), QColor(Qt::black), 0);
     look::make_caption(this, "lblVersion", utf8(u8"Versão 3.2 - Outubro 2000"),
-                      look::twips(225, 2130, 3885, 225), Qt::AlignLeft,
-                      look::dialog_font(8.25, false));
+                       look::twips(225, 2130, 3885, 225), Qt::AlignLeft,
+                       look::dialog_font(8.25, false));
     new detail::LineControl(this, 0, 105 / 15.0, 5654 / 15.0, look::px(2460), Qt::white, 2);
     look::make_caption(this, "lblDescription", utf8(u8"Programação Lógica e Visual"),
-                      look::twips(315, 75, 5340, 300), Qt::AlignHCenter, look::arial(8.25, true),
-                      QColor(Qt::black));
+                       look::twips(315, 75, 5340, 300), Qt::AlignHCenter, look::arial(8.25, true),
+                       QColor(Qt::black));
     new detail::LineControl(this, 1, 90 / 15.0, 5654 / 15.0, look::px(2445), QColor(128, 128, 128),
                             1);
     look::make_caption(this, "Label1", utf8(kProgrammingRights), look::twips(240, 3120, 3870, 465),
-                      Qt::AlignLeft, look::arial(6.75), QColor(Qt::black));
+                       Qt::AlignLeft, look::arial(6.75), QColor(Qt::black));
     auto* image = new QLabel(this);
     image->setObjectName(QStringLiteral("Image1"));
     image->setGeometry(look::twips(2160, 855, 1635, 615));
     image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     image->setPixmap(QPixmap::fromImage(resources::about_logo()));
     look::make_caption(this, "lblDisclaimer", utf8(kInstituteName),
-                      look::twips(-285, 510, 6390, 300), Qt::AlignHCenter,
-                      look::arial(8.25, false, true), QColor(Qt::black), 1);
+                       look::twips(-285, 510, 6390, 300), Qt::AlignHCenter,
+                       look::arial(8.25, false, true), QColor(Qt::black), 1);
     look::make_caption(this, "Label3", utf8(kInstituteAddress), look::twips(270, 1740, 5340, 285),
-                      Qt::AlignHCenter, look::arial(8.25, true), QColor(Qt::black));
+                       Qt::AlignHCenter, look::arial(8.25, true), QColor(Qt::black));
 
     cmdSysInfo_ = new QPushButton(QStringLiteral("&System Info..."), this);
     cmdSysInfo_->setObjectName(QStringLiteral("cmdSysInfo"));

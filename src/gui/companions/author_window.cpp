@@ -71,14 +71,14 @@ AuthorWindow::AuthorWindow()
 
     const QFont font = look::dialog_font(8.25, false);
     look::make_caption(this, "Label2", utf8(kCitation), look::twips(450, 180, 8385, 795),
-                      Qt::AlignLeft, look::dialog_font(13.5, true), QColor(Qt::black));
+                       Qt::AlignLeft, look::dialog_font(13.5, true), QColor(Qt::black));
     for (const Line& line : kLines) {
         look::make_caption(this, line.name, utf8(line.text),
-                          look::twips(line.left, line.top, line.width, line.height),
-                          Qt::AlignHCenter, font);
+                           look::twips(line.left, line.top, line.width, line.height),
+                           Qt::AlignHCenter, font);
     }
     look::make_caption(this, "Label1", utf8(kAbstract), look::twips(315, 1920, 8520, 1695),
-                      Qt::AlignLeft, font);
+                       Qt::AlignLeft, font);
 
     command1_ = new QPushButton(QStringLiteral("Fechar"), this);
     command1_->setObjectName(QStringLiteral("Command1"));

@@ -25,7 +25,8 @@ bool alive(const QWidget* window) {
 QAccessibleInterface* window_role(const QString&, QObject* object) {
     auto* widget = qobject_cast<QWidget*>(object);
     if (widget != nullptr && widget->isWindow() &&
-        (qobject_cast<AuthorWindow*>(object) != nullptr || qobject_cast<HelpWindow*>(object) != nullptr)) {
+        (qobject_cast<AuthorWindow*>(object) != nullptr ||
+         qobject_cast<HelpWindow*>(object) != nullptr)) {
         return new QAccessibleWidget(widget, QAccessible::Window);
     }
     return nullptr;

@@ -16,12 +16,11 @@
 #include <vector>
 
 #include "tepidex/moment_entry.h"
-#include "tepidex/text.h"
 #include "tepidex/qt_adaptor.h"
+#include "tepidex/text.h"
 
 namespace tepidex {
 namespace {
-
 
 // The sections of a moment in the order it is written.
 enum Section { Day, Month, Year, Hour, Minute, kSectionCount };
@@ -77,12 +76,24 @@ std::vector<Span> all_sections(const QString& text) {
     for (const Span& run : runs) {
         std::vector<int> widths;
         switch (run.length) {
-            case 12: widths = {2, 2, 4, 2, 2}; break;
-            case 10: widths = {2, 2, 2, 2, 2}; break;
-            case 8: widths = {2, 2, 4}; break;
-            case 6: widths = {2, 2, 2}; break;
-            case 4: widths = {2, 2}; break;
-            default: widths = {run.length}; break;
+            case 12:
+                widths = {2, 2, 4, 2, 2};
+                break;
+            case 10:
+                widths = {2, 2, 2, 2, 2};
+                break;
+            case 8:
+                widths = {2, 2, 4};
+                break;
+            case 6:
+                widths = {2, 2, 2};
+                break;
+            case 4:
+                widths = {2, 2};
+                break;
+            default:
+                widths = {run.length};
+                break;
         }
         int start = run.start;
         for (int w : widths) {
@@ -111,10 +122,14 @@ Moment stepped(Moment m, int section, int by) {
     const local_days midnight = floor<days>(m);
     const minutes clock = m - midnight;
     switch (section) {
-        case Day: return m + days(by);
-        case Hour: return m + hours(by);
-        case Minute: return m + minutes(by);
-        default: break;
+        case Day:
+            return m + days(by);
+        case Hour:
+            return m + hours(by);
+        case Minute:
+            return m + minutes(by);
+        default:
+            break;
     }
     const year_month_day date{midnight};
     year_month ym = date.year() / date.month();
@@ -176,8 +191,10 @@ void MomentField::setMoment(std::optional<Moment> m) {
 // screen reader meet the field; the window puts it in words under the field too.
 void MomentField::show_state() {
     const QString error = errorText();
-    setStyleSheet(error.isEmpty() ? QString()
-                                  : QStringLiteral("QLineEdit { border: 2px solid %1; }").arg(css(kWarningColour)));
+    setStyleSheet(
+        error.isEmpty()
+            ? QString()
+            : QStringLiteral("QLineEdit { border: 2px solid %1; }").arg(css(kWarningColour)));
     const QString says = error.isEmpty() ? qs(kMomentFormat) : error;
     setToolTip(says);
     setAccessibleDescription(says);
@@ -235,8 +252,8 @@ void MomentField::paste_moment() {
     for (int k = 0; k < int(sections.size()) && hasSelectedText(); ++k) {
         const Span& s = sections[std::size_t(k)];
         if (s.start != selectionStart() || s.length != selectedText().size()) continue;
-        const bool one_section = clip.size() <= kFullWidth[k] &&
-                                 std::all_of(clip.begin(), clip.end(), is_digit);
+        const bool one_section =
+            clip.size() <= kFullWidth[k] && std::all_of(clip.begin(), clip.end(), is_digit);
         if (!one_section) selectAll();
         break;
     }
@@ -252,16 +269,24 @@ void MomentField::keyPressEvent(QKeyEvent* event) {
     if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         int by = 0;
         switch (event->key()) {
-            case Qt::Key_Up: by = 1; break;
-            case Qt::Key_Down: by = -1; break;
-            case Qt::Key_PageUp: by = 10; break;
-            case Qt::Key_PageDown: by = -10; break;
-            default: break;
+            case Qt::Key_Up:
+                by = 1;
+                break;
+            case Qt::Key_Down:
+                by = -1;
+                break;
+            case Qt::Key_PageUp:
+                by = 10;
+                break;
+            case Qt::Key_PageDown:
+                by = -10;
+                break;
+            default:
+                break;
         }
         const std::vector<Span> sections = all_sections(text());
         if (by != 0 && !sections.empty() &&
-            step(section_at(sections, hasSelectedText() ? selectionEnd() : cursorPosition()),
-                 by)) {
+            step(section_at(sections, hasSelectedText() ? selectionEnd() : cursorPosition()), by)) {
             event->accept();
             return;
         }

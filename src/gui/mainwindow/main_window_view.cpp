@@ -16,15 +16,14 @@
 
 #include "tepidex/look.h"
 #include "tepidex/main_background.h"
-#include "tepidex/scale_bar.h"
 #include "tepidex/qt_adaptor.h"
+#include "tepidex/scale_bar.h"
 #include "tepidex/text.h"
 
 namespace tepidex {
 namespace {
 
 using look::twips;
-
 
 // The client area: the background picture, unscaled from the top-left corner, black beyond
 // it, and the dark band behind the death-scale bars. The picture's tiles are loaded once per
@@ -93,7 +92,7 @@ struct BarPlace {
     Scale MainWindowModel::*scale;
     QRect rect;
     const char* accessible;
-    int per_unit;                       // 10 on the temperature scales: tenths a degree
+    int per_unit;                                 // 10 on the temperature scales: tenths a degree
     const std::string MainWindowModel::*caption;  // what a screen reader hears as the value's text
 };
 
@@ -151,9 +150,9 @@ void MainWindowView::build_menus() {
 }
 
 QLabel* MainWindowView::label(QWidget* parent, const char* name, QRect rect, const QString& text,
-                         bool bold, Qt::Alignment align, const QColor& colour) {
+                              bool bold, Qt::Alignment align, const QColor& colour) {
     return look::make_caption(parent, name, text, rect, align, look::dialog_font(bold),
-                             colour.isValid() ? std::optional(colour) : std::nullopt);
+                              colour.isValid() ? std::optional(colour) : std::nullopt);
 }
 
 void MainWindowView::build_controls(QWidget* canvas) {
@@ -240,18 +239,18 @@ void MainWindowView::build_controls(QWidget* canvas) {
         {&MainWindowModel::t_secundaria, twips(6435, 990, 315, 3000), "2ª aferição", 10,
          &MainWindowModel::t_secundariadisplay},
         // Its value is the reference temperature; the caption is the site.
-        {&MainWindowModel::t_corporal_scroll, twips(2820, 1020, 315, 3000), "Local da aferição corporal", 10,
-         &MainWindowModel::t_corporal_local},
-        {&MainWindowModel::horaminuto1, twips(5445, 5160, 4000, 255), "Dia e hora da 1ª aferição", 1,
-         &MainWindowModel::inicio},
-        {&MainWindowModel::horaminuto2, twips(5445, 5625, 4000, 270), "Dia e hora da 2ª aferição", 1,
-         &MainWindowModel::fim},
-        {&MainWindowModel::horaminutomorte, twips(2025, 6750, 7410, 270), "Hora provável da morte", 1,
-         &MainWindowModel::morte},
-        {&MainWindowModel::horaminutomortemais, twips(2025, 7065, 7410, 150), "Hora provável da morte +30%",
-         1, &MainWindowModel::mortemais},
-        {&MainWindowModel::horaminutomortemenos, twips(2025, 6555, 7410, 150), "Hora provável da morte -30%",
-         1, &MainWindowModel::mortemenos},
+        {&MainWindowModel::t_corporal_scroll, twips(2820, 1020, 315, 3000),
+         "Local da aferição corporal", 10, &MainWindowModel::t_corporal_local},
+        {&MainWindowModel::horaminuto1, twips(5445, 5160, 4000, 255), "Dia e hora da 1ª aferição",
+         1, &MainWindowModel::inicio},
+        {&MainWindowModel::horaminuto2, twips(5445, 5625, 4000, 270), "Dia e hora da 2ª aferição",
+         1, &MainWindowModel::fim},
+        {&MainWindowModel::horaminutomorte, twips(2025, 6750, 7410, 270), "Hora provável da morte",
+         1, &MainWindowModel::morte},
+        {&MainWindowModel::horaminutomortemais, twips(2025, 7065, 7410, 150),
+         "Hora provável da morte +30%", 1, &MainWindowModel::mortemais},
+        {&MainWindowModel::horaminutomortemenos, twips(2025, 6555, 7410, 150),
+         "Hora provável da morte -30%", 1, &MainWindowModel::mortemenos},
     };
     for (std::size_t i = 0; i < bars_.size(); ++i) {
         auto* bar = new ScaleBar(
@@ -281,7 +280,8 @@ void MainWindowView::build_controls(QWidget* canvas) {
 }
 
 std::array<QWidget*, 12> MainWindowView::focus_order() const {
-    // bars_ follows MainWindowModel::scales(): ambient, T1, T2, site, t1, t2, central, +30 %, -30 %.
+    // bars_ follows MainWindowModel::scales(): ambient, T1, T2, site, t1, t2, central, +30 %, -30
+    // %.
     return {Command2, Sair,     bars_[4], bars_[5], bars_[6], bars_[7],
             bars_[8], Command1, bars_[3], bars_[0], bars_[1], bars_[2]};
 }

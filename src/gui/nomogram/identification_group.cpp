@@ -8,10 +8,7 @@
 #include <QPlainTextEdit>
 
 namespace tepidex::nomogram {
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 IdentificationGroup::IdentificationGroup(QWidget* parent)
     : QGroupBox(QStringLiteral("Identificação do caso"), parent) {
@@ -34,7 +31,8 @@ IdentificationGroup::IdentificationGroup(QWidget* parent)
                         QStringLiteral("Número do laudo ou do IML"));
     record_ = line("record", QStringLiteral("B&O ou processo:"),
                    QStringLiteral("Boletim de ocorrência ou número do processo"));
-    examiners_ = line("examiners", QStringLiteral("Per&ito(s):"), QStringLiteral("Perito ou peritos"));
+    examiners_ =
+        line("examiners", QStringLiteral("Per&ito(s):"), QStringLiteral("Perito ou peritos"));
     place_ = line("place", QStringLiteral("Lu&gar do exame:"), QStringLiteral("Lugar do exame"));
 
     notes_ = new QPlainTextEdit;

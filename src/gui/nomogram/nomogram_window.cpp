@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tepidex/nomogram_window.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,15 +15,14 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
-#include <QScrollBar>
-#include <QScreen>
-#include <QShortcut>
 #include <QStyle>
 #include <QStylePainter>
-#include <QAbstractItemView>
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -32,21 +32,21 @@
 #include <limits>
 #include <tuple>
 
-#include "tepidex/moment_field.h"
-#include "tepidex/wheel_scrolls_page.h"
 #include "tepidex/factor.h"
 #include "tepidex/identification_group.h"
+#include "tepidex/moment_field.h"
 #include "tepidex/moment_qt.h"
 #include "tepidex/nomogram_plot.h"
+#include "tepidex/qt_adaptor.h"
 #include "tepidex/signs_chart_view.h"
 #include "tepidex/signs_panel.h"
-#include "tepidex/qt_adaptor.h"
+#include "tepidex/wheel_scrolls_page.h"
 
 namespace tepidex::nomogram {
 namespace {
 
-
-const QString kErrorFrame = QStringLiteral("QLineEdit { border: 2px solid %1; }").arg(css(kWarningColour));
+const QString kErrorFrame =
+    QStringLiteral("QLineEdit { border: 2px solid %1; }").arg(css(kWarningColour));
 
 // A scroll area that asks for its widget's whole width (QScrollArea asks for at most 36 lines'
 // height of it): the fields are laid out whole wherever the window has the room.
@@ -76,9 +76,7 @@ QScrollArea* scroll_area(QWidget* widget, QScrollArea* scroll = new QScrollArea)
 // opens wide enough for every choice whole; the field's tooltip gives the choice whole too.
 class ElidingComboBox : public QComboBox {
 public:
-    ElidingComboBox() {
-        connect(this, &QComboBox::currentTextChanged, this, &QWidget::setToolTip);
-    }
+    ElidingComboBox() { connect(this, &QComboBox::currentTextChanged, this, &QWidget::setToolTip); }
     void showPopup() override {
         int widest = 0;
         for (int row = 0; row < count(); ++row)
@@ -213,9 +211,8 @@ tepidex::MomentField* NomogramWindow::moment_field(casemodel::MomentField id, co
     e->setObjectName(QLatin1String(name));
     e->setAccessibleName(accessible);
     moment_fields_[static_cast<std::size_t>(id)] = e;
-    connect(e, &tepidex::MomentField::momentEdited, this, [this, e, id] {
-        edit([&] { model_.set_moment_text(id, e->text().toStdString()); });
-    });
+    connect(e, &tepidex::MomentField::momentEdited, this,
+            [this, e, id] { edit([&] { model_.set_moment_text(id, e->text().toStdString()); }); });
     return e;
 }
 
@@ -337,8 +334,7 @@ QGroupBox* NomogramWindow::build_case_group() {
     moment_error_[0] = error_row(form, QStringLiteral("first_when"));
     first_rectal_ = number_row(form, Field::FirstRectal);
     using casemodel::RangeRow;
-    ambient_ =
-        range_row(form, "ambient", RangeRow::Ambient, Field::AmbientLo, Field::AmbientHi);
+    ambient_ = range_row(form, "ambient", RangeRow::Ambient, Field::AmbientLo, Field::AmbientHi);
     weight_ = range_row(form, "weight", RangeRow::Weight, Field::WeightLo, Field::WeightHi);
     factor_ = range_row(form, "factor", RangeRow::Factor, Field::FactorLo, Field::FactorHi);
 
@@ -361,9 +357,9 @@ void NomogramWindow::build_factor_rows(QFormLayout* form) {
     condition_->setObjectName(QStringLiteral("factor_condition"));
     condition_->addItem(QStringLiteral("— escolha uma condição da tabela —"), QVariant());
     for (const factor::Condition& c : factor::conditions()) {
-        condition_->addItem(qs(c.label) + QStringLiteral(" (") + value_text(c.factor) +
-                                QStringLiteral(")"),
-                            qs(c.id));
+        condition_->addItem(
+            qs(c.label) + QStringLiteral(" (") + value_text(c.factor) + QStringLiteral(")"),
+            qs(c.id));
     }
     auto* conditionLabel = new QLabel(QStringLiteral("Condição da &tabela:"));
     conditionLabel->setBuddy(condition_);
@@ -436,8 +432,8 @@ QGroupBox* NomogramWindow::build_optional_group() {
     moment_error_[2] = error_row(more, QStringLiteral("alive_when"));
     found_on_ = new QCheckBox(QStringLiteral("&Encontrado morto em:"));
     found_on_->setObjectName(QStringLiteral("found_on"));
-    found_when_ = moment_field(MomentField::FoundDead, "found_when",
-                               QStringLiteral("Encontrado morto"));
+    found_when_ =
+        moment_field(MomentField::FoundDead, "found_when", QStringLiteral("Encontrado morto"));
     more->addRow(found_on_, found_when_);
     moment_error_[3] = error_row(more, QStringLiteral("found_when"));
     // Ticked, a moment is the case's: the second reading starts at the first's minute, the
@@ -548,8 +544,8 @@ QGroupBox* NomogramWindow::build_result_group() {
     warn.setColor(QPalette::WindowText, QColor(150, 70, 0));
     warnings_->setPalette(warn);
     warnings_->hide();
-    for (QLabel* l : {verdict_, conclusion_details_, warnings_, first_hours_, first_interval_, second_hours_, second_interval_,
-                      agreement_, conditional_, newton_}) {
+    for (QLabel* l : {verdict_, conclusion_details_, warnings_, first_hours_, first_interval_,
+                      second_hours_, second_interval_, agreement_, conditional_, newton_}) {
         results->addWidget(l);
     }
     plot_ = new NomogramPlot;
@@ -593,11 +589,11 @@ void NomogramWindow::show_fields() {
         for (int row = 0; row < ground_->count(); ++row) {
             const bool fits = m.ground_fits(ground_->itemData(row).toString().toStdString());
             if (items != nullptr) items->item(row)->setEnabled(fits);
-            ground_->setItemData(row,
-                                 fits ? QVariant()
-                                      : QVariant(QStringLiteral(
-                                            "Não serve para a condição escolhida na tabela 1")),
-                                 Qt::ToolTipRole);
+            ground_->setItemData(
+                row,
+                fits ? QVariant()
+                     : QVariant(QStringLiteral("Não serve para a condição escolhida na tabela 1")),
+                Qt::ToolTipRole);
         }
         const int row = ground_->findData(
             qs(m.ground().empty() ? factor::kIndifferentGround : std::string_view(m.ground())));
@@ -716,8 +712,7 @@ void NomogramWindow::show_result() {
     conclusion_details_->setText(more);
     conclusion_details_->setVisible(!more.isEmpty());
     QPalette pal = verdict_->palette();
-    pal.setColor(QPalette::WindowText,
-                 c.kind == Kind::Interval ? kVerdictColour : kWarningColour);
+    pal.setColor(QPalette::WindowText, c.kind == Kind::Interval ? kVerdictColour : kWarningColour);
     verdict_->setPalette(pal);
     // What the method would say where it does not apply is only a reference: greyed.
     const bool reference = c.kind == Kind::NotApplicable;

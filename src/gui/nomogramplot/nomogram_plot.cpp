@@ -23,7 +23,8 @@ void NomogramPlot::show_plot(const Plot& plot, const QString& summary) {
 QStringList NomogramPlot::legend() const {
     QStringList names;
     for (const PlotLabel& l : plot_labels(plot_, QRectF(rect()), pixel_font())) {
-        if (l.role == PlotLabel::Role::Legend) names << QString(l.text).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        if (l.role == PlotLabel::Role::Legend)
+            names << QString(l.text).replace(QLatin1Char('\n'), QLatin1Char(' '));
     }
     return names;
 }

@@ -40,7 +40,16 @@ double minutes_of(Moment m) {
 using Measure = PaintMeasure;
 
 enum class Kind {
-    Shade, ShadeBoth, Concluded, Density, Model, Extremes, Newton, Ambient, Readings, Mark
+    Shade,
+    ShadeBoth,
+    Concluded,
+    Density,
+    Model,
+    Extremes,
+    Newton,
+    Ambient,
+    Readings,
+    Mark
 };
 // The estimate cut off by the bounds: its outline, and under it the 95 % that concludes
 // hatched, so that the death interval's shade stays seen through it. A brown of its own,
@@ -87,8 +96,7 @@ std::vector<Entry> entries_of(const Plot& plot, const std::vector<bool>& in_lege
     if (second && overlap()) e.push_back({QStringLiteral("Morte 95 % (ambas)"), Kind::ShadeBoth});
     if (!plot.concluded.empty()) e.push_back({QStringLiteral("Conclusão"), Kind::Concluded});
     if (!plot.density.empty()) {
-        e.push_back({QStringLiteral("Densidade da estimativa, 95 % hachurados"),
-                     Kind::Density});
+        e.push_back({QStringLiteral("Densidade da estimativa, 95 % hachurados"), Kind::Density});
     }
     for (const Plot::Curve& c : plot.model_curves) {
         e.push_back({QStringLiteral("Henssge %1ª").arg(c.reading), Kind::Model, reading_index(c)});

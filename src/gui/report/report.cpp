@@ -17,13 +17,13 @@
 #include <functional>
 
 #include "tepidex/atomic_file.h"
-#include "tepidex/factor.h"
 #include "tepidex/case_text.h"
+#include "tepidex/factor.h"
 #include "tepidex/plot_paint.h"
-#include "tepidex/signs_chart.h"
-#include "tepidex/version.h"
 #include "tepidex/qt_adaptor.h"
+#include "tepidex/signs_chart.h"
 #include "tepidex/text.h"
+#include "tepidex/version.h"
 
 namespace tepidex::report {
 namespace {
@@ -104,8 +104,8 @@ QString xml_characters(const QString& text) {
             continue;
         }
         const char16_t u = c.unicode();
-        const bool allowed = u == u'\t' || u == u'\n' || u == u'\r' ||
-                             (u >= 0x20 && u < 0xD800) || (u >= 0xE000 && u <= 0xFFFD);
+        const bool allowed = u == u'\t' || u == u'\n' || u == u'\r' || (u >= 0x20 && u < 0xD800) ||
+                             (u >= 0xE000 && u <= 0xFFFD);
         if (allowed) out += c;
     }
     return out;
@@ -185,10 +185,11 @@ QString signs_html(const nomogram::Result& r, const std::string& sep) {
                          esc(o ? std::string(o->label) : findings[i].outcome),
                          esc(moment_text(findings[i].examined)), esc(bound));
     }
-    return QStringLiteral("<h2>Sinais no local (método composto de Henssge e Madea)</h2>"
-                          "<table><tr><td class='k'>Critério</td><td class='k'>Resultado</td>"
-                          "<td class='k'>Exame</td><td class='k'>Limite</td></tr>%1</table>"
-                          "<p>%2</p>")
+    return QStringLiteral(
+               "<h2>Sinais no local (método composto de Henssge e Madea)</h2>"
+               "<table><tr><td class='k'>Critério</td><td class='k'>Resultado</td>"
+               "<td class='k'>Exame</td><td class='k'>Limite</td></tr>%1</table>"
+               "<p>%2</p>")
         .arg(rows, esc(r.signs_text));
 }
 
@@ -208,8 +209,9 @@ QString identification_html(const nomogram::Identification& id) {
     for (const auto& [label, value] : casetext::identification_rows(id))
         rows += row(esc(label), typed(value));
     if (rows.isEmpty()) {
-        return QStringLiteral("<h2>Identificação do caso</h2><p class='warn'>Nenhuma "
-                              "identificação do caso foi informada.</p>");
+        return QStringLiteral(
+            "<h2>Identificação do caso</h2><p class='warn'>Nenhuma "
+            "identificação do caso foi informada.</p>");
     }
     return QStringLiteral("<h2>Identificação do caso</h2><table>%1</table>").arg(rows);
 }
@@ -275,7 +277,8 @@ QString results_html(const nomogram::Result& r, const std::string& sep) {
         html += paragraph(which + rr.hours_text, reference);
         const std::string hm = casetext::reading_hours_text(rr, sep);
         if (!hm.empty())
-            html += paragraph("Em horas e minutos: " + hm + ".", reference_only(r) ? "hmref" : "hm");
+            html +=
+                paragraph("Em horas e minutos: " + hm + ".", reference_only(r) ? "hmref" : "hm");
         html += paragraph(rr.interval_text, reference);
     };
     reading("1ª leitura: ", r.first);
@@ -337,8 +340,7 @@ const char kMethodNote[] =
 // library that holds them.
 QString factor_sources_note() {
     const std::string line = factor::sources_line();
-    return QStringLiteral("<p>Fator corretivo: ") +
-           qs(line).toHtmlEscaped() +
+    return QStringLiteral("<p>Fator corretivo: ") + qs(line).toHtmlEscaped() +
            QStringLiteral(".</p>");
 }
 
@@ -347,7 +349,8 @@ const char kStyle[] =
     "h3 { font-size: 10pt; } td { padding: 2px 8px 2px 0; } td.k { font-weight: bold; } "
     ".reference { color: #808080; } "
     "p.verdict { font-weight: bold; color: %1; } p.warn { font-weight: bold; color: %2; "
-    "} p.hm { margin-left: 12px; } p.hmref { margin-left: 12px; color: #808080; } p.caption { font-size: 8.5pt; font-style: italic; "
+    "} p.hm { margin-left: 12px; } p.hmref { margin-left: 12px; color: #808080; } p.caption { "
+    "font-size: 8.5pt; font-style: italic; "
     "margin-bottom: 14px; } p.signature { margin-top: 36px; }";
 
 // Millimetres on a device, in its pixels.
@@ -447,21 +450,22 @@ void Document::Parts::fill(QTextDocument& doc) {
 
     const nomogram::Identification id = casetext::as_printed(
         c.henssge ? c.henssge->inputs.identification : nomogram::Identification{});
-    p.footer_case = id.case_number.empty()
-                        ? QStringLiteral("Caso sem número")
-                        : QStringLiteral("Laudo / IML ") + qs(id.case_number);
+    p.footer_case = id.case_number.empty() ? QStringLiteral("Caso sem número")
+                                           : QStringLiteral("Laudo / IML ") + qs(id.case_number);
 
     // One HTML text: pieces inserted one by one leave blocks that the layout sets beside the
     // tables before them.
     QString html =
-        QStringLiteral("<h1>Relatório de estimativa do tempo de morte</h1>"
-                       "<p>Feito em %1 pelo Tepidex %2.</p>")
+        QStringLiteral(
+            "<h1>Relatório de estimativa do tempo de morte</h1>"
+            "<p>Feito em %1 pelo Tepidex %2.</p>")
             .arg(c.made.toString(QStringLiteral("dd/MM/yyyy 'às' HH:mm")), QLatin1String(kVersion));
     if (c.henssge) {
         const nomogram::Result& r = *c.henssge;
         html += identification_html(id) + conclusion_html(r, c.warnings, c.separator) +
-                QStringLiteral("<h2>%1</h2>").arg(esc(qs(nomogram::kWindowTitle))) + inputs_html(r) +
-                method_values_html(r, sep) + results_html(r, sep) + signs_html(r, sep);
+                QStringLiteral("<h2>%1</h2>").arg(esc(qs(nomogram::kWindowTitle))) +
+                inputs_html(r) + method_values_html(r, sep) + results_html(r, sep) +
+                signs_html(r, sep);
     }
     // Figures numbered as they come: the signs' chart (with the signs), then the plot. Each
     // picture takes the place of its paragraph's mark.
@@ -501,19 +505,22 @@ void Document::Parts::fill(QTextDocument& doc) {
     std::vector<std::string> names = casetext::examiner_names(id.examiners);
     if (names.empty()) names.push_back({});
     for (const std::string& name : names) {
-        html += QStringLiteral("<p class='signature'>_____________________________________________"
-                               "</p><p>%1</p>")
+        html += QStringLiteral(
+                    "<p class='signature'>_____________________________________________"
+                    "</p><p>%1</p>")
                     .arg(name.empty() ? QStringLiteral("Perito") : typed(name));
     }
     if (c.case_unsaved) {
-        html += QStringLiteral("<h3>Verificação</h3><p class='warn'>O caso deste relatório não "
-                               "foi salvo como está: não há arquivo do caso que corresponda a "
-                               "ele.</p>");
+        html += QStringLiteral(
+            "<h3>Verificação</h3><p class='warn'>O caso deste relatório não "
+            "foi salvo como está: não há arquivo do caso que corresponda a "
+            "ele.</p>");
     } else if (!c.case_file.isEmpty()) {
-        html += QStringLiteral("<h3>Verificação</h3><p>SHA-256 do arquivo do caso (o conteúdo "
-                               "como está gravado), para conferir o arquivo anexado:"
-                               "</p><p style='font-family: \"Liberation Mono\", monospace; "
-                               "font-size: 8pt'>%1</p>")
+        html += QStringLiteral(
+                    "<h3>Verificação</h3><p>SHA-256 do arquivo do caso (o conteúdo "
+                    "como está gravado), para conferir o arquivo anexado:"
+                    "</p><p style='font-family: \"Liberation Mono\", monospace; "
+                    "font-size: 8pt'>%1</p>")
                     .arg(case_file_digest(c.case_file));
     }
     // The marks' images are the document's own resources: nothing is looked for on disk.
@@ -542,9 +549,9 @@ void Document::Parts::fill(QTextDocument& doc) {
                 signs::paint_signs_chart(painter, area, chart, face);
             });
         // As tall as its rows need at the picture's face.
-        picture->set_layout(QSizeF(
-            kSignsLayoutWidth,
-            std::ceil(signs::chart_height(chart, picture->font(), kSignsLayoutWidth))));
+        picture->set_layout(
+            QSizeF(kSignsLayoutWidth,
+                   std::ceil(signs::chart_height(chart, picture->font(), kSignsLayoutWidth))));
         // The chart and its caption on one page.
         const QTextBlock block = place_picture(kSignsMark, std::move(picture));
         const QTextBlock caption = block.next();
@@ -552,12 +559,12 @@ void Document::Parts::fill(QTextDocument& doc) {
     }
     if (c.henssge) {
         const nomogram::Plot& plot = c.henssge->plot;
-        place_picture(kPlotMark, std::make_unique<PictureObject>(
-                                     kPlotLayout, font,
-                                     [&plot](QPainter& painter, const QRectF& area,
-                                             const QFont& face) {
-                                         nomogram::paint_plot(painter, area, plot, face);
-                                     }));
+        place_picture(kPlotMark,
+                      std::make_unique<PictureObject>(
+                          kPlotLayout, font,
+                          [&plot](QPainter& painter, const QRectF& area, const QFont& face) {
+                              nomogram::paint_plot(painter, area, plot, face);
+                          }));
     }
 
     // What a page must not split: each table with the heading before it; the plot with its
@@ -660,9 +667,10 @@ static void draw_footer(QPainter& painter, const QRectF& footer, const QString& 
     constexpr int kCaseLines = 2;
     // Each wrapped line may end up to a character short of the box.
     const qreal room = kCaseLines * (case_box.width() - metrics.maxWidth());
-    const QString shown = metrics.horizontalAdvance(case_text) <= case_box.width()
-                              ? case_text
-                              : metrics.elidedText(case_text, Qt::ElideRight, std::max<qreal>(0, room));
+    const QString shown =
+        metrics.horizontalAdvance(case_text) <= case_box.width()
+            ? case_text
+            : metrics.elidedText(case_text, Qt::ElideRight, std::max<qreal>(0, room));
     painter.save();
     painter.setClipRect(case_box);
     painter.drawText(case_box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWrapAnywhere, shown);
@@ -756,8 +764,7 @@ static QByteArray xmp_metadata(const QString& title, const QString& tool,
                "    <rdf:Description xmlns:pdfaid=\"http://www.aiim.org/pdfa/ns/id/\" "
                "rdf:about=\"\" pdfaid:part=\"1\" pdfaid:conformance=\"B\"/>\n"
                "  </rdf:RDF>\n</x:xmpmeta>\n<?xpacket end='w'?>")
-        .arg(xmp_text(title), described, xmp_text(tool), date,
-             QLatin1String(QT_VERSION_STR))
+        .arg(xmp_text(title), described, xmp_text(tool), date, QLatin1String(QT_VERSION_STR))
         .toUtf8();
 }
 
@@ -775,12 +782,12 @@ std::optional<QString> write_pdf(const QString& path, const Content& content) {
         // Archival PDF: PDF/A-1b embeds every font and carries the metadata as XMP too.
         writer.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
         const nomogram::Identification id = casetext::as_printed(
-            content.henssge ? content.henssge->inputs.identification
-                            : nomogram::Identification{});
+            content.henssge ? content.henssge->inputs.identification : nomogram::Identification{});
         // PDF/A wants the same title in the document's information as in the XMP.
         const QString title = xml_characters(
             QStringLiteral("Relatório de estimativa do tempo de morte") +
-            (id.case_number.empty() ? QString() : QStringLiteral(" — laudo ") + qs(id.case_number)));
+            (id.case_number.empty() ? QString()
+                                    : QStringLiteral(" — laudo ") + qs(id.case_number)));
         const QString tool = QStringLiteral("Tepidex ") + QLatin1String(kVersion);
         writer.setTitle(title);
         writer.setCreator(tool);

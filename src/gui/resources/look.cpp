@@ -77,8 +77,8 @@ void Caption::paintEvent(QPaintEvent* event) {
 }
 
 Caption* make_caption(QWidget* parent, const char* name, const QString& text, QRect geometry,
-                     Qt::Alignment horizontal, const QFont& font, std::optional<QColor> color,
-                     int index) {
+                      Qt::Alignment horizontal, const QFont& font, std::optional<QColor> color,
+                      int index) {
     auto* label = new Caption(text, parent);
     label->setObjectName(QString::fromLatin1(name));
     if (index >= 0) label->setProperty("index", index);

@@ -46,7 +46,7 @@ int main(int argc, char* argv[]) {
         const bool ok =
             write_words(base + ".index", picture.index.data(), picture.index.size()) &&
             write_words(base + ".atlas", reinterpret_cast<const quint32*>(atlas.constBits()),
-                       static_cast<std::size_t>(atlas.sizeInBytes() / 4));
+                        static_cast<std::size_t>(atlas.sizeInBytes() / 4));
         if (!ok) {
             std::fprintf(stderr, "cannot write %s.*\n", qPrintable(base));
             return 1;

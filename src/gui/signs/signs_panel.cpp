@@ -2,8 +2,8 @@
 #include "tepidex/signs_panel.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
@@ -14,12 +14,11 @@
 #include <algorithm>
 
 #include "tepidex/moment_field.h"
-#include "tepidex/wheel_scrolls_page.h"
 #include "tepidex/qt_adaptor.h"
+#include "tepidex/wheel_scrolls_page.h"
 
 namespace tepidex::signs {
 namespace {
-
 
 // Names for tests and screen readers: "sign_rigor_beginning", "sign_rigor_beginning_when".
 QString object_name(const compound::Criterion& c, const char* suffix = "") {
@@ -32,7 +31,7 @@ enum class Part { None, SetsEarliest, SetsLatest, SetsBoth, Contradicts, Superse
 // Red that reads on the panel's own background: dark on a light theme, light on a dark one.
 QColor warning_colour(const QPalette& palette) {
     return palette.color(QPalette::Window).lightness() < 128 ? QColor(255, 130, 120)
-                                                              : kWarningColour;
+                                                             : kWarningColour;
 }
 
 }  // namespace
@@ -97,8 +96,8 @@ void SignsPanel::build() {
             grid->addWidget(heading, line++, 0, 1, 4);
         }
         if (c.hidden_by_default && !show_hidden_) {
-            show_hidden_ = new QCheckBox(
-                QStringLiteral("Mostrar reações químicas da íris (contestadas)"));
+            show_hidden_ =
+                new QCheckBox(QStringLiteral("Mostrar reações químicas da íris (contestadas)"));
             show_hidden_->setObjectName(QStringLiteral("signs_show_iris"));
             show_hidden_->setAccessibleName(
                 QStringLiteral("Mostrar reações químicas da íris, contestadas"));
@@ -251,8 +250,8 @@ void SignsPanel::update_bound(Row& row) {
     const QString error = row.moment_error();
     if (!error.isEmpty()) {
         text = error;
-    } else if (const std::optional<compound::Finding> f = row.examined() ? row.finding()
-                                                                          : std::nullopt) {
+    } else if (const std::optional<compound::Finding> f =
+                   row.examined() ? row.finding() : std::nullopt) {
         const compound::Result alone = compound::combine({{*f}, {}, {}, {}});
         if (!alone.bounds.empty()) {
             text = qs(compound::bound_text(alone.bounds.front(), separator().toStdString()));
@@ -279,8 +278,8 @@ void SignsPanel::update_bound(Row& row) {
 
     const bool strong = row.part == Part::SetsEarliest || row.part == Part::SetsLatest ||
                         row.part == Part::SetsBoth;
-    const bool warn = row.part == Part::Contradicts || row.part == Part::Superseded ||
-                      !error.isEmpty();
+    const bool warn =
+        row.part == Part::Contradicts || row.part == Part::Superseded || !error.isEmpty();
     for (QLabel* l : {row.name, row.bound}) {
         QFont f = l->font();
         f.setBold(strong || warn);
@@ -391,9 +390,9 @@ void SignsPanel::set_result(const compound::Result& result) {
         Row& r = *counted[i];
         const bool early = sets(result.earliest, i), late = sets(result.latest, i);
         Part part = early && late ? Part::SetsBoth
-                    : early      ? Part::SetsEarliest
-                    : late       ? Part::SetsLatest
-                                 : Part::None;
+                    : early       ? Part::SetsEarliest
+                    : late        ? Part::SetsLatest
+                                  : Part::None;
         if (result.contradiction && (finding_of(result.contradiction->lower) == i ||
                                      finding_of(result.contradiction->upper) == i)) {
             part = Part::Contradicts;

@@ -40,7 +40,6 @@ const QColor kConflictColour(220, 40, 40);
 constexpr int kConflictAlpha = 45;
 const QColor kConflict = mixed_over(kConflictColour, kConflictAlpha);
 
-
 QString full_moment(Moment m) {
     return qs(moment_text(m));
 }

@@ -69,32 +69,49 @@ struct FactorCase {
 TEST(CaseModelFactor, FollowsTheLastChoiceUnlessTypedAfterIt) {
     const std::vector<FactorCase> cases{
         {"condition and ground add up",
-         {condition("dry_thin_2_3"), ground("mattress_clothed")}, "1,3", FactorSource::Tables,
+         {condition("dry_thin_2_3"), ground("mattress_clothed")},
+         "1,3",
+         FactorSource::Tables,
          "mattress_clothed"},
         // The ground for a clothed body does not count in water: it goes, and the condition's
         // own factor is used, not the 1,3 left from before.
         {"a new condition replaces the factor and drops a ground that no longer fits",
          {condition("dry_thin_2_3"), ground("mattress_clothed"),
           condition("wet_naked_still_water")},
-         "0,5", FactorSource::Tables, ""},
+         "0,5",
+         FactorSource::Tables,
+         ""},
         {"a factor typed after the last choice is kept",
          {condition("dry_thin_2_3"), text(Field::FactorLo, "1,45"), text(Field::WeightLo, "90")},
-         "1,45", FactorSource::Typed, ""},
+         "1,45",
+         FactorSource::Typed,
+         ""},
         {"choosing anew after a typed factor follows the tables again",
          {condition("dry_thin_2_3"), text(Field::FactorLo, "2"), condition(""),
           condition("dry_thin_2_3")},
-         "1,2", FactorSource::Tables, ""},
+         "1,2",
+         FactorSource::Tables,
+         ""},
         {"the same condition chosen again after a typed factor follows the tables",
          {condition("dry_thin_2_3"), text(Field::FactorLo, "2"), condition("dry_thin_2_3")},
-         "1,2", FactorSource::Tables, ""},
+         "1,2",
+         FactorSource::Tables,
+         ""},
         {"a ground chosen after a typed factor follows the tables",
          {condition("dry_thin_2_3"), text(Field::FactorLo, "2"), ground("mattress_clothed")},
-         "1,3", FactorSource::Tables, "mattress_clothed"},
+         "1,3",
+         FactorSource::Tables,
+         "mattress_clothed"},
         {"no condition: the number the tables gave does not stay",
-         {condition("dry_thin_2_3"), condition("")}, "", FactorSource::Typed, ""},
+         {condition("dry_thin_2_3"), condition("")},
+         "",
+         FactorSource::Typed,
+         ""},
         {"no condition: a typed number stays",
-         {condition("dry_thin_2_3"), text(Field::FactorLo, "1,7"), condition("")}, "1,7",
-         FactorSource::Typed, ""},
+         {condition("dry_thin_2_3"), text(Field::FactorLo, "1,7"), condition("")},
+         "1,7",
+         FactorSource::Typed,
+         ""},
     };
     for (const FactorCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -160,8 +177,8 @@ TEST(CaseModelFactor, WeightAdjustmentFollowsTheWeightWhileTheFieldFollowsTheTab
 // When the choices give no factor the case has none: no number is computed on, and the
 // field's message says why.
 TEST(CaseModelFactor, ChoicesThatGiveNoFactorLeaveNoneInUse) {
-    const CaseModel m = edited({condition("dry_thick_blanket"), adjust(true),
-                                text(Field::WeightLo, "")});
+    const CaseModel m =
+        edited({condition("dry_thick_blanket"), adjust(true), text(Field::WeightLo, "")});
     EXPECT_EQ(m.number(Field::FactorLo).text, "");
     EXPECT_NE(m.field_error(Field::FactorLo).find("peso"), std::string::npos);
     EXPECT_EQ(m.result().conclusion.kind, Conclusion::Kind::NoResult);
@@ -223,8 +240,8 @@ TEST(CaseModelNewCase, TickingAnOptionalMomentConflictsWithNothing) {
         EXPECT_LT(p.to - p.from, std::chrono::days(3));
     }
     // Taken back, a moment is no longer the case's.
-    CaseModel m = edited({text(Field::FactorLo, "1"), moment(MomentField::FoundDead,
-                                                             "13/03/2025 21:00")});
+    CaseModel m =
+        edited({text(Field::FactorLo, "1"), moment(MomentField::FoundDead, "13/03/2025 21:00")});
     EXPECT_TRUE(m.moment_given(MomentField::FoundDead));
     EXPECT_TRUE(m.inputs().found_dead.has_value());
     m.set_moment_given(MomentField::FoundDead, false);
@@ -259,10 +276,13 @@ TEST(CaseModelWarnings, ImpossibleOrdersAndWeightsAreNamed) {
           "(13/03/2025 19:00)"}},
         {"a sign examined before the body was found and before last seen alive",
          {signs, moment(FoundDead, "13/03/2025 19:30"), moment(LastSeenAlive, "13/03/2025 19:10")},
-         {"Exame de \"Rigidez máxima\" ", "(13/03/2025 19:00) vem antes de Encontrado morto "
-          "(13/03/2025 19:30)", "vem antes de Visto com vida pela última vez (13/03/2025 19:10)"}},
+         {"Exame de \"Rigidez máxima\" ",
+          "(13/03/2025 19:00) vem antes de Encontrado morto "
+          "(13/03/2025 19:30)",
+          "vem antes de Visto com vida pela última vez (13/03/2025 19:10)"}},
         // "1.000" in pt_BR is one kilogram.
-        {"a weight below table 3", {text(Field::WeightLo, "1.000")},
+        {"a weight below table 3",
+         {text(Field::WeightLo, "1.000")},
          {"Peso do corpo de 1 kg", "4 a 150 kg"}},
         {"the end of a weight range above table 3",
          {[](CaseModel& m) { m.set_range(RangeRow::Weight, true); },
@@ -308,9 +328,10 @@ TEST(CaseModelErrors, AFieldInErrorWithholdsEveryInterval) {
     const std::vector<std::vector<Edit>> sequences{
         {text(Field::FirstRectal, "27,855")},
         {text(Field::AmbientLo, "abc")},
-        {[](CaseModel& m) { m.set_range(RangeRow::Weight, true); },
-         text(Field::WeightHi, "")},
-        {[](CaseModel& m) { m.set_moment(MomentField::FoundDead, Moment{local_days{1825y / March / 13}}); }},
+        {[](CaseModel& m) { m.set_range(RangeRow::Weight, true); }, text(Field::WeightHi, "")},
+        {[](CaseModel& m) {
+            m.set_moment(MomentField::FoundDead, Moment{local_days{1825y / March / 13}});
+        }},
         // A sign examined but its moment left blank: taken without it, the interval would move.
         {[](CaseModel& m) {
             m.set_signs_entry_error("Rigidez cadavérica, máximo: falta a data e hora do exame");
@@ -331,8 +352,8 @@ TEST(CaseModelErrors, AFieldInErrorWithholdsEveryInterval) {
         EXPECT_TRUE(m.result().signs->bounds.at(0).latest.has_value());
     }
     // Mended, the same case concludes.
-    const CaseModel ok = edited({text(Field::FactorLo, "1"),
-                                 [](CaseModel& m) { m.set_signs({rigor_at(at(13, 20))}); }});
+    const CaseModel ok = edited(
+        {text(Field::FactorLo, "1"), [](CaseModel& m) { m.set_signs({rigor_at(at(13, 20))}); }});
     EXPECT_TRUE(ok.errors().empty());
     EXPECT_TRUE(says_death_between(ok.result()));
 }

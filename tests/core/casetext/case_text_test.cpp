@@ -37,10 +37,10 @@ TEST(CaseText, HoursAndMinutesOnTheRoundingBoundaries) {
         double minutes;
         const char* text;
     } cases[] = {
-        {0.0, "0 h 00 min"},         {0.49, "0 h 00 min"},        {0.5, "0 h 01 min"},
-        {59.49, "0 h 59 min"},       {59.5, "1 h 00 min"},        {60.0, "1 h 00 min"},
-        {522.0, "8 h 42 min"},       {539.5, "9 h 00 min"},       {539.49, "8 h 59 min"},
-        {1439.5, "24 h 00 min"},     {5.0, "0 h 05 min"},         {100 * 60 + 29.5, "100 h 30 min"},
+        {0.0, "0 h 00 min"},     {0.49, "0 h 00 min"},  {0.5, "0 h 01 min"},
+        {59.49, "0 h 59 min"},   {59.5, "1 h 00 min"},  {60.0, "1 h 00 min"},
+        {522.0, "8 h 42 min"},   {539.5, "9 h 00 min"}, {539.49, "8 h 59 min"},
+        {1439.5, "24 h 00 min"}, {5.0, "0 h 05 min"},   {100 * 60 + 29.5, "100 h 30 min"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(casetext::hours_minutes(c.minutes / 60.0), c.text) << c.minutes << " min";
@@ -123,8 +123,8 @@ TEST(CaseText, ConclusionGivesOneIntervalOrWhyThereIsNone) {
     const nomogram::Result plain = nomogram::build_result(exact_case(), ",");
     const auto lines = conclusion(exact_case());
     const nomogram::DeathSpan s = plain.first.death_95.at(0);
-    EXPECT_TRUE(has(lines, "Morte entre " + moment_text(s.earliest) + " e " +
-                               moment_text(s.latest)))
+    EXPECT_TRUE(
+        has(lines, "Morte entre " + moment_text(s.earliest) + " e " + moment_text(s.latest)))
         << all(lines);
     EXPECT_TRUE(has(lines, "antes da 1ª leitura")) << all(lines);
     EXPECT_TRUE(has(lines, " h (")) << all(lines);
@@ -153,11 +153,10 @@ TEST(CaseText, ConclusionGivesOneIntervalOrWhyThereIsNone) {
     conflict.second = nomogram::Reading{at(13, 12), 31.3};
     nomogram::Inputs no_cooling = exact_case();
     no_cooling.first.rectal = 38.0;
-    for (const NoInterval& c :
-         {NoInterval{"ruled out", ruled_out, "O método não se aplica"},
-          NoInterval{"Q <= 0.2", near_ambient, "O método não se aplica"},
-          NoInterval{"conflict", conflict, "Atenção"},
-          NoInterval{"no cooling", no_cooling, "Sem resultado"}}) {
+    for (const NoInterval& c : {NoInterval{"ruled out", ruled_out, "O método não se aplica"},
+                                NoInterval{"Q <= 0.2", near_ambient, "O método não se aplica"},
+                                NoInterval{"conflict", conflict, "Atenção"},
+                                NoInterval{"no cooling", no_cooling, "Sem resultado"}}) {
         const auto got = conclusion(c.in);
         EXPECT_TRUE(has(got, c.says)) << c.name << "\n" << all(got);
         EXPECT_FALSE(has(got, "Morte entre")) << c.name << "\n" << all(got);
@@ -181,7 +180,9 @@ TEST(CaseText, ProposedFileNameFromTheCaseNumberAndTheReadingsDate) {
         {"\u202e2025/4321", "laudo-2025-4321-2025-03-13"},
         {"12\u200b34\u2066\u2069\ufeff", "laudo-1234-2025-03-13"},
         {"a\u00a0b\u2028c\u3000d\u0085e", "laudo-a-b-c-d-e-2025-03-13"},
-        {"a\xff" "b\xc3", "laudo-a-b-2025-03-13"},
+        {"a\xff"
+         "b\xc3",
+         "laudo-a-b-2025-03-13"},
     };
     for (const auto& c : cases) {
         nomogram::Identification id;
@@ -209,14 +210,17 @@ TEST(CaseText, ProposedFileNameFitsTheFileSystem) {
     const std::string suffix = ".tepidex.json";
     for (const std::string& stem :
          {casetext::case_file_stem(id, at(13, 6)),
-          casetext::case_file_stem(id, at(13, 6), casetext::kLongestFileNameBytes - suffix.size())}) {
+          casetext::case_file_stem(id, at(13, 6),
+                                   casetext::kLongestFileNameBytes - suffix.size())}) {
         EXPECT_LE((stem + suffix).size(), casetext::kLongestFileNameBytes);
         EXPECT_GT(stem.size(), 200u);
         EXPECT_TRUE(stem.starts_with("laudo-\xc3\xa1")) << stem;
         EXPECT_TRUE(stem.ends_with("\xc3\xa1-2025-03-13")) << stem;  // a whole "á" before the date
     }
-    EXPECT_EQ(casetext::case_file_stem(id, at(13, 6), casetext::kLongestFileNameBytes - suffix.size()).size(),
-              casetext::kLongestFileNameBytes - suffix.size() - 1);  // 229 bytes of "á" + 13
+    EXPECT_EQ(
+        casetext::case_file_stem(id, at(13, 6), casetext::kLongestFileNameBytes - suffix.size())
+            .size(),
+        casetext::kLongestFileNameBytes - suffix.size() - 1);  // 229 bytes of "á" + 13
 }
 
 // The report prints every identification field without the controls that reorder text.
@@ -224,7 +228,8 @@ TEST(CaseText, PrintedIdentificationHasNoBidiControls) {
     const nomogram::Identification typed{"\u202e2025/4321", "\u202dBO\u202c 7", "\u2067Ana\u2069",
                                          "\u200fsala\u200e", "\u061cnota\u2066\nlinha"};
     const nomogram::Identification printed = casetext::as_printed(typed);
-    EXPECT_EQ(printed, (nomogram::Identification{"2025/4321", "BO 7", "Ana", "sala", "nota\nlinha"}));
+    EXPECT_EQ(printed,
+              (nomogram::Identification{"2025/4321", "BO 7", "Ana", "sala", "nota\nlinha"}));
     // Other text, right-to-left letters and invalid bytes included, is kept as it was.
     EXPECT_EQ(casetext::without_bidi_controls("\u05d0\u05d1 12 \xff"), "\u05d0\u05d1 12 \xff");
 }

@@ -18,9 +18,8 @@ constexpr std::string_view kSep = "⁒";
 
 TEST(CompoundText, Hours) {
     const std::pair<Minutes, std::string> rows[] = {
-        {0min, "0"},      {30min, "0⁒5"},   {150min, "2⁒5"},  {26h, "26"},
-        {12min, "0⁒2"},   {20min, "0⁒33"},  {45min, "0⁒75"},  {61min, "1⁒02"},
-        {100min, "1⁒67"}, {-30min, "−0⁒5"},
+        {0min, "0"},     {30min, "0⁒5"},  {150min, "2⁒5"}, {26h, "26"},      {12min, "0⁒2"},
+        {20min, "0⁒33"}, {45min, "0⁒75"}, {61min, "1⁒02"}, {100min, "1⁒67"}, {-30min, "−0⁒5"},
     };
     for (const auto& [m, text] : rows) EXPECT_EQ(hours_text(m, kSep), text) << m.count();
 }
@@ -34,7 +33,9 @@ TEST(CompoundText, FindingBounds) {
                      {"electrical_eyebrow", "none", at(13, 9)},
                      {"rigor_total", "positive", at(13, 4)},
                      {"lividity_beginning", "positive", at(13, 4)}},
-                    {}, {}, {}};
+                    {},
+                    {},
+                    {}};
     const Result r = combine(in);
     ASSERT_EQ(r.bounds.size(), 7u);
     EXPECT_EQ(bound_text(r.bounds[0], kSep),
@@ -61,14 +62,19 @@ TEST(CompoundText, IntervalLines) {
     };
     const Row rows[] = {
         {"closed, nomogram and a finding",
-         {{{"rigor_maximum", "positive", at(13, 4)}, {"lividity_confluence", "negative", at(13, 4)}},
-          {{at(12, 20, 15), at(13, 1, 51)}}, {}, {}},
+         {{{"rigor_maximum", "positive", at(13, 4)},
+           {"lividity_confluence", "negative", at(13, 4)}},
+          {{at(12, 20, 15), at(13, 1, 51)}},
+          {},
+          {}},
          "Morte entre 13/03/2025 00:00 (Confluência dos livores: não confluentes, no máximo 4 h "
          "antes do exame de 13/03/2025 04:00) e 13/03/2025 01:51 (intervalo de 95 % do "
          "nomograma)."},
         {"two periods, half an hour",
          {{{"mechanical_tendon_reaction", "positive", at(12, 20, 30)}},
-          {{at(12, 14), at(12, 18, 30)}, {at(12, 20), at(13, 2)}}, {}, {}},
+          {{at(12, 14), at(12, 18, 30)}, {at(12, 20), at(13, 2)}},
+          {},
+          {}},
          "Morte entre 12/03/2025 18:00 (Reação tendínea (fenômeno de Zsakó): presente, no "
          "máximo 2⁒5 h antes do exame de 12/03/2025 20:30) e 12/03/2025 18:30 ou entre "
          "12/03/2025 20:00 e 13/03/2025 02:00 (intervalo de 95 % do nomograma)."},
@@ -88,9 +94,7 @@ TEST(CompoundText, IntervalLines) {
          {{{"lividity_beginning", "positive", at(13, 4)}}, {}, at(12, 15), {}},
          "Morte entre 12/03/2025 15:00 (visto com vida pela última vez) e 13/03/2025 04:00 "
          "(Início dos livores: presentes, exame de 13/03/2025 04:00)."},
-        {"nothing",
-         {{}, {}, {}, {}},
-         "Nada limita o momento da morte."},
+        {"nothing", {{}, {}, {}, {}}, "Nada limita o momento da morte."},
         {"periods open outside: the gap is still excluded",
          {{}, {{std::nullopt, at(12, 18)}, {at(12, 20), std::nullopt}}, {}, {}},
          "Morte até 12/03/2025 18:00 ou a partir de 12/03/2025 20:00; o intervalo de 95 % do "
@@ -98,7 +102,9 @@ TEST(CompoundText, IntervalLines) {
         {"contradiction",
          {{{"rigor_reestablishment", "positive", at(13, 4)},
            {"lividity_maximum", "positive", at(12, 22)}},
-          {}, {}, {}},
+          {},
+          {},
+          {}},
          "Contradição: Restabelecimento da rigidez após rompida: restabelece-se, no máximo 8 h "
          "antes do exame de 13/03/2025 04:00, põe a morte a partir de 12/03/2025 20:00, mas "
          "Intensidade máxima dos livores: máximos, pelo menos 3 h antes do exame de 12/03/2025 "
@@ -107,7 +113,9 @@ TEST(CompoundText, IntervalLines) {
          {{{"rigor_reestablishment", "positive", at(13, 4)},
            {"lividity_maximum", "positive", at(12, 22)},
            {"rigor_maximum", "positive", at(12, 21, 30)}},
-          {}, at(12, 19, 45), {}},
+          {},
+          at(12, 19, 45),
+          {}},
          "Contradição: Restabelecimento da rigidez após rompida: restabelece-se, no máximo 8 h "
          "antes do exame de 13/03/2025 04:00, põe a morte a partir de 12/03/2025 20:00, mas "
          "Intensidade máxima dos livores: máximos, pelo menos 3 h antes do exame de 12/03/2025 "
@@ -128,19 +136,26 @@ TEST(CompoundText, IntervalLines) {
          "nomograma; não há intervalo."},
         {"unknown criterion",
          {{{"rigor_maximum", "positive", at(13, 4)}, {"rigor_total", "positive", at(13, 4)}},
-          {}, {}, {}},
+          {},
+          {},
+          {}},
          "Achado 2: critério desconhecido \"rigor_total\"."},
         {"unknown result",
          {{{"rigor_beginning", "grade_iv", at(13, 4)}}, {}, {}, {}},
          "Achado 1: \"grade_iv\" não é resultado de Início da rigidez."},
         {"two results of one examination",
          {{{"rigor_beginning", "positive", at(13, 4)}, {"rigor_beginning", "negative", at(13, 4)}},
-          {}, {}, {}},
+          {},
+          {},
+          {}},
          "Achados 1 e 2: Início da rigidez com dois resultados no mesmo exame (presente e "
          "ausente)."},
         {"no reaction beside a grade",
-         {{{"electrical_eyebrow", "grade_iv", at(13, 4)}, {"electrical_eyebrow", "none", at(13, 4)}},
-          {}, {}, {}},
+         {{{"electrical_eyebrow", "grade_iv", at(13, 4)},
+           {"electrical_eyebrow", "none", at(13, 4)}},
+          {},
+          {},
+          {}},
          "Achados 1 e 2: Excitabilidade elétrica na sobrancelha (músculo orbicular do olho) com "
          "dois resultados no mesmo exame (grau IV e sem reação)."},
         {"a nomogram period backwards",

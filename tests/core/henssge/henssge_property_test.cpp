@@ -81,8 +81,8 @@ TEST(HenssgeProperty, RangeUnionHoldsEveryPoint) {
     for (int box = 0; box < 2000; ++box) {
         const double rectal = s.uniform(12, 37);
         // Every seventh box starts exactly at 23 °C, where the curve switches.
-        const double ambient_lo = (box % 7 == 0 && rectal > 23.5) ? kAmbientSwitch
-                                                                  : s.uniform(rectal - 25, rectal - 0.5);
+        const double ambient_lo =
+            (box % 7 == 0 && rectal > 23.5) ? kAmbientSwitch : s.uniform(rectal - 25, rectal - 0.5);
         const Range ambient{ambient_lo, std::min(rectal - 0.1, ambient_lo + s.uniform(0, 6))};
         const double w = s.log_uniform(5, 150);
         const Range weight{w, std::min(kMaxWeight, w * s.uniform(1, 1.4))};

@@ -134,7 +134,7 @@ TEST(Henssge, NotApplicableGivesTheMinimumTime) {
     const Case cases[] = {
         {22, 20, kDefaultT0, 70, 1, 29.718584059587975, 4.5},  // cool model, Q 0.116
         {24, 20, 40, 70, 1, 29.718584059587975, 4.5},  // Q = 4 / 20, exactly 0.2: not applicable
-        {26, 25, kDefaultT0, 70, 1, 27.79428549213394, 4.5},   // warm model
+        {26, 25, kDefaultT0, 70, 1, 27.79428549213394, 4.5},  // warm model
         {22, 20, kDefaultT0, 56, 1.25, 29.718584059587975, 7.0},
         {24, 20, 40, 87.5, 0.8, 29.718584059587975, 7.0},
         {26, 25, kDefaultT0, 35, 2, 27.79428549213394, 7.0},
@@ -207,7 +207,7 @@ TEST(Henssge, DomainEdgesAreComputable) {
         {30, 20, 36, 12, 37.2},
         {29, 20, 70, 1, 30},
         {30, 20, 70, 1, 45},
-        {30, -30, 70, 1, 37.2},                        // the coldest ambient taken
+        {30, -30, 70, 1, 37.2},                         // the coldest ambient taken
         {std::nextafter(37.2, 0.0), 20, 70, 1, 37.2},   // a hair below T0: Q rounds near 1
         {std::nextafter(20.0, 99.0), 20, 70, 1, 37.2},  // a hair above ambient
     };

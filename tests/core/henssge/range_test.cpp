@@ -61,8 +61,8 @@ Grid brute_force(const Box& box, int n_ambient, int n_weight, int n_factor,
                     g.points.push_back({r.hours - *r.permissible, r.hours + *r.permissible});
                 } else {
                     g.minimum = std::min(g.minimum.value_or(r.hours), r.hours);
-                    g.minimum_95 = std::min(g.minimum_95.value_or(*r.minimum_hours_95),
-                                            *r.minimum_hours_95);
+                    g.minimum_95 =
+                        std::min(g.minimum_95.value_or(*r.minimum_hours_95), *r.minimum_hours_95);
                 }
             }
         }
@@ -258,7 +258,8 @@ TEST(HenssgeRange, NotApplicableEverywhere) {
         {{1, 1}, at_corner, at_corner - 4.5},
         {{1, 1.2}, at_corner, at_corner - 7.0},
         {{1.2, 1}, at_corner, at_corner - 7.0},
-        {{0.9, 0.9}, *henssge_rectal(21, 19, 60, 0.9).minimum_hours,
+        {{0.9, 0.9},
+         *henssge_rectal(21, 19, 60, 0.9).minimum_hours,
          *henssge_rectal(21, 19, 60, 0.9).minimum_hours - 7.0},
     };
     for (const auto& c : cases) {
@@ -294,7 +295,12 @@ TEST(HenssgeRange, ErrorsFoundAtTheCorners) {
         {"no_cooling", 38, {20, 22}, {70, 70}, {1, 1}, 37.2, Status::NoCooling},
         {"t0", 30, {20, 22}, {70, 70}, {1, 1}, 46, Status::T0OutOfRange},
         {"nan_range", 30, {20, kNaN}, {70, 70}, {1, 1}, 37.2, Status::NotFinite},
-        {"ambient_range_too_low", 30, {-1e300, 20}, {70, 70}, {1, 1}, 37.2,
+        {"ambient_range_too_low",
+         30,
+         {-1e300, 20},
+         {70, 70},
+         {1, 1},
+         37.2,
          Status::AmbientOutOfRange},
         {"nan_rectal", kNaN, {20, 21}, {70, 70}, {1, 1}, 37.2, Status::NotFinite},
     };

@@ -108,8 +108,14 @@ TEST(MainWindowModel, LoadStepByStep) {
          {"t_ambiente_Scroll", "t_secundaria_Scroll", "t_primaria_Scroll", "Calcular_Click",
           "Calcular_Click", "Calcular_Click"},
          {2873, 2870, 2875}},
-        {&MainWindowModel::t_primaria, 300, {"t_primaria_Scroll", "Calcular_Click"}, {2880, 2880, 2880}},
-        {&MainWindowModel::t_secundaria, 240, {"t_secundaria_Scroll", "Calcular_Click"}, {2879, 2879, 2879}},
+        {&MainWindowModel::t_primaria,
+         300,
+         {"t_primaria_Scroll", "Calcular_Click"},
+         {2880, 2880, 2880}},
+        {&MainWindowModel::t_secundaria,
+         240,
+         {"t_secundaria_Scroll", "Calcular_Click"},
+         {2879, 2879, 2879}},
         {&MainWindowModel::t_corporal_scroll,
          367,
          {"t_corporal_scroll_Change", "Calcular_Click"},
@@ -118,7 +124,10 @@ TEST(MainWindowModel, LoadStepByStep) {
          1260,
          {"horaminuto1_Scroll", "horaminuto2_Scroll", "Calcular_Click", "Calcular_Click"},
          {4139, 4139, 4139}},
-        {&MainWindowModel::horaminuto2, 1560, {"horaminuto2_Scroll", "Calcular_Click"}, {3874, 3794, 3953}},
+        {&MainWindowModel::horaminuto2,
+         1560,
+         {"horaminuto2_Scroll", "Calcular_Click"},
+         {3874, 3794, 3953}},
     };
     Traced t;
     for (const auto& s : steps) {

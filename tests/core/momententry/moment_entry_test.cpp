@@ -39,7 +39,10 @@ TEST(ReadMoment, ReadsTheWaysPeopleWriteADayFirstMoment) {
         {"12/05/2024 0930", may12},
         {"12052024 9:30", may12},
         {"  12/05/2024   09:30 \t", may12},
-        {"\xC2\xA0" "12/05/2024\xE2\x80\xAF" "09:30\xC2\xA0", may12},  // pasted, with no-break spaces
+        {"\xC2\xA0"
+         "12/05/2024\xE2\x80\xAF"
+         "09:30\xC2\xA0",
+         may12},                          // pasted, with no-break spaces
         {"12/05/2024 09:30\r\n", may12},  // a spreadsheet's cell, copied
         {"12/05/2024 9h", at(2024, 5, 12, 9, 0)},
         {"1/2/2024 0:00", at(2024, 2, 1, 0, 0)},
@@ -89,7 +92,8 @@ TEST(ReadMoment, RefusesWhatIsNotOneMomentNamingTheFault) {
         {"12/05/2024 9:30 AM", "\"A\" não é algarismo nem separador; escreva dd/mm/aaaa hh:mm"},
         {"12/maio/2024 09:30", "\"m\" não é algarismo nem separador; escreva dd/mm/aaaa hh:mm"},
         {"12/05/2024 09:30 é", "\"é\" não é algarismo nem separador; escreva dd/mm/aaaa hh:mm"},
-        {"12/05/2024 09:30\xFF", "\"\xFF\" não é algarismo nem separador; escreva dd/mm/aaaa hh:mm"},
+        {"12/05/2024 09:30\xFF",
+         "\"\xFF\" não é algarismo nem separador; escreva dd/mm/aaaa hh:mm"},
         {"12/05/2024", "falta a hora"},
         {"12/05/2024 ", "falta a hora"},
         {"12/05", "falta o ano"},

@@ -55,9 +55,10 @@ TEST_P(Hand, ConditionsTheEstimateOnEveryBoundAndNamesEachEnd) {
     const double lo = want.intervals[0].lo, hi = want.intervals[0].hi;
     EXPECT_EQ(k.spans[0].latest, at(0, 6) - minutes(static_cast<int>(std::floor(lo * 60 + 1e-7))));
     EXPECT_EQ(k.spans[0].earliest, at(0, 6) - minutes(static_cast<int>(std::ceil(hi * 60 - 1e-7))));
-    EXPECT_NEAR(k.kept_least, probabilistic::kept_share(r.first.hours, *r.first.permissible,
-                                                        {c.at_least, c.at_most}),
-                1e-12);
+    EXPECT_NEAR(
+        k.kept_least,
+        probabilistic::kept_share(r.first.hours, *r.first.permissible, {c.at_least, c.at_most}),
+        1e-12);
     ASSERT_GE(k.details.size(), 5u);
     EXPECT_EQ(k.details[0].rfind("Morte mais cedo, " + moment_text(k.spans[0].earliest) + ": ", 0),
               0u);
@@ -81,8 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
         // (At 20:00, on the estimate, the other end would fall on the nomogram's own limit.)
         HandCase{"alive_at_21h", [](Inputs& in) { in.last_seen_alive = at(-1, 21); }, 0.0, 9.0,
                  "visto com vida pela última vez", kTail},
-        HandCase{"found_at_21h", [](Inputs& in) { in.found_dead = at(-1, 21); }, 9.0,
-                 std::nullopt, kTail, "encontrado morto"},
+        HandCase{"found_at_21h", [](Inputs& in) { in.found_dead = at(-1, 21); }, 9.0, std::nullopt,
+                 kTail, "encontrado morto"},
         // Between the moments the estimate rises towards last seen alive: that end is the
         // moment, the other the 95 % of what is left.
         HandCase{"both_moments",
@@ -189,8 +190,10 @@ TEST(Conclusion, LittleKeptFallsBackToTheHardIntersection) {
     EXPECT_EQ(k.spans, k.compound_spans);
     EXPECT_TRUE(contains(k.headline, "quase não concordam")) << k.headline;
     EXPECT_EQ(k.details.at(0).rfind("Atenção: os limites conservam só 4,", 0), 0u) << k.details[0];
-    EXPECT_EQ(k.details.at(1), "Morte mais cedo, 12/03/2025 22:30: visto com vida pela última vez.");
-    EXPECT_EQ(k.details.at(2), "Morte mais tarde, 12/03/2025 22:49: o limite de 95 % do nomograma.");
+    EXPECT_EQ(k.details.at(1),
+              "Morte mais cedo, 12/03/2025 22:30: visto com vida pela última vez.");
+    EXPECT_EQ(k.details.at(2),
+              "Morte mais tarde, 12/03/2025 22:49: o limite de 95 % do nomograma.");
     // Bounds past the whole estimate leave nothing to intersect either: a conflict.
     in.last_seen_alive = at(0, 5);
     EXPECT_EQ(build_result(in, ",").conclusion.kind, Conclusion::Kind::Warning);
@@ -208,7 +211,8 @@ TEST(Conclusion, NearAmbientConcludesWithTheHardIntersection) {
     EXPECT_FALSE(k.probabilistic);
     EXPECT_TRUE(contains(k.headline, "interseção rígida, Q ≤ 0,2")) << k.headline;
     ASSERT_TRUE(r.first.minimum_hours_95);
-    const Moment latest = at(0, 6) - minutes(static_cast<int>(std::floor(*r.first.minimum_hours_95 * 60)));
+    const Moment latest =
+        at(0, 6) - minutes(static_cast<int>(std::floor(*r.first.minimum_hours_95 * 60)));
     EXPECT_EQ(k.spans, (std::vector<DeathSpan>{{at(-3, 6), latest}}));
     EXPECT_EQ(k.details.at(1), "Morte mais tarde, " + moment_text(latest) +
                                    ": o limite inferior de 95 % do nomograma em Q = 0,2.");
@@ -234,7 +238,8 @@ TEST(Conclusion, EachEndNamesWhatSetItAndTheNomogramKeepsItsOwnInterval) {
     ASSERT_EQ(k.kind, Conclusion::Kind::Interval) << k.headline;
     ASSERT_EQ(k.spans.size(), 1u);
     EXPECT_EQ(k.spans[0].earliest, at(0, 17, 45));
-    EXPECT_EQ(k.details.at(0), "Morte mais cedo, 13/03/2025 17:45: visto com vida pela última vez.");
+    EXPECT_EQ(k.details.at(0),
+              "Morte mais cedo, 13/03/2025 17:45: visto com vida pela última vez.");
     // Later than the nomogram's limit, and said why.
     EXPECT_GT(k.spans[0].latest, at(0, 18, 28));
     EXPECT_TRUE(contains(k.details.at(1), kTail)) << k.details[1];
@@ -275,7 +280,7 @@ TEST(Conclusion, OneLimitGivesOneValueInEveryText) {
     const struct {
         double rectal, ambient, weight;
     } cases[] = {{30.0, 25.0, 70.0}, {31.41, 20.0, 70.0}, {27.8, 18.0, 80.0},
-                 {33.0, 10.0, 60.0}, {25.5, 15.0, 95.0}, {29.3, 22.5, 75.0}};
+                 {33.0, 10.0, 60.0}, {25.5, 15.0, 95.0},  {29.3, 22.5, 75.0}};
     const std::regex limits("limites de 95 %: ([0-9,]+) a ([0-9,]+) h");
     const std::regex headline("\\(([0-9,]+) a ([0-9,]+) h antes da 1ª leitura\\)");
     for (const auto& c : cases) {

@@ -19,8 +19,8 @@ using namespace std::chrono;
 using henssge::Status;
 
 using fixture::at;
-using fixture::kDay;
 using fixture::base;
+using fixture::kDay;
 
 // What printf and to_chars write for a NaN or an infinity, as a word of its own.
 bool has_number_fault(const std::string& s) {
@@ -34,8 +34,8 @@ double plot_minutes_for_test(Moment m) {
     return static_cast<double>(m.time_since_epoch().count());
 }
 std::vector<std::string> texts(const Result& r) {
-    std::vector<std::string> t{r.conclusion.headline,        r.first.hours_text, r.first.interval_text,
-                               r.agreement_text, r.conditional_text, r.newton_text,
+    std::vector<std::string> t{r.conclusion.headline, r.first.hours_text, r.first.interval_text,
+                               r.agreement_text,      r.conditional_text, r.newton_text,
                                r.plot_summary};
     if (r.second) {
         t.push_back(r.second->hours_text);
@@ -84,9 +84,8 @@ TEST_P(WorkedChecks, HoursLimitsAndDeathInterval) {
     // With nothing else given, the conclusion is the nomogram's interval, set at both ends by it.
     EXPECT_EQ(r.conclusion.kind, Conclusion::Kind::Interval);
     EXPECT_EQ(r.conclusion.spans, r.first.death_95);
-    EXPECT_EQ(r.conclusion.headline.rfind(std::string("Conclusão: morte entre ") + c.earliest + " e " +
-                                  c.latest + " (",
-                              0),
+    EXPECT_EQ(r.conclusion.headline.rfind(
+                  std::string("Conclusão: morte entre ") + c.earliest + " e " + c.latest + " (", 0),
               0u)
         << r.conclusion.headline;
     EXPECT_EQ(r.conclusion.headline, r.conclusion.headline);
@@ -271,8 +270,7 @@ TEST(BuildResult, TwoReadingsAgreeOrDisagree) {
     ASSERT_TRUE(disagree.second && disagree.second->ok);
     EXPECT_TRUE(disagree.readings_disagree);
     EXPECT_TRUE(disagree.overlap.empty());
-    EXPECT_EQ(disagree.agreement_text.rfind("Os intervalos das duas leituras não se sobrepõem",
-                                            0),
+    EXPECT_EQ(disagree.agreement_text.rfind("Os intervalos das duas leituras não se sobrepõem", 0),
               0u);
     EXPECT_EQ(disagree.conclusion.kind, Conclusion::Kind::Warning);
     EXPECT_FALSE(disagree.concludes());
@@ -316,7 +314,8 @@ TEST(BuildResult, TwoTickedItemsGiveBothReasons) {
     EXPECT_EQ(r.conclusion.details,
               (std::vector<std::string>{std::string(contraindications()[0].label),
                                         std::string(contraindications()[3].label)}));
-    EXPECT_NE(r.conclusion.headline.find("; temperatura ambiente média desconhecida."), std::string::npos)
+    EXPECT_NE(r.conclusion.headline.find("; temperatura ambiente média desconhecida."),
+              std::string::npos)
         << r.conclusion.headline;
 }
 
@@ -349,31 +348,38 @@ TEST_P(NearAmbient, TheLowerLimitConcludesNotThePointValue) {
     // One moment of death for the bound, and every text of it made from that moment.
     const Moment latest = c.latest;
     const std::string hours = fixed_text(hours_between_for_test(latest, at(0, 6)), 1, ",") + " h";
-    EXPECT_EQ(r.conclusion.headline.rfind("O método não se aplica: Q ≤ 0,2, o corpo", 0), 0u) << r.conclusion.headline;
+    EXPECT_EQ(r.conclusion.headline.rfind("O método não se aplica: Q ≤ 0,2, o corpo", 0), 0u)
+        << r.conclusion.headline;
     EXPECT_NE(r.conclusion.headline.find("; conclui o limite inferior de 95 %: morte antes de " +
-                             moment_text(latest) + " (pelo menos " + hours +
-                             " antes da 1ª leitura)."),
+                                         moment_text(latest) + " (pelo menos " + hours +
+                                         " antes da 1ª leitura)."),
               std::string::npos)
         << r.conclusion.headline;
     EXPECT_EQ(r.first.interval_text, "Morte antes de " + moment_text(latest) + ".");
     EXPECT_NE(r.first.hours_text.find("pelo menos " + hours + " (limite inferior de 95 %"),
-              std::string::npos) << r.first.hours_text;
+              std::string::npos)
+        << r.first.hours_text;
     EXPECT_NE(r.first.hours_text.find("em Q = 0,2, valor pontual, é de " +
                                       fixed_text(point, 1, ",") + " h"),
-              std::string::npos) << r.first.hours_text;
+              std::string::npos)
+        << r.first.hours_text;
     ASSERT_EQ(r.conclusion.details.size(), 3u);
     EXPECT_EQ(r.conclusion.details[1].find("Q ≤ 0,2"), std::string::npos);
     EXPECT_NE(r.conclusion.details[1].find("em Q = 0,2 é de " + fixed_text(point, 1, ",") +
                                            " h antes da 1ª leitura (valor pontual"),
-              std::string::npos) << r.conclusion.details[1];
-    EXPECT_NE(r.conclusion.details[2].find("pelo menos " + hours + " antes da 1ª leitura, morte até " +
-                                           moment_text(latest)),
-              std::string::npos) << r.conclusion.details[2];
+              std::string::npos)
+        << r.conclusion.details[1];
+    EXPECT_NE(r.conclusion.details[2].find(
+                  "pelo menos " + hours + " antes da 1ª leitura, morte até " + moment_text(latest)),
+              std::string::npos)
+        << r.conclusion.details[2];
     EXPECT_NE(r.conclusion.details[2].find(c.rule), std::string::npos) << r.conclusion.details[2];
     // In the user's separator throughout.
     const Result en = build_result(in, ".");
-    EXPECT_EQ(en.conclusion.headline.rfind("O método não se aplica: Q ≤ 0.2", 0), 0u) << en.conclusion.headline;
-    EXPECT_EQ(en.conclusion.headline.find(','), en.conclusion.headline.find(", o corpo")) << en.conclusion.headline;
+    EXPECT_EQ(en.conclusion.headline.rfind("O método não se aplica: Q ≤ 0.2", 0), 0u)
+        << en.conclusion.headline;
+    EXPECT_EQ(en.conclusion.headline.find(','), en.conclusion.headline.find(", o corpo"))
+        << en.conclusion.headline;
     EXPECT_TRUE(r.plot.shaded[0].empty() && r.plot.shaded[1].empty());
     // The curve is drawn up to the minimum: from T0 at the point value's death to the reading.
     ASSERT_EQ(r.plot.model_curves.size(), 1u);
@@ -389,13 +395,16 @@ INSTANTIATE_TEST_SUITE_P(
     // 30.496 h with cf 0.9, the least of the range 0.9 to 1.1 less 7 h. So the limits are
     // 1749.27, 1995.02 and 1409.76 minutes before the reading: 1749, 1995 and 1409 whole
     // minutes (rounding to nearest would make the last 1410, 06:30).
-    testing::Values(NearAmbientCase{"factor_1", {1.0, 1.0}, 4.5, "menos 4,5 h, pois o fator é 1",
-                                    at(-1, 0, 51)},
-                    NearAmbientCase{"other_factor", {1.2, 1.2}, 7.0,
-                                    "menos 7 h, pois o fator não é 1", at(-2, 20, 45)},
-                    NearAmbientCase{"range_across_1", {0.9, 1.1}, 7.0,
-                                    "4,5 h com fator 1 ou 7 h com os demais fatores da faixa",
-                                    at(-1, 6, 31)}),
+    testing::Values(
+        NearAmbientCase{
+            "factor_1", {1.0, 1.0}, 4.5, "menos 4,5 h, pois o fator é 1", at(-1, 0, 51)},
+        NearAmbientCase{
+            "other_factor", {1.2, 1.2}, 7.0, "menos 7 h, pois o fator não é 1", at(-2, 20, 45)},
+        NearAmbientCase{"range_across_1",
+                        {0.9, 1.1},
+                        7.0,
+                        "4,5 h com fator 1 ou 7 h com os demais fatores da faixa",
+                        at(-1, 6, 31)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct Refusal {
@@ -473,8 +482,8 @@ double curve_at(const std::vector<PlotPoint>& curve, double minutes) {
                                         [](const PlotPoint& p, double m) { return p.minutes < m; });
     if (after == curve.begin() || after == curve.end()) return std::nan("");
     const PlotPoint a = *(after - 1), b = *after;
-    return a.temperature + (b.temperature - a.temperature) * (minutes - a.minutes) /
-                               (b.minutes - a.minutes);
+    return a.temperature +
+           (b.temperature - a.temperature) * (minutes - a.minutes) / (b.minutes - a.minutes);
 }
 
 // The plot's model curve goes through each reading it was fitted to.
@@ -549,8 +558,7 @@ TEST(BuildResult, RangesDrawTheFastestAndSlowestCurves) {
         EXPECT_LT(r.plot.fastest_curves[i].points.back().temperature,
                   r.plot.slowest_curves[i].points.back().temperature);
     }
-    EXPECT_NE(r.plot_summary.find("curvas extremas das faixas pela 1ª leitura"),
-              std::string::npos)
+    EXPECT_NE(r.plot_summary.find("curvas extremas das faixas pela 1ª leitura"), std::string::npos)
         << r.plot_summary;
     EXPECT_NE(r.plot_summary.find("temperatura ambiente de 19 a 23 °C"), std::string::npos)
         << r.plot_summary;
@@ -628,9 +636,9 @@ TEST(FactorText, TablesFactorRoundsARangeOutward) {
 // signs and the moments then make the interval alone.
 TEST(Signs, TheNomogramEntersOnlyWhenTheMethodApplies) {
     Inputs in;
-    in.first = {Moment{std::chrono::local_days{std::chrono::year(2025) / 3 / 13} +
-                       std::chrono::hours(6)},
-                31.41};
+    in.first = {
+        Moment{std::chrono::local_days{std::chrono::year(2025) / 3 / 13} + std::chrono::hours(6)},
+        31.41};
     in.ambient = {20.0, 20.0};
     in.signs = {{"rigor_maximum", "negative", in.first.when}};  // not later than 20 h
     const Result applies = build_result(in, ",");
@@ -686,7 +694,10 @@ INSTANTIATE_TEST_SUITE_P(
         Typed{Field::FirstRectal, "31,410", ",", 31.41, ""},  // zeros add no precision
         Typed{Field::AmbientLo, "15.5", ",", 15.5, ""},
         Typed{Field::AmbientLo, "-2,5", ",", -2.5, ""},
-        Typed{Field::AmbientLo, "\xE2\x88\x92" "2,5", ",", -2.5, ""},
+        Typed{Field::AmbientLo,
+              "\xE2\x88\x92"
+              "2,5",
+              ",", -2.5, ""},
         Typed{Field::WeightLo, "300", ",", std::nullopt,
               "Peso do corpo: 300 está fora do intervalo; digite um número de 1 a 250 kg"},
         Typed{Field::WeightLo, "0", ",", std::nullopt, "Peso do corpo: 0 está fora"},
@@ -694,7 +705,8 @@ INSTANTIATE_TEST_SUITE_P(
               "Temperatura retal: 60 está fora do intervalo; digite um número de 0 a 50 °C, com "
               "até 2 casas decimais."},
         Typed{Field::FactorLo, "1,983", ",", 1.983, ""},
-        Typed{Field::FactorLo, "1,9835", ",", std::nullopt, "Fator corretivo: casas decimais demais"},
+        Typed{Field::FactorLo, "1,9835", ",", std::nullopt,
+              "Fator corretivo: casas decimais demais"},
         Typed{Field::FactorLo, "0.2", ".", std::nullopt,
               "Fator corretivo: 0.2 está fora do intervalo; digite um número de 0.3 a 12, com"},
         Typed{Field::WeightLo, "70,25", ",", std::nullopt, "Peso do corpo: casas decimais demais"},
@@ -726,7 +738,8 @@ TEST(BuildResult, UnreadFieldsGiveNoResult) {
     const std::vector<std::string> errors{"Peso do corpo: 300 está fora do intervalo; digite…"};
     const Result r = build_result(in, ",", errors);
     EXPECT_EQ(r.conclusion.kind, Conclusion::Kind::NoResult);
-    EXPECT_EQ(r.conclusion.headline, "Sem resultado: peso do corpo: 300 está fora do intervalo; digite….");
+    EXPECT_EQ(r.conclusion.headline,
+              "Sem resultado: peso do corpo: 300 está fora do intervalo; digite….");
     EXPECT_FALSE(r.first.ok);
     EXPECT_TRUE(r.plot.shaded[0].empty() && r.plot.shaded[1].empty());
     EXPECT_TRUE(r.plot.model_curves.empty());
@@ -757,7 +770,8 @@ TEST(BuildResult, LaterReadingNotColderIsAConflict) {
     EXPECT_EQ(r.conclusion.kind, Conclusion::Kind::Warning);
     EXPECT_TRUE(r.readings_disagree);
     EXPECT_EQ(r.agreement_text.find("concordam"), std::string::npos);
-    EXPECT_NE(r.conclusion.headline.find("não é mais fria que a 1ª"), std::string::npos) << r.conclusion.headline;
+    EXPECT_NE(r.conclusion.headline.find("não é mais fria que a 1ª"), std::string::npos)
+        << r.conclusion.headline;
 }
 
 // A second reading that is no number gives one message whatever its sign: an infinity is
@@ -769,9 +783,10 @@ TEST(BuildResult, ASecondReadingThatIsNoNumberSaysSoWhateverItsSign) {
         in.second = Reading{at(0, 7), value};
         const Result r = build_result(in, ",");
         EXPECT_EQ(r.conclusion.kind, Conclusion::Kind::Warning) << value;
-        EXPECT_NE(r.conclusion.headline.find(
-                      "a 2ª leitura não dá estimativa: falta um valor ou um valor não é um número."),
-                  std::string::npos)
+        EXPECT_NE(
+            r.conclusion.headline.find(
+                "a 2ª leitura não dá estimativa: falta um valor ou um valor não é um número."),
+            std::string::npos)
             << value << ": " << r.conclusion.headline;
         EXPECT_EQ(r.conclusion.headline.find("mais fria"), std::string::npos) << value;
     }

@@ -29,13 +29,19 @@ TEST(PlotData, MomentsOutsideTheYearsTakenGiveNoPlot) {
     } rows[] = {
         {"last seen alive at the type's end",
          [](nomogram::Inputs& in, Moment m) { in.last_seen_alive = m; }, Moment::max()},
-        {"found dead at the type's start", [](nomogram::Inputs& in, Moment m) { in.found_dead = m; },
-         Moment::min()},
-        {"found dead after 9999", [](nomogram::Inputs& in, Moment m) { in.found_dead = m; }, beyond},
+        {"found dead at the type's start",
+         [](nomogram::Inputs& in, Moment m) { in.found_dead = m; }, Moment::min()},
+        {"found dead after 9999", [](nomogram::Inputs& in, Moment m) { in.found_dead = m; },
+         beyond},
         {"a second reading before 1900",
-         [](nomogram::Inputs& in, Moment m) { in.second = nomogram::Reading{m, 30.0}; }, before_them},
+         [](nomogram::Inputs& in, Moment m) {
+             in.second = nomogram::Reading{m, 30.0};
+         },
+         before_them},
         {"a sign examined at the type's end",
-         [](nomogram::Inputs& in, Moment m) { in.signs = {{"rigor_beginning", "positive", m}}; },
+         [](nomogram::Inputs& in, Moment m) {
+             in.signs = {{"rigor_beginning", "positive", m}};
+         },
          Moment::max()},
     };
     for (const auto& row : rows) {

@@ -255,7 +255,8 @@ TEST(MethodHelp, WorkedExampleIsThePublishedOneInTheUsersSeparator) {
     for (const Row& row : rows) {
         const std::string help = method_help(row.sep);
         for (const std::string& part : row.parts) {
-            EXPECT_NE(help.find(part), std::string::npos) << "separator " << row.sep << ": " << part;
+            EXPECT_NE(help.find(part), std::string::npos)
+                << "separator " << row.sep << ": " << part;
         }
         // No number in the other separator: in "82–86" and "31 (2021)" there is none.
         const char other = row.sep == "," ? '.' : ',';

@@ -111,13 +111,11 @@ TEST(AtomicFile, AWriteRemovesWhatAKilledWriteLeftBehind) {
     leave(QStringLiteral("caso.tepidex.json.aB3xYz"), long_ago);
     leave(QStringLiteral("caso.tepidex.json.QwErTy"), long_ago);
     // Not leftovers of this file: another case's, another pattern, or one being written now.
-    const QStringList kept{QStringLiteral("outro.tepidex.json.aB3xYz"),
-                           QStringLiteral("caso.tepidex.json.backup"),
-                           QStringLiteral("caso.tepidex.json.Backup"),
-                           QStringLiteral("caso.tepidex.json.BACKUP"),
-                           QStringLiteral("caso.tepidex.json.aB3xY"),
-                           QStringLiteral("caso.tepidex.json.aB-xYz"),
-                           QStringLiteral("caso.tepidex.json.NowNow")};
+    const QStringList kept{
+        QStringLiteral("outro.tepidex.json.aB3xYz"), QStringLiteral("caso.tepidex.json.backup"),
+        QStringLiteral("caso.tepidex.json.Backup"),  QStringLiteral("caso.tepidex.json.BACKUP"),
+        QStringLiteral("caso.tepidex.json.aB3xY"),   QStringLiteral("caso.tepidex.json.aB-xYz"),
+        QStringLiteral("caso.tepidex.json.NowNow")};
     for (const QString& name : kept) leave(name, long_ago);
     leave(kept.last(), QDateTime::currentDateTimeUtc());
     // What is there before the write, less the two leftovers: on a file system that ignores
@@ -130,8 +128,9 @@ TEST(AtomicFile, AWriteRemovesWhatAKilledWriteLeftBehind) {
     ASSERT_FALSE(write_atomically(path, writing("{}")));
     expected << QStringLiteral("caso.tepidex.json");
     expected.sort();
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name).join(" ").toStdString(),
-              expected.join(" ").toStdString());
+    EXPECT_EQ(
+        QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name).join(" ").toStdString(),
+        expected.join(" ").toStdString());
 }
 
 #ifdef __linux__
@@ -165,10 +164,11 @@ TEST(AtomicFile, AFullDiskSaysSo) {
         const QByteArray block(512, 'x');
         while (filler.write(block) == block.size()) {
         }
-        const std::optional<QString> problem =
-            write_atomically(tiny + QStringLiteral("/caso.tepidex.json"), writing(QByteArray(4096, 'x')));
+        const std::optional<QString> problem = write_atomically(
+            tiny + QStringLiteral("/caso.tepidex.json"), writing(QByteArray(4096, 'x')));
         ASSERT_TRUE(problem);
-        EXPECT_TRUE(problem->contains(QStringLiteral("o disco está cheio"))) << problem->toStdString();
+        EXPECT_TRUE(problem->contains(QStringLiteral("o disco está cheio")))
+            << problem->toStdString();
         EXPECT_EQ(QDir(tiny).entryList(QDir::Files | QDir::Hidden), QStringList{"filler"});
         return;
     }

@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QAction>
 #include <QCryptographicHash>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -64,8 +64,8 @@ private slots:
     void init() {
         view = std::make_unique<MainWindowView>(QStringLiteral(","));
         view->load();
-        window = std::make_unique<NomogramWindow>(
-            [this] { return view->form().inputs(); }, kBrazil);
+        window =
+            std::make_unique<NomogramWindow>([this] { return view->form().inputs(); }, kBrazil);
         commands = std::make_unique<casecommands::CaseCommands>(view.get(), QStringLiteral(","));
         commands->attach(window.get());
         // Every field filled: a case that can be saved.
@@ -100,8 +100,9 @@ private slots:
             QCOMPARE(view->findChild<QLabel*>("t_primariadisplay")->text(),
                      QString::fromStdString(reference.t_primariadisplay).replace('.', ','));
             // The nomogram window shows the result of its inputs.
-            QCOMPARE(window->findChild<QLabel*>("verdict")->text(),
-                     QString::fromStdString(nomogram::build_result(c.henssge, ",").conclusion.headline));
+            QCOMPARE(
+                window->findChild<QLabel*>("verdict")->text(),
+                QString::fromStdString(nomogram::build_result(c.henssge, ",").conclusion.headline));
         }
         QVERIFY(messages.isEmpty());
     }
@@ -204,7 +205,9 @@ private slots:
     // a weight outside table 3) reaches the report too, and is printed beside its conclusion.
     void report_carries_the_windows_warnings() {
         nomogram::Inputs in;
-        in.first = {std::chrono::local_days{std::chrono::year{2025} / 3 / 14} + std::chrono::hours(8), 27.8};
+        in.first = {
+            std::chrono::local_days{std::chrono::year{2025} / 3 / 14} + std::chrono::hours(8),
+            27.8};
         in.ambient = {18.0, 18.0};
         in.weight = {1.0, 1.0};  // "1.000" typed in pt_BR: read as 1 kg
         in.found_dead = in.first.when - std::chrono::hours(1);
@@ -453,14 +456,13 @@ private slots:
         auto* number = window->findChild<QLineEdit*>(QStringLiteral("case_number"));
         number->setText(QStringLiteral("1234"));
         QVERIFY(window->isWindowModified());
-        QCOMPARE(window->windowTitle(),
-                 QStringLiteral("Nomograma de Henssge — laudo 1234[*]"));
+        QCOMPARE(window->windowTitle(), QStringLiteral("Nomograma de Henssge — laudo 1234[*]"));
         QVERIFY(commands->save_case(path("laudo.tepidex.json")));
         QVERIFY(!window->isWindowModified());
         QCOMPARE(window->windowTitle(),
                  QStringLiteral("Nomograma de Henssge — laudo 1234 — laudo.tepidex.json[*]"));
-        window->findChild<QPlainTextEdit*>(QStringLiteral("notes"))->setPlainText(
-            QStringLiteral("nota"));
+        window->findChild<QPlainTextEdit*>(QStringLiteral("notes"))
+            ->setPlainText(QStringLiteral("nota"));
         QVERIFY(window->isWindowModified());
         window->findChild<QPlainTextEdit*>(QStringLiteral("notes"))->clear();
         QVERIFY(!window->isWindowModified());
@@ -501,8 +503,8 @@ private slots:
 
     void save_proposes_a_name_from_the_case_number_and_date() {
         nomogram::Inputs in;
-        in.first.when = std::chrono::local_days{std::chrono::year(2025) / 3 / 13} +
-                        std::chrono::hours(23);
+        in.first.when =
+            std::chrono::local_days{std::chrono::year(2025) / 3 / 13} + std::chrono::hours(23);
         in.identification.case_number = "1234";
         window->set_inputs(in);
         QCOMPARE(QFileInfo(commands->proposed_case_path()).fileName(),
@@ -519,14 +521,16 @@ private slots:
         in.first.when = std::chrono::local_days{std::chrono::year(2025) / 3 / 13};
         in.identification.case_number = "\u202e2025/4321";
         window->set_inputs(in);
-        QCOMPARE(window->windowTitle(), QStringLiteral("Nomograma de Henssge — laudo 2025/4321[*]"));
+        QCOMPARE(window->windowTitle(),
+                 QStringLiteral("Nomograma de Henssge — laudo 2025/4321[*]"));
         in.identification.case_number.clear();
         for (int i = 0; i < 200; ++i) in.identification.case_number += "ç";  // 400 bytes
         window->set_inputs(in);
         const QString proposed = commands->proposed_case_path();
         const QString name = QFileInfo(proposed).fileName();
         // With the atomic writer's ".XXXXXX" the temporary file's name fits too.
-        QVERIFY2(name.toUtf8().size() + 7 <= 255, qPrintable(QString::number(name.toUtf8().size())));
+        QVERIFY2(name.toUtf8().size() + 7 <= 255,
+                 qPrintable(QString::number(name.toUtf8().size())));
         QVERIFY(name.endsWith(QStringLiteral("2025-03-13.tepidex.json")));
         const QString saved = dir.filePath(name);
 #ifdef Q_OS_WIN

@@ -94,9 +94,8 @@ TEST(CaseFile, MomentsAreWallClockMinutesInAnyTimeZone) {
         ASSERT_TRUE(back.value) << back.problem.message().toStdString();
         EXPECT_EQ(back.value->henssge.first.when, m);
         EXPECT_EQ(back.value->henssge.last_seen_alive, c.henssge.last_seen_alive);
-        EXPECT_TRUE(to_json(c).contains(QByteArray("T") + (m.time_since_epoch() % days(1) < hours(1)
-                                                              ? "00:30"
-                                                              : "23:30")));
+        EXPECT_TRUE(to_json(c).contains(
+            QByteArray("T") + (m.time_since_epoch() % days(1) < hours(1) ? "00:30" : "23:30")));
     }
     if (zone.isNull()) {
         qunsetenv("TZ");
@@ -140,8 +139,7 @@ TEST(CaseFile, BadFilesNameTheFieldAndWhy) {
         {"an array", "[1, 2]", {}, "não é um arquivo de caso"},
         {"someone else's JSON", R"({"name": "x", "version": 1})", {}, "não é um arquivo de caso"},
         {"a later version", edited([](QJsonObject& r) { r["version"] = kFormatVersion + 1; }),
-         "version",
-         "posterior"},
+         "version", "posterior"},
         {"a version that is no number", edited([](QJsonObject& r) { r["version"] = "1"; }),
          "version", "inteiro"},
         {"a fractional version", edited([](QJsonObject& r) { r["version"] = 1.5; }), "version",
@@ -162,8 +160,8 @@ TEST(CaseFile, BadFilesNameTheFieldAndWhy) {
          "decimal"},
         {"weight as text", edited(set("henssge", "weight_kg", "70", "from")),
          "henssge.weight_kg.from", "número"},
-        {"a ground not in the table", edited(set("henssge", "ground", "lava")),
-         "henssge.ground", "não é uma superfície"},
+        {"a ground not in the table", edited(set("henssge", "ground", "lava")), "henssge.ground",
+         "não é uma superfície"},
         {"weight adjustment as text", edited(set("henssge", "adjust_to_weight", "sim")),
          "henssge.adjust_to_weight", "true ou false"},
         {"a sign that is no criterion", edited([](QJsonObject& r) {
@@ -197,8 +195,8 @@ TEST(CaseFile, BadFilesNameTheFieldAndWhy) {
          "henssge.ambient_c.from",
          "20.055 tem casas decimais demais: o campo aceita um número de -30 a 50 °C, com até 2 "
          "casas decimais"},
-        {"factor too small", edited(set("henssge", "factor", 0.29, "from")),
-         "henssge.factor.from", "fora do intervalo: o campo aceita um número de 0,3 a 12,"},
+        {"factor too small", edited(set("henssge", "factor", 0.29, "from")), "henssge.factor.from",
+         "fora do intervalo: o campo aceita um número de 0,3 a 12,"},
         {"factor out of range", edited(set("henssge", "factor", 12.5, "from")),
          "henssge.factor.from", "fora do intervalo"},
         {"T0 too low", edited(set("henssge", "t0_c", 29.9)), "henssge.t0_c", "fora do intervalo"},
@@ -231,8 +229,8 @@ TEST(CaseFile, BadFilesNameTheFieldAndWhy) {
         {"a fractional minute", edited(set("main_window", "first_minute", 10.5)),
          "main_window.first_minute", "inteiro"},
         {"huge", QByteArray(kMaxBytes + 1, ' ') + good, {}, "mais de 65536 bytes"},
-        {"no identification in version 2", edited([](QJsonObject& r) { r.remove("case"); }),
-         "case", "falta"},
+        {"no identification in version 2", edited([](QJsonObject& r) { r.remove("case"); }), "case",
+         "falta"},
         {"identification in version 1", edited([](QJsonObject& r) { r["version"] = 1; }), "case",
          "desconhecido"},
         {"case number as a number", edited(set("case", "case_number", 1234)), "case.case_number",
@@ -351,10 +349,11 @@ TEST(CaseFile, WhatIsNotStrictJsonIsRefused) {
         QString field;
         QString reason;
     } cases[] = {
-        {"a key twice, the last one different", with("\"t0_c\": 37.2", "\"t0_c\": 30, \"t0_c\": 37.2"),
-         "henssge.t0_c", "duas vezes"},
-        {"a key twice, spelt with an escape", with("\"t0_c\": 37.2", "\"t0_c\": 37.2, \"t0\\u005fc\": 37.2"),
-         "henssge.t0_c", "duas vezes"},
+        {"a key twice, the last one different",
+         with("\"t0_c\": 37.2", "\"t0_c\": 30, \"t0_c\": 37.2"), "henssge.t0_c", "duas vezes"},
+        {"a key twice, spelt with an escape",
+         with("\"t0_c\": 37.2", "\"t0_c\": 37.2, \"t0\\u005fc\": 37.2"), "henssge.t0_c",
+         "duas vezes"},
         {"the format twice", with("\"format\"", "\"format\": \"x\", \"format\""), "format",
          "duas vezes"},
         {"a number without its whole part", with("\"t0_c\": 37.2", "\"t0_c\": .5"), "henssge.t0_c",
@@ -362,8 +361,7 @@ TEST(CaseFile, WhatIsNotStrictJsonIsRefused) {
         {"a number ending in a point", with("\"t0_c\": 37.2", "\"t0_c\": 37."), "henssge.t0_c",
          "\"37.\""},
         {"a plus sign", with("\"t0_c\": 37.2", "\"t0_c\": +37.2"), "henssge.t0_c", "\"+37.2\""},
-        {"a leading zero", with("\"t0_c\": 37.2", "\"t0_c\": 037.2"), "henssge.t0_c",
-         "\"037.2\""},
+        {"a leading zero", with("\"t0_c\": 37.2", "\"t0_c\": 037.2"), "henssge.t0_c", "\"037.2\""},
         {"not a number", with("\"t0_c\": 37.2", "\"t0_c\": NaN"), "henssge.t0_c", "\"NaN\""},
         {"minus infinity", with("\"t0_c\": 37.2", "\"t0_c\": -Infinity"), "henssge.t0_c",
          "\"-Infinity\""},
@@ -375,16 +373,20 @@ TEST(CaseFile, WhatIsNotStrictJsonIsRefused) {
          "\\uDC00"},
         {"two high surrogates", with("\"place\": \"\"", "\"place\": \"\\ud800\\ud800\""),
          "case.place", "metade"},
-        {"bytes that are not UTF-8", with("\"notes\": \"\"", "\"notes\": \"\xff\""), {},
+        {"bytes that are not UTF-8", with("\"notes\": \"\"", "\"notes\": \"\xff\""), {}, "UTF-8"},
+        {"a surrogate written in UTF-8",
+         with("\"notes\": \"\"", "\"notes\": \"\xed\xa0\x80\""),
+         {},
          "UTF-8"},
-        {"a surrogate written in UTF-8", with("\"notes\": \"\"", "\"notes\": \"\xed\xa0\x80\""),
-         {}, "UTF-8"},
-        {"an overlong UTF-8 slash", with("\"notes\": \"\"", "\"notes\": \"\xc0\xaf\""), {},
+        {"an overlong UTF-8 slash",
+         with("\"notes\": \"\"", "\"notes\": \"\xc0\xaf\""),
+         {},
          "UTF-8"},
-        {"nested deeper than any case", with("\"notes\": \"\"",
-                                             "\"notes\": \"\", \"x\": " + QByteArray(40, '[') +
-                                                 QByteArray(40, ']')),
-         {}, "aninhados"},
+        {"nested deeper than any case",
+         with("\"notes\": \"\"",
+              "\"notes\": \"\", \"x\": " + QByteArray(40, '[') + QByteArray(40, ']')),
+         {},
+         "aninhados"},
         {"a text starting with a byte order mark",
          with("\"record\": \"\"", "\"record\": \"\xEF\xBB\xBFx\""), "case.record", "\\uFEFF"},
         {"a carriage return in the notes", with("\"notes\": \"\"", "\"notes\": \"a\\rb\""),
@@ -413,7 +415,8 @@ TEST(CaseFile, WhatIsNotStrictJsonIsRefused) {
 TEST(CaseFile, StrictJsonInAnyLayoutOpens) {
     QByteArray crlf = to_json(sample());
     crlf.replace("\n", "\r\n");
-    const QByteArray compact = QJsonDocument::fromJson(to_json(sample())).toJson(QJsonDocument::Compact);
+    const QByteArray compact =
+        QJsonDocument::fromJson(to_json(sample())).toJson(QJsonDocument::Compact);
     for (const QByteArray& bytes :
          {QByteArray("\xEF\xBB\xBF") + to_json(sample()), crlf, compact,
           with("\"t0_c\": 37.2", "\"t0_c\": 3.72E+1"), with("\"t0_c\": 37.2", "\"t0_c\": 37.20"),
@@ -424,7 +427,8 @@ TEST(CaseFile, StrictJsonInAnyLayoutOpens) {
     }
     // Escaped and written out, a surrogate pair is one character, and texts keep what the
     // window keeps: a line break as LF, tabs, marks.
-    const Loaded pair = from_json(with("\"notes\": \"\"", "\"notes\": \"\\ud83d\\ude00 \xf0\x9f\x98\x80\\n\\tx\""));
+    const Loaded pair =
+        from_json(with("\"notes\": \"\"", "\"notes\": \"\\ud83d\\ude00 \xf0\x9f\x98\x80\\n\\tx\""));
     ASSERT_TRUE(pair.value) << pair.problem.message().toStdString();
     EXPECT_EQ(pair.value->henssge.identification.notes, "\xf0\x9f\x98\x80 \xf0\x9f\x98\x80\n\tx");
 }
@@ -453,7 +457,8 @@ TEST(CaseFile, ANumberIsRefusedWithItsFieldsRule) {
         const std::string rule = nomogram::field_accepts(c.field, ",");
         EXPECT_NE(window.find(rule), std::string::npos) << window;
         EXPECT_TRUE(l.problem.reason.endsWith(QString::fromStdString(rule)))
-            << l.problem.reason.toStdString() << "\n" << rule;
+            << l.problem.reason.toStdString() << "\n"
+            << rule;
     }
 }
 
@@ -472,8 +477,8 @@ TEST(CaseFile, RefusalsQuoteTheFileShortAndVisibly) {
         {"a condition of markup, cut short",
          with("\"dry_thin_2_3\"", "\"<img src=/tmp/x.png width=600>" + QByteArray(60, 'x') + "\""),
          "<img src=/tmp/x.png width=600>xxxxxxxxxx…"},
-        {"an unknown field named with an override", with("\"format\"", "\"\\u202Ex\": 1, \"format\""),
-         "\\u202Ex"},
+        {"an unknown field named with an override",
+         with("\"format\"", "\"\\u202Ex\": 1, \"format\""), "\\u202Ex"},
         {"a date with a tab", with("\"2025-03-13T05:00\"", "\"2025-03-13\\t05:00\""),
          "2025-03-13\u240905:00"},
         {"a lone surrogate in a ground's name", with("\"ground\": null", "\"ground\": \"\\ud800\""),

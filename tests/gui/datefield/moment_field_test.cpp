@@ -32,10 +32,14 @@ enum class Way { Typed, OverClickedDay, OverSelectAll, Pasted };
 
 const char* way_name(Way w) {
     switch (w) {
-        case Way::Typed: return "typed";
-        case Way::OverClickedDay: return "over clicked day";
-        case Way::OverSelectAll: return "over Ctrl+A";
-        case Way::Pasted: return "pasted";
+        case Way::Typed:
+            return "typed";
+        case Way::OverClickedDay:
+            return "over clicked day";
+        case Way::OverSelectAll:
+            return "over Ctrl+A";
+        case Way::Pasted:
+            return "pasted";
     }
     return "";
 }
@@ -49,7 +53,6 @@ QPoint inside_character(MomentField& f, int index) {
     qFatal("no point of %s puts the cursor after character %d", qPrintable(f.text()), index);
     return {};
 }
-
 
 // Types `text` as a keyboard does: ":" takes Shift, which arrives as a key of its own first.
 void type_keys(QWidget* w, const QString& text) {
@@ -134,8 +137,8 @@ private slots:
             {"12/05/2024 25:00", "", "hora 25 fora de 0 a 23", true},
             {"12/05/2024 09:60", "", "minuto 60 fora de 0 a 59", true},
             {"12/05/1899 09:30", "", "ano 1899 fora de 1900 a 9999", true},
-            {"ab/05/2024 09:30", "", "\"a\" não é algarismo nem separador; escreva dd/mm/aaaa hh:mm",
-             true},
+            {"ab/05/2024 09:30", "",
+             "\"a\" não é algarismo nem separador; escreva dd/mm/aaaa hh:mm", true},
             {"12/05/2024 09:30 x", "",
              "\"x\" não é algarismo nem separador; escreva dd/mm/aaaa hh:mm", true},
             {"12/05/2024", "", "falta a hora", false},
@@ -301,16 +304,30 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("result");
 
-        QTest::newRow("day") << 1 << "13" << "2" << "02/03/2025 08:00";
-        QTest::newRow("month") << 3 << "03" << "11" << "13/11/2025 08:00";
-        QTest::newRow("year") << 8 << "2025" << "24" << "13/03/2024 08:00";
-        QTest::newRow("hour") << 11 << "08" << "7" << "13/03/2025 07:00";
-        QTest::newRow("minute") << 15 << "00" << "45" << "13/03/2025 08:45";
-        QTest::newRow("a separator keeps the day")
-            << 0 << "13" << "/4/2026" << "13/04/2026 08:00";
-        QTest::newRow("one digit then a separator")
-            << 0 << "13" << "5/6/" << "05/06/2025 08:00";
-        QTest::newRow("the time from the hour") << 12 << "08" << "9:05" << "13/03/2025 09:05";
+        QTest::newRow("day") << 1 << "13"
+                             << "2"
+                             << "02/03/2025 08:00";
+        QTest::newRow("month") << 3 << "03"
+                               << "11"
+                               << "13/11/2025 08:00";
+        QTest::newRow("year") << 8 << "2025"
+                              << "24"
+                              << "13/03/2024 08:00";
+        QTest::newRow("hour") << 11 << "08"
+                              << "7"
+                              << "13/03/2025 07:00";
+        QTest::newRow("minute") << 15 << "00"
+                                << "45"
+                                << "13/03/2025 08:45";
+        QTest::newRow("a separator keeps the day") << 0 << "13"
+                                                   << "/4/2026"
+                                                   << "13/04/2026 08:00";
+        QTest::newRow("one digit then a separator") << 0 << "13"
+                                                    << "5/6/"
+                                                    << "05/06/2025 08:00";
+        QTest::newRow("the time from the hour") << 12 << "08"
+                                                << "9:05"
+                                                << "13/03/2025 09:05";
     }
     void sectionsAreTypedOver() {
         QFETCH(int, clicked);
@@ -354,15 +371,16 @@ private slots:
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             QVERIFY(menu);
             for (QAction* a : menu->actions()) {
-                if (a->text().contains(QKeySequence(QKeySequence::Paste).toString(
-                        QKeySequence::NativeText))) {
+                if (a->text().contains(
+                        QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText))) {
                     a->trigger();
                     pasted = true;
                 }
             }
             menu->close();
         });
-        QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(4, 4), field->mapToGlobal(QPoint(4, 4)));
+        QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(4, 4),
+                            field->mapToGlobal(QPoint(4, 4)));
         QCoreApplication::sendEvent(field, &e);
         QVERIFY(pasted);
         QCOMPARE(field->text(), QStringLiteral("12/05/2024 09:30"));

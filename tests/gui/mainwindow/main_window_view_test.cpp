@@ -10,9 +10,9 @@
 #include <QtTest>
 
 #include "label_contrast.h"
-#include "tepidex/main_window_view.h"
 #include "tepidex/look.h"
 #include "tepidex/main_background.h"
+#include "tepidex/main_window_view.h"
 #include "tepidex/resources.h"
 #include "tepidex/scale_bar.h"
 

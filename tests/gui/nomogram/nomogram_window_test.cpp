@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <QAccessible>
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,26 +11,26 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QWheelEvent>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <QWheelEvent>
 #include <QtTest>
 
 #include <climits>
 #include <cmath>
 
 #include "../datefield/real_wheel.h"
-#include "tepidex/nomogram_plot.h"
-#include "tepidex/main_window_model.h"
-#include "tepidex/main_window_view.h"
+#include "fixtures/prose_check.h"
 #include "tepidex/factor.h"
 #include "tepidex/henssge.h"
+#include "tepidex/main_window_model.h"
+#include "tepidex/main_window_view.h"
 #include "tepidex/moment_qt.h"
+#include "tepidex/nomogram_plot.h"
 #include "tepidex/nomogram_window.h"
-#include "fixtures/prose_check.h"
 
 using tepidex::MainWindowModel;
 using tepidex::nomogram::NomogramPlot;
@@ -89,8 +89,7 @@ private slots:
     void init() {
         main = std::make_unique<MainWindowModel>();
         main->Form_Load();
-        window = std::make_unique<NomogramWindow>(
-            [this] { return main->inputs(); }, kBrazil);
+        window = std::make_unique<NomogramWindow>([this] { return main->inputs(); }, kBrazil);
         setWhen("first_when", QDateTime(QDate(2025, 3, 13), QTime(6, 0)));
         // A new case starts empty; most cases here start from one typed in full.
         for (auto [field, value] : {std::pair{"first_rectal", "30"}, std::pair{"ambient_lo", "20"},
@@ -144,10 +143,12 @@ private slots:
         QVERIFY(items->item(mattress)->isEnabled());
 
         // An edit in a field goes to the model; an error there is shown under the field.
-        fresh.findChild<QLineEdit*>(QStringLiteral("first_rectal"))->setText(QStringLiteral("27,855"));
+        fresh.findChild<QLineEdit*>(QStringLiteral("first_rectal"))
+            ->setText(QStringLiteral("27,855"));
         QCOMPARE(m.number(tepidex::nomogram::Field::FirstRectal).text, "27,855");
         auto* error = fresh.findChild<QLabel*>(QStringLiteral("first_rectal_error"));
-        QCOMPARE(error->text(), QString::fromStdString(m.field_error(tepidex::nomogram::Field::FirstRectal)));
+        QCOMPARE(error->text(),
+                 QString::fromStdString(m.field_error(tepidex::nomogram::Field::FirstRectal)));
         QVERIFY(!error->isHidden());
     }
 
@@ -170,8 +171,8 @@ private slots:
         // The plot's figures reach a screen reader as its description.
         QVERIFY(plot()->accessibleDescription().contains(
             QStringLiteral("1ª leitura: 31,41 °C em 13/03/2025 06:00")));
-        QVERIFY(plot()->accessibleDescription().contains(
-            QStringLiteral("temperatura ambiente 20 °C")));
+        QVERIFY(
+            plot()->accessibleDescription().contains(QStringLiteral("temperatura ambiente 20 °C")));
         // A range is written as entered, not as its middle.
         child<QCheckBox>("ambient_is_range")->setChecked(true);
         type("ambient_lo", "19");
@@ -183,9 +184,9 @@ private slots:
         type("ambient_lo", "20");
         QVERIFY(plot()->accessibleDescription().contains(
             QStringLiteral("morte entre 12/03/2025 17:12 e 12/03/2025 22:49")));
-        QCOMPARE(plot()->legend(), (QStringList{"Morte 95 %", "Conclusão",
-                                                "Densidade da estimativa, 95 % hachurados",
-                                                "Henssge 1ª", "Ambiente", "Leituras"}));
+        QCOMPARE(plot()->legend(),
+                 (QStringList{"Morte 95 %", "Conclusão", "Densidade da estimativa, 95 % hachurados",
+                              "Henssge 1ª", "Ambiente", "Leituras"}));
     }
 
     // At pixel ratio 2 the plot is drawn at device pixels, not enlarged from a 1x picture:
@@ -250,13 +251,11 @@ private slots:
             if (s.n) s.x /= s.n, s.y /= s.n;
             return s;
         };
-        const Spot reading = find([](QColor c) {
-            return c.red() > 150 && c.green() < 80 && c.blue() < 80;
-        });
+        const Spot reading =
+            find([](QColor c) { return c.red() > 150 && c.green() < 80 && c.blue() < 80; });
         const Spot curve = find([](QColor c) { return c.blue() > 150 && c.red() < 120; });
-        const Spot ambient = find([](QColor c) {
-            return c.green() > 100 && c.red() < 80 && c.blue() < 120;
-        });
+        const Spot ambient =
+            find([](QColor c) { return c.green() > 100 && c.red() < 80 && c.blue() < 120; });
         // The interval's orange at a third over white.
         const Spot shade = find([](QColor c) {
             return c.red() > 245 && std::abs(c.green() - 225) < 12 && std::abs(c.blue() - 194) < 12;
@@ -267,8 +266,8 @@ private slots:
             return double(m.time_since_epoch().count());
         };
         const auto x_of = [&](double m) {
-            return data.left() + (m - minutes(p.from)) / (minutes(p.to) - minutes(p.from)) *
-                                     data.width();
+            return data.left() +
+                   (m - minutes(p.from)) / (minutes(p.to) - minutes(p.from)) * data.width();
         };
         const auto near = [](double a, double b) { return std::abs(a - b) <= 2.0; };
         QVERIFY(near(reading.x, x_of(p.readings.at(0).minutes)));
@@ -287,9 +286,8 @@ private slots:
         QVERIFY2(std::abs(up - (t0 - rectal) / (t0 - level)) < 0.03,
                  qPrintable(QString::number(up)));
         // The conclusion's strip runs along the bottom, under the shade it equals here.
-        const Spot strip = find([](QColor c) {
-            return c.red() < 60 && c.green() < 60 && c.blue() < 60;
-        });
+        const Spot strip =
+            find([](QColor c) { return c.red() < 60 && c.green() < 60 && c.blue() < 60; });
         QVERIFY(strip.n > 100);
         QVERIFY(near(strip.left, shade.left) && near(strip.right, shade.right));
         QVERIFY(shade.top <= data.top() + 2 && shade.bottom >= strip.top - 2);
@@ -348,8 +346,9 @@ private slots:
         setWhen("second_when", QDateTime(QDate(2025, 3, 13), QTime(16, 0)));
         type("second_rectal", "31");
         QVERIFY(!child<QLabel>("agreement")->isHidden());
-        QVERIFY2(text("agreement").startsWith(QStringLiteral("Os intervalos das duas leituras "
-                                                             "não se sobrepõem")),
+        QVERIFY2(text("agreement")
+                     .startsWith(QStringLiteral("Os intervalos das duas leituras "
+                                                "não se sobrepõem")),
                  qPrintable(text("agreement")));
         QVERIFY(text("second_interval").startsWith(QStringLiteral("Morte entre")));
         // Ranges of the ambient make the comparison with Newton impossible; it says why.
@@ -382,8 +381,9 @@ private slots:
         QCOMPARE(window->inputs().factor, (tepidex::henssge::Range{1.7, 1.7}));
         type("weight_lo", "100");
         QCOMPARE(window->inputs().factor, (tepidex::henssge::Range{1.5, 1.5}));
-        QVERIFY2(text("factor_derivation").endsWith(QStringLiteral("ajustado a 100 kg (tabela 3): 1,5")),
-                 qPrintable(text("factor_derivation")));
+        QVERIFY2(
+            text("factor_derivation").endsWith(QStringLiteral("ajustado a 100 kg (tabela 3): 1,5")),
+            qPrintable(text("factor_derivation")));
         // The ground moves it too: a mattress under the clothed body adds 0.1 before table 3.
         auto* ground = child<QComboBox>("factor_ground");
         ground->setCurrentIndex(ground->findData(QStringLiteral("mattress_clothed")));
@@ -418,16 +418,16 @@ private slots:
             if (*factor) type("factor_lo", QString::fromLatin1(factor));
             QCoreApplication::processEvents();
             QVERIFY(line->isVisible());
-            const int needed =
-                line->fontMetrics()
-                    .boundingRect(QRect(0, 0, line->contentsRect().width(), 100000),
-                                  Qt::TextWordWrap, line->text())
-                    .height();
+            const int needed = line->fontMetrics()
+                                   .boundingRect(QRect(0, 0, line->contentsRect().width(), 100000),
+                                                 Qt::TextWordWrap, line->text())
+                                   .height();
             QVERIFY2(line->height() <= needed + 2,
                      qPrintable(QStringLiteral("%1 > %2").arg(line->height()).arg(needed)));
             const int gap = line->mapTo(window.get(), QPoint()).y() -
                             adjust->mapTo(window.get(), QPoint(0, adjust->height())).y();
-            QVERIFY2(gap <= line->fontMetrics().lineSpacing() / 2, qPrintable(QString::number(gap)));
+            QVERIFY2(gap <= line->fontMetrics().lineSpacing() / 2,
+                     qPrintable(QString::number(gap)));
         }
     }
 
@@ -451,9 +451,9 @@ private slots:
             for (int row = 0; row < box->count(); ++row) {
                 const int text = list->fontMetrics().horizontalAdvance(box->itemText(row));
                 QVERIFY2(list->viewport()->width() >= text,
-                         qPrintable(box->itemText(row) + QStringLiteral(": %1 < %2")
-                                                             .arg(list->viewport()->width())
-                                                             .arg(text)));
+                         qPrintable(
+                             box->itemText(row) +
+                             QStringLiteral(": %1 < %2").arg(list->viewport()->width()).arg(text)));
             }
             box->hidePopup();
         }
@@ -526,8 +526,8 @@ private slots:
         // Each reading's 95 % span has its own entry (and colour), and so has their overlap.
         QCOMPARE(plot()->legend(),
                  (QStringList{"Morte 95 % (1ª)", "Morte 95 % (2ª)", "Morte 95 % (ambas)",
-                              "Conclusão", "Densidade da estimativa, 95 % hachurados",
-                              "Henssge 1ª", "Henssge 2ª", "Newton", "Ambiente", "Leituras"}));
+                              "Conclusão", "Densidade da estimativa, 95 % hachurados", "Henssge 1ª",
+                              "Henssge 2ª", "Newton", "Ambiente", "Leituras"}));
     }
 
     void bridgeRefusesAxillaryReadings() {
@@ -547,35 +547,45 @@ private slots:
     void typedNumbersAreKeptOrRefused_data() {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<double>("kept");     // NaN: refused
+        QTest::addColumn<double>("kept");      // NaN: refused
         QTest::addColumn<QString>("message");  // the field's error, empty when kept
         const double refused = std::nan("");
-        QTest::newRow("rectal with a point") << "first_rectal" << "31.41" << 31.41 << "";
-        QTest::newRow("ambient with a point") << "ambient_lo" << "15.5" << 15.5 << "";
-        QTest::newRow("factor to thousandths") << "factor_lo" << "1,983" << 1.983 << "";
+        QTest::newRow("rectal with a point") << "first_rectal"
+                                             << "31.41" << 31.41 << "";
+        QTest::newRow("ambient with a point") << "ambient_lo"
+                                              << "15.5" << 15.5 << "";
+        QTest::newRow("factor to thousandths") << "factor_lo"
+                                               << "1,983" << 1.983 << "";
         QTest::newRow("weight beyond the method")
-            << "weight_lo" << "300" << refused
+            << "weight_lo"
+            << "300" << refused
             << "Peso do corpo: 300 está fora do intervalo; digite um número de 1 a 250 kg, com "
                "até 1 casa decimal.";
-        QTest::newRow("no weight") << "weight_lo" << "0" << refused
+        QTest::newRow("no weight") << "weight_lo"
+                                   << "0" << refused
                                    << "Peso do corpo: 0 está fora do intervalo; digite um número "
                                       "de 1 a 250 kg, com até 1 casa decimal.";
         QTest::newRow("rectal beyond the scale")
-            << "first_rectal" << "60" << refused
+            << "first_rectal"
+            << "60" << refused
             << "Temperatura retal: 60 está fora do intervalo; digite um número de 0 a 50 °C, com "
                "até 2 casas decimais.";
         QTest::newRow("too many decimals")
-            << "first_rectal" << "31,415" << refused
+            << "first_rectal"
+            << "31,415" << refused
             << "Temperatura retal: casas decimais demais; digite um número de 0 a 50 °C, com até "
                "2 casas decimais.";
-        QTest::newRow("not a number") << "t0" << "37,2x" << refused
+        QTest::newRow("not a number") << "t0"
+                                      << "37,2x" << refused
                                       << "T0, retal na morte: \"37,2x\" não é um número; digite "
                                          "um número de 30 a 45 °C, com até 2 casas decimais.";
-        QTest::newRow("thousands separator") << "weight_lo" << "1.070,5" << refused
+        QTest::newRow("thousands separator") << "weight_lo"
+                                             << "1.070,5" << refused
                                              << "Peso do corpo: \"1.070,5\" não é um número; "
                                                 "digite um número de 1 a 250 kg, com até 1 casa "
                                                 "decimal.";
-        QTest::newRow("emptied") << "ambient_lo" << "" << refused
+        QTest::newRow("emptied") << "ambient_lo"
+                                 << "" << refused
                                  << "Temperatura ambiente: falta o valor; digite um número de -30 "
                                     "a 50 °C, com até 2 casas decimais.";
     }
@@ -640,8 +650,7 @@ private slots:
                  qPrintable(text("verdict")));
         QVERIFY2(text("conclusion_details").contains(QStringLiteral("visto com vida")),
                  qPrintable(text("conclusion_details")));
-        QCOMPARE(child<QLabel>("verdict")->palette().color(QPalette::WindowText),
-                 QColor(0, 90, 0));
+        QCOMPARE(child<QLabel>("verdict")->palette().color(QPalette::WindowText), QColor(0, 90, 0));
         // Not a repetition of the first reading's line.
         QVERIFY(!text("verdict").contains(text("first_hours").mid(13)));
     }
@@ -649,9 +658,9 @@ private slots:
     // Each conflict turns the conclusion into a red warning that says what conflicts with
     // what; no interval is concluded.
     void conflictsAreWarnings_data() {
-        QTest::addColumn<QString>("second");       // second reading's temperature, empty: none
+        QTest::addColumn<QString>("second");  // second reading's temperature, empty: none
         QTest::addColumn<QDateTime>("secondWhen");
-        QTest::addColumn<QDateTime>("alive");      // invalid: not given
+        QTest::addColumn<QDateTime>("alive");  // invalid: not given
         QTest::addColumn<QString>("says");
         const QDateTime none;
         QTest::newRow("alive after the interval")
@@ -663,9 +672,8 @@ private slots:
         QTest::newRow("second warmer")
             << "31,5" << QDateTime(QDate(2025, 3, 13), QTime(7, 0)) << none
             << "não é mais fria que a 1ª, tomada antes (31,41 °C)";
-        QTest::newRow("second as warm")
-            << "31,41" << QDateTime(QDate(2025, 3, 13), QTime(7, 0)) << none
-            << "não é mais fria que a 1ª";
+        QTest::newRow("second as warm") << "31,41" << QDateTime(QDate(2025, 3, 13), QTime(7, 0))
+                                        << none << "não é mais fria que a 1ª";
         QTest::newRow("second before the first")
             << "30" << QDateTime(QDate(2025, 3, 13), QTime(5, 0)) << none
             << "a 2ª leitura (13/03/2025 05:00) não é posterior à 1ª";
@@ -689,7 +697,8 @@ private slots:
         QCOMPARE(c.kind, tepidex::nomogram::Conclusion::Kind::Warning);
         QVERIFY(c.spans.empty());
         QVERIFY(!window->result().concludes());
-        QVERIFY2(text("verdict").startsWith(QStringLiteral("Atenção")), qPrintable(text("verdict")));
+        QVERIFY2(text("verdict").startsWith(QStringLiteral("Atenção")),
+                 qPrintable(text("verdict")));
         QVERIFY2(text("verdict").contains(says), qPrintable(text("verdict")));
         QCOMPARE(child<QLabel>("verdict")->palette().color(QPalette::WindowText),
                  QColor(170, 0, 0));
@@ -703,7 +712,8 @@ private slots:
         child<QCheckBox>("alive_on")->setChecked(true);
         setWhen("alive_when", QDateTime(QDate(2025, 3, 12), QTime(20, 0)));
         child<QCheckBox>("contraindication_1")->setChecked(true);
-        QVERIFY(text("verdict").startsWith(QStringLiteral("O método não se aplica: fonte de calor")));
+        QVERIFY(
+            text("verdict").startsWith(QStringLiteral("O método não se aplica: fonte de calor")));
         for (QLabel* l : window->findChildren<QLabel*>()) {
             if (l->isHidden() || l->objectName() == "verdict") continue;
             QVERIFY2(!l->text().contains(QStringLiteral("Morte entre")) &&
@@ -741,8 +751,7 @@ private slots:
         QStringList unnamed;
         for (QWidget* w : window->findChildren<QWidget*>()) {
             const bool input = qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QLineEdit*>(w) ||
-                               qobject_cast<QComboBox*>(w) ||
-                               qobject_cast<QAbstractButton*>(w);
+                               qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractButton*>(w);
             if (!input || w->objectName().startsWith(QLatin1String("qt_"))) continue;
             if (!w->parentWidget() || qobject_cast<QAbstractSpinBox*>(w->parentWidget()) ||
                 qobject_cast<QComboBox*>(w->parentWidget()))
@@ -813,9 +822,9 @@ private slots:
         window->model().choose_condition("dry_thick_blanket");
         child<QLineEdit>("first_rectal")->setFocus();
         const QStringList expected{
-            "ambient_lo",       "ambient_is_range", "weight_lo",     "weight_is_range",
-            "factor_lo",        "factor_is_range",  "factor_condition", "factor_ground",
-            "factor_adjust",    "t0",               "second_on"};
+            "ambient_lo",      "ambient_is_range", "weight_lo",     "weight_is_range", "factor_lo",
+            "factor_is_range", "factor_condition", "factor_ground", "factor_adjust",   "t0",
+            "second_on"};
         for (const QString& name : expected) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget()->objectName(), name);
@@ -830,16 +839,23 @@ private slots:
         QTest::addColumn<QString>("enabler");  // the check box that turns the field on
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("error");  // empty: reads as 12/05/2024 09:30
-        for (auto [name, field, enabler] :
-             {std::tuple{"reading", "first_when", ""}, std::tuple{"second", "second_when", "second_on"},
-              std::tuple{"alive", "alive_when", "alive_on"},
-              std::tuple{"found", "found_when", "found_on"}}) {
-            QTest::addRow("%s, slashes", name) << field << enabler << "12/05/2024 09:30" << "";
-            QTest::addRow("%s, 31 February", name)
-                << field << enabler << "31/02/2025 10:00" << "dia 31 não existe";
+        for (auto [name, field, enabler] : {std::tuple{"reading", "first_when", ""},
+                                            std::tuple{"second", "second_when", "second_on"},
+                                            std::tuple{"alive", "alive_when", "alive_on"},
+                                            std::tuple{"found", "found_when", "found_on"}}) {
+            QTest::addRow("%s, slashes", name) << field << enabler << "12/05/2024 09:30"
+                                               << "";
+            QTest::addRow("%s, 31 February", name) << field << enabler << "31/02/2025 10:00"
+                                                   << "dia 31 não existe";
         }
-        QTest::addRow("reading, two-digit year") << "first_when" << "" << "12/5/24 9:30" << "";
-        QTest::addRow("reading, before 1900") << "first_when" << "" << "12/05/1899 09:30" << "1900";
+        QTest::addRow("reading, two-digit year") << "first_when"
+                                                 << ""
+                                                 << "12/5/24 9:30"
+                                                 << "";
+        QTest::addRow("reading, before 1900") << "first_when"
+                                              << ""
+                                              << "12/05/1899 09:30"
+                                              << "1900";
     }
     void momentsAreTypedAsPeopleWriteThem() {
         QFETCH(QString, field);
@@ -895,7 +911,8 @@ private slots:
         child<QCheckBox>("second_on")->setChecked(false);
         for (const char* on : {"alive_on", "found_on"}) {
             child<QCheckBox>(on)->setChecked(true);
-            auto* when = child<QLineEdit>(on == std::string("alive_on") ? "alive_when" : "found_when");
+            auto* when =
+                child<QLineEdit>(on == std::string("alive_on") ? "alive_when" : "found_when");
             QCOMPARE(when->text(), QString());
             QVERIFY(when->isEnabled() && when->hasFocus());
         }
@@ -910,7 +927,8 @@ private slots:
         type("weight_lo", "1.000");  // one kilogram in pt_BR
         auto* warnings = child<QLabel>("warnings");
         QVERIFY(warnings->isVisibleTo(window.get()));
-        QVERIFY2(warnings->text().contains(QStringLiteral("4 a 150 kg")), qPrintable(warnings->text()));
+        QVERIFY2(warnings->text().contains(QStringLiteral("4 a 150 kg")),
+                 qPrintable(warnings->text()));
         QVERIFY(text("verdict").startsWith(QStringLiteral("Conclusão: morte entre")));
         type("weight_lo", "70");
         QVERIFY(warnings->isHidden());
@@ -931,7 +949,8 @@ private slots:
         QVERIFY(child<QLabel>("newton")->isEnabled());
         child<QCheckBox>("contraindication_1")->setChecked(true);
         QVERIFY(!child<QLabel>("newton")->isEnabled());
-        QVERIFY2(text("newton").startsWith(QStringLiteral("Apenas referência")), qPrintable(text("newton")));
+        QVERIFY2(text("newton").startsWith(QStringLiteral("Apenas referência")),
+                 qPrintable(text("newton")));
         child<QCheckBox>("contraindication_1")->setChecked(false);
         QVERIFY(child<QLabel>("newton")->isEnabled());
         QVERIFY(!text("newton").contains(QStringLiteral("referência")));
@@ -990,7 +1009,8 @@ private slots:
             }
             return window->rect().contains(r);
         };
-        for (const char* name : {"save_case", "open_case", "report", "bring_main", "help", "close"}) {
+        for (const char* name :
+             {"save_case", "open_case", "report", "bring_main", "help", "close"}) {
             QVERIFY2(whole(child<QPushButton>(name)), name);
         }
         const auto bring_into_view = [&](QWidget* w) {
@@ -1109,10 +1129,9 @@ private slots:
         QVERIFY(from >= 0 && to > from);
         const std::string own = all.mid(from, to - from).toStdString();
         QVERIFY2(!prose::has_number_with(own, sep == "," ? '.' : ','), own.c_str());
-        for (const double limit :
-             {kAmbientSwitch, kLowestQ, kMinWeight, kMaxWeight, kMinFactor, kMaxFactor, kMinT0,
-              kMaxT0, kDefaultT0, lowest_band_limit(1.0), lowest_band_limit(2.0),
-              *permissible_variation(1.0, 1.0)}) {
+        for (const double limit : {kAmbientSwitch, kLowestQ, kMinWeight, kMaxWeight, kMinFactor,
+                                   kMaxFactor, kMinT0, kMaxT0, kDefaultT0, lowest_band_limit(1.0),
+                                   lowest_band_limit(2.0), *permissible_variation(1.0, 1.0)}) {
             const std::string number = tepidex::fixed_text(limit, 1, 0, sep);
             QVERIFY2(prose::holds_number(own, number, sep), (number + " in " + own).c_str());
         }
@@ -1128,8 +1147,7 @@ private slots:
         tepidex::MainWindowView view(",");
         view.load();
         QObject::connect(&view, &tepidex::MainWindowView::henssgeRequested, [&view] {
-            tepidex::nomogram::show_nomogram(
-                [&view] { return view.form().inputs(); });
+            tepidex::nomogram::show_nomogram([&view] { return view.form().inputs(); });
         });
         view.show();
         QVERIFY(QTest::qWaitForWindowActive(&view));

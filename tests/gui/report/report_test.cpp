@@ -2,13 +2,13 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QXmlStreamReader>
 #include <QLabel>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 #include "fixtures/case_files.h"
@@ -121,17 +121,20 @@ struct Word {
     QRectF box;
 };
 QList<Word> page_words(const QString& pdf, int page) {
-    const QString html = tool_output(
-        QStringLiteral("pdftotext"),
-        {QStringLiteral("-bbox"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), QStringLiteral("-f"),
-         QString::number(page), QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")});
-    static const QRegularExpression word(QStringLiteral(
-        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    const QString html =
+        tool_output(QStringLiteral("pdftotext"),
+                    {QStringLiteral("-bbox"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                     QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                     QString::number(page), pdf, QStringLiteral("-")});
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
+                       "yMax=\"([\\d.]+)\">([^<]*)</word>"));
     QList<Word> out;
     for (auto it = word.globalMatch(html); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
-        out.push_back({m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
-                                             QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+        out.push_back(
+            {m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                   QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
     }
     return out;
 }
@@ -151,7 +154,8 @@ int darkest(const QImage& image, const QRectF& box) {
     int least = 255;
     const QRect r = box.toAlignedRect().intersected(image.rect());
     for (int y = r.top(); y <= r.bottom(); ++y) {
-        for (int x = r.left(); x <= r.right(); ++x) least = std::min(least, qGray(image.pixel(x, y)));
+        for (int x = r.left(); x <= r.right(); ++x)
+            least = std::min(least, qGray(image.pixel(x, y)));
     }
     return least;
 }
@@ -201,7 +205,8 @@ private slots:
         QTest::addColumn<bool>("with_main");
         QTest::addColumn<QString>("says");  // what this case must show, in the window's words
         QTest::newRow("henssge_only")
-            << exact_case() << false << "Conclusão: morte entre 12/03/2025 17:12 e 12/03/2025 22:49";
+            << exact_case() << false
+            << "Conclusão: morte entre 12/03/2025 17:12 e 12/03/2025 22:49";
         Inputs range = exact_case();
         range.ambient = {18.0, 21.5};
         range.weight = {65.0, 80.0};
@@ -221,7 +226,8 @@ private slots:
         Inputs ruled_out = exact_case();
         ruled_out.ticked[1] = ruled_out.ticked[4] = true;
         QTest::newRow("not_applicable")
-            << ruled_out << false << "O método não se aplica: fonte de calor ou de frio junto ao corpo";
+            << ruled_out << false
+            << "O método não se aplica: fonte de calor ou de frio junto ao corpo";
         Inputs near_ambient = exact_case();
         near_ambient.first.rectal = 21.0;
         QTest::newRow("q_at_most_0_2") << near_ambient << false << "O método não se aplica";
@@ -280,8 +286,9 @@ private slots:
             const qsizetype colon = l.indexOf(QStringLiteral(": "));
             expected << l.left(colon) << l.mid(colon + 2);
         }
-        for (const char* name : {"verdict", "first_hours", "first_interval", "second_hours",
-                                 "second_interval", "agreement", "conditional", "factor_derivation"}) {
+        for (const char* name :
+             {"verdict", "first_hours", "first_interval", "second_hours", "second_interval",
+              "agreement", "conditional", "factor_derivation"}) {
             auto* label = window.findChild<QLabel*>(QLatin1String(name));
             if (!label->isHidden() && !label->text().isEmpty()) expected << label->text();
         }
@@ -345,8 +352,9 @@ private slots:
         printer.setOutputFileName(pdf);
         report::Document(content).paint(printer);
         const QString text = pdf_text(pdf);
-        for (const std::string& part : {content.henssge->conclusion.headline, content.henssge->newton_text,
-                                        content.henssge->agreement_text}) {
+        for (const std::string& part :
+             {content.henssge->conclusion.headline, content.henssge->newton_text,
+              content.henssge->agreement_text}) {
             QVERIFY2(text.contains(words(QString::fromStdString(part))), qPrintable(text));
         }
         QVERIFY(text.contains(QStringLiteral("Horário")));
@@ -451,7 +459,8 @@ private slots:
             QStringLiteral("SHA-256 do arquivo do caso"),
             report::case_file_digest(content.case_file),
         });
-        QVERIFY2(missing.isEmpty(), qPrintable(missing + QStringLiteral("\nnot in order in: ") + text));
+        QVERIFY2(missing.isEmpty(),
+                 qPrintable(missing + QStringLiteral("\nnot in order in: ") + text));
         // The conclusion's hours, as hours and minutes too.
         QVERIFY2(conclusion.first().contains(QRegularExpression(
                      QStringLiteral("de \\d+,\\d h \\(\\d+ h \\d\\d min\\) a \\d+,\\d h "
@@ -463,11 +472,11 @@ private slots:
         int plot_page = 0;
         for (int page = 1; page <= pages; ++page) {
             const QString on_page = page_text(pdf, page);
-            for (const QString& footer :
-                 {QStringLiteral("Laudo / IML 1234/2025"),
-                  QStringLiteral("página %1 de %2").arg(page).arg(pages),
-                  QStringLiteral("Tepidex ") + QLatin1String(kVersion)}) {
-                QVERIFY2(on_page.contains(footer), qPrintable(QString::number(page) + ": " + footer));
+            for (const QString& footer : {QStringLiteral("Laudo / IML 1234/2025"),
+                                          QStringLiteral("página %1 de %2").arg(page).arg(pages),
+                                          QStringLiteral("Tepidex ") + QLatin1String(kVersion)}) {
+                QVERIFY2(on_page.contains(footer),
+                         qPrintable(QString::number(page) + ": " + footer));
             }
             if (on_page.contains(QStringLiteral("Gráfico"))) {
                 plot_page = page;
@@ -500,7 +509,8 @@ private slots:
         const qsizetype note = text.indexOf(QStringLiteral("Sobre o método"));
         QVERIFY(note >= 0);
         const QString about = text.mid(note);
-        for (const std::string& limit : {nomogram::limits_span_text("."), nomogram::lowest_q_text(".")})
+        for (const std::string& limit :
+             {nomogram::limits_span_text("."), nomogram::lowest_q_text(".")})
             QVERIFY2(about.contains(words(QString::fromStdString(limit))), limit.c_str());
         QVERIFY(!about.contains(QStringLiteral("0,2")));
         QVERIFY(!about.contains(QStringLiteral("2,8")));
@@ -516,12 +526,13 @@ private slots:
         const QString pdf = QStringLiteral(TEPIDEX_REPORT_ARTEFACTS "/report-sections.pdf");
         for (int lines = 0; lines <= 48; lines += 3) {
             Inputs in = realistic_case();
-            for (int i = 0; i < lines; ++i) in.identification.notes += "\nLinha " + std::to_string(i);
+            for (int i = 0; i < lines; ++i)
+                in.identification.notes += "\nLinha " + std::to_string(i);
             QCOMPARE(report::write_pdf(pdf, content_of(in)), std::nullopt);
-            const QStringList pages =
-                tool_output(QStringLiteral("pdftotext"),
-                            {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")})
-                    .split(QLatin1Char('\f'));
+            const QStringList pages = tool_output(QStringLiteral("pdftotext"),
+                                                  {QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                                                   pdf, QStringLiteral("-")})
+                                          .split(QLatin1Char('\f'));
             const auto page_of = [&](const QString& text) {
                 for (qsizetype i = 0; i < pages.size(); ++i)
                     if (words(pages[i]).contains(text)) return i;
@@ -570,7 +581,8 @@ private slots:
             for (int y = 0; y < image.height(); ++y) {
                 for (int x = 0; x < image.width(); ++x) {
                     const QColor p = image.pixelColor(x, y);
-                    n += std::abs(p.red() - c.red()) <= 10 && std::abs(p.green() - c.green()) <= 10 &&
+                    n += std::abs(p.red() - c.red()) <= 10 &&
+                         std::abs(p.green() - c.green()) <= 10 &&
                          std::abs(p.blue() - c.blue()) <= 10;
                 }
             }
@@ -582,14 +594,16 @@ private slots:
                   green = count(QColor(20, 140, 60));
         // Orange at about a third over white, green at a sixth: the first reading's span, the
         // ambient's band.
-        const int light_orange = count(QColor(255, 225, 194)), light_green = count(QColor(214, 235, 221));
-        QVERIFY2(orange < 50 && violet < 50 && green < 2000 && light_orange > 40 && light_green > 300,
-                 qPrintable(QStringLiteral("orange %1, light %2; violet %3; green %4, light %5")
-                                .arg(orange)
-                                .arg(light_orange)
-                                .arg(violet)
-                                .arg(green)
-                                .arg(light_green)));
+        const int light_orange = count(QColor(255, 225, 194)),
+                  light_green = count(QColor(214, 235, 221));
+        QVERIFY2(
+            orange < 50 && violet < 50 && green < 2000 && light_orange > 40 && light_green > 300,
+            qPrintable(QStringLiteral("orange %1, light %2; violet %3; green %4, light %5")
+                           .arg(orange)
+                           .arg(light_orange)
+                           .arg(violet)
+                           .arg(green)
+                           .arg(light_green)));
     }
 
     // Without a result there is no interval to present: the conclusion says why, and the
@@ -642,12 +656,13 @@ private slots:
         QCOMPARE(report::write_pdf(pdf, content_of(in)), std::nullopt);
         const QString text = pdf_text(pdf);
         for (const QString& literal :
-             {QStringLiteral("<b>negrito</b> &amp; <img src=\""), QStringLiteral("<i>Dr. X</i> & Dra. Y"),
-              QStringLiteral("<img src=\"") + picture}) {
+             {QStringLiteral("<b>negrito</b> &amp; <img src=\""),
+              QStringLiteral("<i>Dr. X</i> & Dra. Y"), QStringLiteral("<img src=\"") + picture}) {
             QVERIFY2(text.contains(literal), qPrintable(literal + QStringLiteral("\nin: ") + text));
         }
-        const QString images = tool_output(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
-        QVERIFY(!images.isEmpty());  // the header, at least
+        const QString images =
+            tool_output(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+        QVERIFY(!images.isEmpty());                                     // the header, at least
         QCOMPARE(images.trimmed().split(QLatin1Char('\n')).size(), 2);  // header and rule only
     }
 
@@ -673,7 +688,8 @@ private slots:
               QStringLiteral("12/03/2025 18:00"),
               // No excitability at the mouth at 01:00: death at least 3 h before it.
               QStringLiteral("12/03/2025 22:00")}) {
-            QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral("\nin: ") + text));
+            QVERIFY2(text.contains(expected),
+                     qPrintable(expected + QStringLiteral("\nin: ") + text));
         }
         // The chart of the bounds follows the table, drawn as vectors (its own letters are in
         // the text), figure 1 before the plot's figure 2.
@@ -685,7 +701,8 @@ private slots:
         QVERIFY(text.indexOf(QStringLiteral("Figura 3")) < 0);
         // The signs' method is cited among the sources about the method, with its series.
         const qsizetype about = text.indexOf(QStringLiteral("Sobre o método"));
-        const qsizetype cited = text.indexOf(QStringLiteral("Int. J. Legal Med. 113 (2000) 320–331"), about);
+        const qsizetype cited =
+            text.indexOf(QStringLiteral("Int. J. Legal Med. 113 (2000) 320–331"), about);
         QVERIFY2(about > 0 && cited > about && cited < text.indexOf(QStringLiteral("Assinatura")),
                  qPrintable(text.mid(about)));
         QVERIFY(run_poppler(QStringLiteral("pdftoppm"),
@@ -719,21 +736,24 @@ private slots:
         QFETCH(bool, reference);
         const report::Content content = content_of(inputs);
         QVERIFY(content.henssge->newton);
-        const QString stem = dir.filePath(QStringLiteral("newton-") + QLatin1String(QTest::currentDataTag()));
+        const QString stem =
+            dir.filePath(QStringLiteral("newton-") + QLatin1String(QTest::currentDataTag()));
         const QString pdf = stem + QStringLiteral(".pdf");
         QCOMPARE(report::write_pdf(pdf, content), std::nullopt);
         const QString text = pdf_text(pdf);
         const QString newton = words(QString::fromStdString(content.henssge->newton_text));
         QVERIFY(text.contains(newton));
-        QCOMPARE(text.contains(QStringLiteral("Apenas referência, o método não se aplica. ") + newton),
-                 reference);
+        QCOMPARE(
+            text.contains(QStringLiteral("Apenas referência, o método não se aplica. ") + newton),
+            reference);
         // Its letters: grey where it is a reference, black where the method applies.
         bool seen = false;
         for (int page = 1; page <= page_count(pdf) && !seen; ++page) {
             for (const Word& w : page_words(pdf, page)) {
                 if (w.text != QStringLiteral("volta")) continue;  // "morte por volta de …"
                 const int ink = darkest(page_image(pdf, page, stem), w.box);
-                QVERIFY2(reference ? ink > 90 && ink < 200 : ink < 60, qPrintable(QString::number(ink)));
+                QVERIFY2(reference ? ink > 90 && ink < 200 : ink < 60,
+                         qPrintable(QString::number(ink)));
                 seen = true;
                 break;
             }
@@ -741,9 +761,11 @@ private slots:
         QVERIFY(seen);
         if (!inputs.signs.empty()) {
             // Every finding that crosses is named, not only the extreme pair.
-            for (const char* finding : {"Restabelecimento da rigidez", "Intensidade máxima dos livores",
-                                        "Rigidez máxima: máxima"}) {
-                QVERIFY2(text.contains(QString::fromUtf8(finding)), qPrintable(finding + QStringLiteral(" in: ") + text));
+            for (const char* finding :
+                 {"Restabelecimento da rigidez", "Intensidade máxima dos livores",
+                  "Rigidez máxima: máxima"}) {
+                QVERIFY2(text.contains(QString::fromUtf8(finding)),
+                         qPrintable(finding + QStringLiteral(" in: ") + text));
             }
             QVERIFY(text.contains(QStringLiteral("também se cruzam")));
         }
@@ -770,7 +792,8 @@ private slots:
         const int pages = page_count(pdf);
         QVERIFY(pages >= 2);
         for (int page = 1; page <= pages; ++page) {
-            QVERIFY2(page_text(pdf, page).contains(QStringLiteral("página %1 de %2").arg(page).arg(pages)),
+            QVERIFY2(page_text(pdf, page).contains(
+                         QStringLiteral("página %1 de %2").arg(page).arg(pages)),
                      qPrintable(page_text(pdf, page)));
             // The footer lies below the text, in the page's last 40 points (A4: 842).
             QList<Word> footer;
@@ -783,7 +806,8 @@ private slots:
                     // A hair less than each box: touching is not overprinting.
                     const QRectF a = footer[i].box.adjusted(0.3, 0.3, -0.3, -0.3);
                     const QRectF b = footer[j].box.adjusted(0.3, 0.3, -0.3, -0.3);
-                    QVERIFY2(!a.intersects(b), qPrintable(footer[i].text + QStringLiteral(" / ") + footer[j].text));
+                    QVERIFY2(!a.intersects(b),
+                             qPrintable(footer[i].text + QStringLiteral(" / ") + footer[j].text));
                 }
             }
         }
@@ -795,9 +819,11 @@ private slots:
         QTest::addColumn<QString>("examiners");
         QTest::addColumn<QStringList>("names");
         QTest::newRow("three") << QStringLiteral("Dra. Ana Ávila, Dr. Davi Reis; Dra. Lia Moraes")
-                               << QStringList{QStringLiteral("Dra. Ana Ávila"), QStringLiteral("Dr. Davi Reis"),
+                               << QStringList{QStringLiteral("Dra. Ana Ávila"),
+                                              QStringLiteral("Dr. Davi Reis"),
                                               QStringLiteral("Dra. Lia Moraes")};
-        QTest::newRow("one") << QStringLiteral("Dra. Ana Ávila") << QStringList{QStringLiteral("Dra. Ana Ávila")};
+        QTest::newRow("one") << QStringLiteral("Dra. Ana Ávila")
+                             << QStringList{QStringLiteral("Dra. Ana Ávila")};
         QTest::newRow("none") << QString() << QStringList{QStringLiteral("Perito")};
     }
     void one_signature_line_per_examiner() {
@@ -809,15 +835,18 @@ private slots:
         Inputs in = realistic_case();
         in.identification.examiners = examiners.toStdString();
         in.identification.place = "Sala de necropsia 3";
-        const QString pdf = dir.filePath(QStringLiteral("assinatura-") + QLatin1String(QTest::currentDataTag()) +
-                                         QStringLiteral(".pdf"));
+        const QString pdf =
+            dir.filePath(QStringLiteral("assinatura-") + QLatin1String(QTest::currentDataTag()) +
+                         QStringLiteral(".pdf"));
         QCOMPARE(report::write_pdf(pdf, content_of(in)), std::nullopt);
         const QString text = pdf_text(pdf);
         const QString closing = text.mid(text.indexOf(QStringLiteral("Assinatura")));
-        QVERIFY2(closing.startsWith(QStringLiteral("Assinatura Local: ____________________, 13/12/2026.")),
+        QVERIFY2(closing.startsWith(
+                     QStringLiteral("Assinatura Local: ____________________, 13/12/2026.")),
                  qPrintable(closing));
         QVERIFY(!closing.contains(QStringLiteral("Sala de necropsia")));
-        static const QRegularExpression line(QStringLiteral("_{40,} (.+?)(?= _{40,}| Verificação|$)"));
+        static const QRegularExpression line(
+            QStringLiteral("_{40,} (.+?)(?= _{40,}| Verificação|$)"));
         QStringList signed_by;
         for (auto it = line.globalMatch(closing); it.hasNext();) signed_by << it.next().captured(1);
         QCOMPARE(signed_by, names);
@@ -836,9 +865,10 @@ private slots:
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral(
                      "Title:\\s+Relatório de estimativa do tempo de morte — laudo 1234/2025"))),
                  qPrintable(info));
-        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Creator:\\s+Tepidex ") +
-                                                  QRegularExpression::escape(QLatin1String(kVersion)))),
-                 qPrintable(info));
+        QVERIFY2(
+            info.contains(QRegularExpression(QStringLiteral("Creator:\\s+Tepidex ") +
+                                             QRegularExpression::escape(QLatin1String(kVersion)))),
+            qPrintable(info));
         const QString meta = tool_output(QStringLiteral("pdfinfo"), {QStringLiteral("-meta"), pdf});
         QVERIFY2(meta.contains(QStringLiteral("pdfaid:part")) && meta.contains(QStringLiteral("1")),
                  qPrintable(meta));
@@ -849,7 +879,8 @@ private slots:
             QXmlStreamReader xml(packet.mid(packet.indexOf(QStringLiteral("<x:xmpmeta"))));
             QString found;
             while (!xml.atEnd()) {
-                if (xml.readNext() == QXmlStreamReader::StartElement && xml.qualifiedName() == element) {
+                if (xml.readNext() == QXmlStreamReader::StartElement &&
+                    xml.qualifiedName() == element) {
                     while (!xml.atEnd() && !(xml.readNext() == QXmlStreamReader::StartElement &&
                                              xml.name() == QStringLiteral("li"))) {
                     }
@@ -867,9 +898,10 @@ private slots:
         marked.identification.examiners = "Dr. <b>Ávila</b> & \x01Souza";
         const QString marked_pdf = dir.filePath(QStringLiteral("arquivo-marcado.pdf"));
         QCOMPARE(report::write_pdf(marked_pdf, content_of(marked)), std::nullopt);
-        QCOMPARE(xmp_text(tool_output(QStringLiteral("pdfinfo"), {QStringLiteral("-meta"), marked_pdf}),
-                          QStringLiteral("dc:creator")),
-                 QStringLiteral("Dr. <b>Ávila</b> & Souza"));
+        QCOMPARE(
+            xmp_text(tool_output(QStringLiteral("pdfinfo"), {QStringLiteral("-meta"), marked_pdf}),
+                     QStringLiteral("dc:creator")),
+            QStringLiteral("Dr. <b>Ávila</b> & Souza"));
         const QStringList fonts =
             tool_output(QStringLiteral("pdffonts"), {pdf}).trimmed().split(QLatin1Char('\n'));
         QVERIFY2(fonts.size() > 2, qPrintable(fonts.join('\n')));
@@ -888,21 +920,30 @@ private slots:
         QTest::addColumn<QByteArray>("typed");
         QTest::addColumn<QString>("shown");   // in the text, where the field is
         QTest::addColumn<QString>("absent");  // nowhere in the text
-        QTest::newRow("the plot's mark in the notes") << 4 << QByteArray("\u2063plot\u2063")
-                                                      << "Observações plot" << "";
+        QTest::newRow("the plot's mark in the notes")
+            << 4 << QByteArray("\u2063plot\u2063") << "Observações plot"
+            << "";
         QTest::newRow("the chart's mark in the notes")
-            << 4 << QByteArray("a \u2063signs\u2063 b") << "Observações a signs b" << "";
+            << 4 << QByteArray("a \u2063signs\u2063 b") << "Observações a signs b"
+            << "";
         QTest::newRow("an override in the case number")
-            << 0 << QByteArray("\u202e2025/4321") << "Laudo / IML 2025/4321" << "1234/5202";
+            << 0 << QByteArray("\u202e2025/4321") << "Laudo / IML 2025/4321"
+            << "1234/5202";
         QTest::newRow("an embedding and isolates in the record")
             << 1 << QByteArray("\u202bBO 77\u202c/\u2067\u05d0\u2069 12") << "BO / processo BO 77/"
             << "";
         QTest::newRow("an override left open in the place")
-            << 3 << QByteArray("sala \u202e12") << "Local do exame sala 12" << "sala 21";
-        QTest::newRow("controls and non-characters in the case number")
-            << 0 << QByteArray("12\x01\x1b" "34\uffff\ufffe") << "Laudo / IML 12" << "";
+            << 3 << QByteArray("sala \u202e12") << "Local do exame sala 12"
+            << "sala 21";
+        QTest::newRow("controls and non-characters in the case number") << 0
+                                                                        << QByteArray(
+                                                                               "12\x01\x1b"
+                                                                               "34\uffff\ufffe")
+                                                                        << "Laudo / IML 12"
+                                                                        << "";
         QTest::newRow("a surrogate in UTF-8 and a form feed among the examiners")
-            << 2 << QByteArray("Ana \xed\xa0\x80 \x0c \ufffe Bia") << "Perito(s) Ana" << "";
+            << 2 << QByteArray("Ana \xed\xa0\x80 \x0c \ufffe Bia") << "Perito(s) Ana"
+            << "";
     }
     void hostile_identification_changes_only_its_own_line() {
 #ifdef Q_OS_WIN
@@ -957,7 +998,8 @@ private slots:
         const QString unsaved_pdf = dir.filePath(QStringLiteral("nao-salvo.pdf"));
         QCOMPARE(report::write_pdf(unsaved_pdf, content), std::nullopt);
         const QString text = pdf_text(unsaved_pdf);
-        QVERIFY2(text.contains(QStringLiteral("O caso deste relatório não foi salvo")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("O caso deste relatório não foi salvo")),
+                 qPrintable(text));
         QVERIFY(!text.contains(QStringLiteral("SHA-256")));
         QVERIFY(!text.contains(report::case_file_digest(content.case_file)));
     }

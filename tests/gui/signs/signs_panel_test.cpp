@@ -54,7 +54,9 @@ class SignsPanelTest : public QObject {
         if (!w) qFatal("no %s", qPrintable(name));
         return w;
     }
-    QComboBox* result(const char* id) { return child<QComboBox>(QStringLiteral("sign_%1").arg(id)); }
+    QComboBox* result(const char* id) {
+        return child<QComboBox>(QStringLiteral("sign_%1").arg(id));
+    }
     // The row's moment field, a line edit for the tests: what they check is its text.
     QLineEdit* when(const char* id) {
         return child<QLineEdit>(QStringLiteral("sign_%1_when").arg(id));
@@ -259,8 +261,9 @@ private slots:
         QComboBox* eyebrow = result("electrical_eyebrow");
         eyebrow->setCurrentIndex(eyebrow->findData(QStringLiteral("grade_iv")));
         panel->set_result(tepidex::compound::combine({panel->findings(), {}, {}, {}}));
-        QVERIFY2(bound("electrical_eyebrow")->text().endsWith(
-                     QStringLiteral(" — define o início e o fim do intervalo")),
+        QVERIFY2(bound("electrical_eyebrow")
+                     ->text()
+                     .endsWith(QStringLiteral(" — define o início e o fim do intervalo")),
                  qPrintable(bound("electrical_eyebrow")->text()));
         QCOMPARE(bound("lividity_beginning")->text(),
                  QStringLiteral("data e hora do exame: hora 25 fora de 0 a 23"));
@@ -273,7 +276,8 @@ private slots:
         const Moment gap = local_days{2018y / November / 4} + 30min;
         panel->set_default_moment(gap);
         result("rigor_beginning")->setCurrentIndex(1);
-        QCOMPARE(texts(panel->findings()), QStringList{"rigor_beginning=positive@04/11/2018 00:30"});
+        QCOMPARE(texts(panel->findings()),
+                 QStringList{"rigor_beginning=positive@04/11/2018 00:30"});
         panel->set_default_moment(at(13, 6));
         panel->set_findings({{"lividity_beginning", "positive", gap + 15min}});
         QCOMPARE(texts(panel->findings()),
@@ -375,7 +379,8 @@ private slots:
         // Moments set from a case stay put when the default moves; default ones follow.
         panel->set_default_moment(at(14, 0));
         QStringList moved = back;
-        moved.replaceInStrings(QStringLiteral("13/03/2025 06:00"), QStringLiteral("14/03/2025 00:00"));
+        moved.replaceInStrings(QStringLiteral("13/03/2025 06:00"),
+                               QStringLiteral("14/03/2025 00:00"));
         QCOMPARE(texts(panel->findings()), moved);
     }
 
@@ -388,7 +393,8 @@ private slots:
         QTest::addColumn<bool>("red");
         QTest::newRow("sets the start")
             << QStringList{"lividity_beginning=negative@12 21", "rigor_beginning=positive@13 6"}
-            << "lividity_beginning" << " — define o início do intervalo" << false;
+            << "lividity_beginning"
+            << " — define o início do intervalo" << false;
         QTest::newRow("sets both ends")
             << QStringList{"electrical_eyebrow=grade_iv@13 2"} << "electrical_eyebrow"
             << " — define o início e o fim do intervalo" << false;
@@ -396,7 +402,8 @@ private slots:
             // Rigor absent at 06:00 puts death after 23:00; maximal at 22:00, before 20:00.
             << QStringList{"rigor_beginning=negative@13 6", "rigor_maximum=positive@12 22",
                            "lividity_beginning=positive@13 6"}
-            << "rigor_maximum" << " — em contradição" << true;
+            << "rigor_maximum"
+            << " — em contradição" << true;
     }
     void resultMarksRows() {
         QFETCH(QStringList, given);

@@ -99,7 +99,9 @@ public:
     const NumberState& number(Field id) const { return numbers_[index(id)]; }
     bool range(RangeRow row) const { return ranges_[static_cast<std::size_t>(row)]; }
     bool second_reading() const { return second_on_; }
-    const MomentState& moment(MomentField id) const { return moments_[static_cast<std::size_t>(id)]; }
+    const MomentState& moment(MomentField id) const {
+        return moments_[static_cast<std::size_t>(id)];
+    }
     // Whether the moment is part of the case (the reading's always).
     bool moment_given(MomentField id) const;
     const std::string& condition() const { return condition_; }

@@ -59,8 +59,8 @@ struct Criterion {
     std::span<const Outcome> outcomes;
     bool graded = false;  // at one examination the strongest grade seen is the one that counts
     Statistic statistic = Statistic::ObservedRange;
-    std::string_view source;  // the paper the hours come from
-    std::string_view note;    // a dispute or a choice of value, for the help and the report
+    std::string_view source;         // the paper the hours come from
+    std::string_view note;           // a dispute or a choice of value, for the help and the report
     bool hidden_by_default = false;  // shown only when the user asks for it
 };
 
@@ -107,8 +107,8 @@ enum class Status {
     Ok,
     NoBound,        // nothing bounds either side and nothing is excluded: every moment is possible
     Contradiction,  // the bounds leave no moment; see Result::contradiction
-    UnknownCriterion,    // findings[invalid_finding].criterion is not in the table
-    UnknownOutcome,      // findings[invalid_finding].outcome is not a result of its criterion
+    UnknownCriterion,  // findings[invalid_finding].criterion is not in the table
+    UnknownOutcome,    // findings[invalid_finding].outcome is not a result of its criterion
     // findings[invalid_finding] and findings[other_finding] examined the same criterion at
     // the same moment and recorded different results: two of a two-result criterion, or,
     // of the graded one, a grade beside "no reaction" (grades among themselves do not
@@ -138,9 +138,9 @@ struct End {
 
 // What one finding gives, beside its hours as the table has them.
 struct FindingBound {
-    bool valid = false;  // criterion and result known
+    bool valid = false;                               // criterion and result known
     std::optional<Minutes> at_least, not_later_than;  // from the table
-    std::optional<Moment> latest;    // examined − at_least: death at or before
+    std::optional<Moment> latest;                     // examined − at_least: death at or before
     std::optional<Moment> earliest;  // examined − not_later_than: death at or after
     // Graded criterion: a stronger grade recorded at the same examination, which counts
     // instead of this one; this finding then bounds nothing.

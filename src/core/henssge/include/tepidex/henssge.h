@@ -11,29 +11,29 @@
 // Temperatures in °C, weights in kg, times in hours. No Qt, no locale: callers format.
 namespace tepidex::henssge {
 
-inline constexpr double kDefaultT0 = 37.2;         // rectal temperature at death, °C
-inline constexpr double kAmbientSwitch = 23.0;     // above it the second model applies
-inline constexpr double kLowestQ = 0.2;            // at or below: not applicable
+inline constexpr double kDefaultT0 = 37.2;      // rectal temperature at death, °C
+inline constexpr double kAmbientSwitch = 23.0;  // above it the second model applies
+inline constexpr double kLowestQ = 0.2;         // at or below: not applicable
 // The Q at which Henssge's limits table steps, highest first; the last is kLowestQ.
 inline constexpr double kLimitSteps[] = {0.5, 0.3, kLowestQ};
 // Henssge's limits hold 95 % of his cases and lie 1.96 standard deviations either side of the
 // estimate: the estimate as a normal has SD = permissible variation ÷ kLimitInSd.
 inline constexpr double kCoverage = 0.95;
 inline constexpr double kLimitInSd = 1.96;
-inline constexpr double kMinWeight = 1.0, kMaxWeight = 250.0;   // kg, inclusive
-inline constexpr double kMinFactor = 0.3, kMaxFactor = 12.0;    // inclusive
-inline constexpr double kMinT0 = 30.0, kMaxT0 = 45.0;           // °C, inclusive
+inline constexpr double kMinWeight = 1.0, kMaxWeight = 250.0;  // kg, inclusive
+inline constexpr double kMinFactor = 0.3, kMaxFactor = 12.0;   // inclusive
+inline constexpr double kMinT0 = 30.0, kMaxT0 = 45.0;          // °C, inclusive
 // The ambient temperatures computed for, °C, inclusive: the nomogram window's range. Far
 // outside it Q = (Tr - Ta) / (T0 - Ta) loses every digit to rounding (at -1.8e308 °C it is
 // 1, and the estimate 0 h) and the model speaks of no body that ever cooled.
 inline constexpr double kMinAmbient = -30.0, kMaxAmbient = 50.0;
 
 enum class Status {
-    Ok,             // hours with their 95 % limits
-    NotApplicable,  // Q <= 0.2: only a minimum time since death
-    NoCooling,      // rectal >= T0
+    Ok,               // hours with their 95 % limits
+    NotApplicable,    // Q <= 0.2: only a minimum time since death
+    NoCooling,        // rectal >= T0
     NotAboveAmbient,  // rectal <= ambient
-    NotFinite,      // an input is NaN or infinite
+    NotFinite,        // an input is NaN or infinite
     WeightOutOfRange,
     FactorOutOfRange,
     T0OutOfRange,
@@ -49,10 +49,10 @@ bool computable(Status s);
 
 struct Result {
     Status status = Status::NotFinite;
-    double q = 0.0;      // (Tr - Ta) / (T0 - Ta); meaningful when computable()
-    double b = 0.0;      // the cooling constant, per hour (negative)
-    double hours = 0.0;  // Ok: the estimate; NotApplicable: equals minimum_hours
-    std::optional<double> permissible;    // ± hours, Ok only
+    double q = 0.0;                     // (Tr - Ta) / (T0 - Ta); meaningful when computable()
+    double b = 0.0;                     // the cooling constant, per hour (negative)
+    double hours = 0.0;                 // Ok: the estimate; NotApplicable: equals minimum_hours
+    std::optional<double> permissible;  // ± hours, Ok only
     // NotApplicable only. The point value: the estimate at Q = 0.2, the t at which the model
     // reaches 0.2. It is not a bound: half of the bodies with these inputs died later.
     std::optional<double> minimum_hours;

@@ -58,7 +58,8 @@ public:
     // Hidden fields. T0 passes through as text and is used only as read back; the others
     // hold the last estimate's numbers, rounded as the estimate went on with them (none
     // before the first recalculation).
-    std::string t_corporal = std::to_string(scales::kRectal);       // T0; in use from the first recalculation on
+    std::string t_corporal =
+        std::to_string(scales::kRectal);  // T0; in use from the first recalculation on
     std::optional<double> Tempo_medidas;  // hours between the readings
     std::optional<double> k;              // cooling constant per hour
     std::optional<double> resultado;      // hours from death to the first reading

@@ -120,8 +120,8 @@ struct ReadingResult {
     // concludes, the lower 95 % limit there (the least over a box of ranges).
     std::optional<double> minimum_hours;
     std::optional<double> minimum_hours_95;
-    std::string hours_text;                   // "9,9 h (limites de 95 %: 7,0 a 12,7 h)"
-    std::string interval_text;                // "entre 12/03/2025 20:15 e 13/03/2025 01:51"
+    std::string hours_text;     // "9,9 h (limites de 95 %: 7,0 a 12,7 h)"
+    std::string interval_text;  // "entre 12/03/2025 20:15 e 13/03/2025 01:51"
 };
 
 // The main window's two-reading Newton estimate for a case's readings: the numbers it gives,
@@ -156,9 +156,9 @@ struct Plot {
     // With ranges, the box's fastest and slowest cooling through each reading: the curves of
     // the least and the most hours of henssge_rectal_range.
     std::vector<Curve> fastest_curves, slowest_curves;
-    std::vector<PlotPoint> newton_curve;               // empty without the comparison
+    std::vector<PlotPoint> newton_curve;  // empty without the comparison
     std::vector<PlotPoint> readings;
-    double ambient = 0.0;           // the level the curves are drawn at (mid of a range)
+    double ambient = 0.0;  // the level the curves are drawn at (mid of a range)
     // The ambient as entered, drawn as a band when a range; NaN when it could not be read.
     double ambient_low = 0.0, ambient_high = 0.0;
     // Each reading's 95 % death interval(s): [0] the first reading's, [1] the second's.
@@ -179,7 +179,7 @@ struct Plot {
         std::string label;
     };
     std::vector<Mark> marks;
-    Moment from{}, to{};            // the time axis
+    Moment from{}, to{};  // the time axis
     struct Tick {
         Moment at;
         std::string label;  // "12/03 18:00"
@@ -199,7 +199,7 @@ struct Conclusion {
         NoResult,       // an input is missing or invalid
     };
     Kind kind = Kind::NoResult;
-    std::string headline;              // "Conclusão: morte entre … e … (7,2 a 12,8 h antes da 1ª leitura)."
+    std::string headline;  // "Conclusão: morte entre … e … (7,2 a 12,8 h antes da 1ª leitura)."
     std::vector<std::string> details;  // what set each end, or each conflict, or each reason
     std::vector<DeathSpan> spans;      // Interval only, earliest first
     // Whether `spans` is the probabilistic conclusion (Biermann and Potente 2011); otherwise

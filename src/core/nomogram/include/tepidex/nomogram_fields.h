@@ -32,10 +32,10 @@ struct FieldSpec {
     // Where in `label` its access key is, in bytes: 12, the "r" of "Temperatura retal". -1
     // for a field that shows no label of its own (the "até" of a range, beside its "de").
     int access_key;
-    double low, high;        // inclusive
-    int decimals;            // the most digits after the separator that are kept
-    std::string_view unit;   // "°C", "kg", or empty
-    double start;            // the value a new window shows
+    double low, high;       // inclusive
+    int decimals;           // the most digits after the separator that are kept
+    std::string_view unit;  // "°C", "kg", or empty
+    double start;           // the value a new window shows
 };
 std::span<const FieldSpec, kFieldCount> field_specs();
 const FieldSpec& field_spec(Field id);

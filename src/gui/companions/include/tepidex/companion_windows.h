@@ -47,7 +47,7 @@ public:
     ~HelpDocumentView() override;
 
     const QTextDocument& document() const { return *document_; }
-    qreal scale() const;          // about 0.845 at the view's height of 474 pixels
+    qreal scale() const;           // about 0.845 at the view's height of 474 pixels
     QRectF document_rect() const;  // where the scaled content lies, in view coordinates
 
 protected:

@@ -56,7 +56,7 @@ private:
 // A fixed caption: plain text, wrapped, aligned to its top, transparent; `color` replaces
 // the palette's text colour; `index` marks members of an indexed family of controls.
 Caption* make_caption(QWidget* parent, const char* name, const QString& text, QRect geometry,
-                     Qt::Alignment horizontal, const QFont& font,
-                     std::optional<QColor> color = std::nullopt, int index = -1);
+                      Qt::Alignment horizontal, const QFont& font,
+                      std::optional<QColor> color = std::nullopt, int index = -1);
 
 }  // namespace tepidex::look
