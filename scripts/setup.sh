@@ -6,6 +6,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config
+    clang-format                           # the tree's format, checked by the tests
     qt6-base-dev qt6-qpa-plugins libgl-dev # Qt 6 Widgets, Qt Test, the xcb/offscreen platforms
     qt6-translations-l10n                  # Qt's own pt_BR texts
     poppler-utils                          # pdftotext/pdftoppm read reports back in tests
