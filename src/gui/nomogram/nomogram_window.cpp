@@ -216,7 +216,7 @@ tepidex::MomentField* NomogramWindow::moment_field(casemodel::MomentField id, co
     return e;
 }
 
-// A field's label as its row shows it: "&" before the access key its spec gives, and a colon
+// A field's label as its row shows it: "&" before the access key its FieldSpec gives, and a colon
 // ("Temperatura &retal:").
 static QString label_with_key(Field id) {
     const FieldSpec& f = field_spec(id);

@@ -765,7 +765,7 @@ private slots:
                  QStringLiteral("Peso do corpo, até"));
     }
 
-    // Each number field's label is its spec's, with the access key the spec gives, and no
+    // Each number field's label is its FieldSpec's, with the access key the FieldSpec gives, and no
     // two labels or buttons of the window share a key. (The labels before "ª" keep their
     // keys, so a byte index is a character index here.)
     void labelsAndAccessKeysComeFromTheFields() {
@@ -776,7 +776,7 @@ private slots:
             for (QLabel* l : window->findChildren<QLabel*>())
                 if (l->buddy() == field) label = l;
             QVERIFY2(label, f.name.data());
-            // The spec's label, its key marked where the spec says.
+            // The FieldSpec's label, its key marked where the FieldSpec says.
             const QString plain = QString::fromUtf8(f.label.data(), f.label.size());
             QCOMPARE(label->text(), plain.left(f.access_key) + QLatin1Char('&') +
                                         plain.mid(f.access_key) + QLatin1Char(':'));
