@@ -114,13 +114,7 @@ private:
             space();
             value(depth + 1);
             where_.removeLast();
-            space();
-            if (peek() == ',') {
-                ++at_;
-                continue;
-            }
-            expect('}');
-            return;
+            if (!another('}')) return;
         }
     }
 
@@ -136,14 +130,20 @@ private:
             where_.append({{}, i});
             value(depth + 1);
             where_.removeLast();
-            space();
-            if (peek() == ',') {
-                ++at_;
-                continue;
-            }
-            expect(']');
-            return;
+            if (!another(']')) return;
         }
+    }
+
+    // After an element of an object or array: true past a ',' (another element follows),
+    // false past `close`; anything else fails here.
+    bool another(char close) {
+        space();
+        if (peek() == ',') {
+            ++at_;
+            return true;
+        }
+        expect(close);
+        return false;
     }
 
     // RFC 8259: -?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?. Anything else that starts
