@@ -750,8 +750,7 @@ void NomogramWindow::show_result() {
     // Newton's time of death is the only one left on screen where the method is ruled out:
     // said to be a reference, as the nomogram's own numbers are.
     newton_->setText(reference && r.newton
-                         ? QStringLiteral("Apenas referência, o método não se aplica. ") +
-                               qs(r.newton_text)
+                         ? qs(kReferenceOnly) + QLatin1Char(' ') + qs(r.newton_text)
                          : qs(r.newton_text));
     factor_derivation_->setText(qs(r.factor_text));
     signs_result_->setVisible(r.signs.has_value());

@@ -257,7 +257,7 @@ const char* reference_class(const nomogram::Result& r) {
     return reference_only(r) ? "reference" : "";
 }
 QString reference_mark() {
-    return esc(std::string(casetext::kReferenceOnly)) + QLatin1Char(' ');
+    return esc(std::string(nomogram::kReferenceOnly)) + QLatin1Char(' ');
 }
 
 QString results_html(const nomogram::Result& r, const std::string& sep) {

@@ -41,10 +41,6 @@ std::vector<std::string> method_lines(const nomogram::Reading& reading,
 std::string reading_hours_text(const nomogram::ReadingResult& r,
                                std::string_view decimal_separator);
 
-// Said before what the method would give where it does not apply (its hours, the Newton
-// comparison), which is then shown greyed, as a reference only.
-inline constexpr std::string_view kReferenceOnly = "Apenas referência, o método não se aplica.";
-
 // The one "Conclusão" of the case, as lines: the interval of death as moments and as hours
 // before the first reading, and what set it; or why there is none. Never an interval when
 // the method is not applicable or the readings conflict.

@@ -27,6 +27,10 @@ namespace tepidex::nomogram {
 
 using tepidex::Moment;
 
+// Said before what the method would give where it does not apply (its hours, the Newton
+// comparison), which the window then shows greyed and the report prints as a reference only.
+inline constexpr std::string_view kReferenceOnly = "Apenas referência, o método não se aplica.";
+
 // The nomogram window's title, which also heads its help and its part of the report.
 inline constexpr std::string_view kWindowTitle = "Nomograma de Henssge";
 
