@@ -20,8 +20,8 @@ using nomogram::field_text;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 constexpr std::array<std::string_view, kMomentFieldCount> kMomentNames{
-    "Momento da 1ª leitura", "Momento da 2ª leitura", "Visto com vida pela última vez",
-    "Encontrado morto"};
+    nomogram::kFirstReadingMoment, nomogram::kSecondReadingMoment, nomogram::kLastSeenAlive,
+    nomogram::kFoundDead};
 
 std::pair<Field, Field> fields_of(RangeRow row) {
     switch (row) {

@@ -9,6 +9,7 @@
 #include "case_detail.h"
 #include "tepidex/factor.h"
 #include "tepidex/moment_entry.h"
+#include "tepidex/nomogram_fields.h"
 
 namespace tepidex::nomogram {
 
@@ -58,9 +59,9 @@ std::vector<std::string> input_lines(const Inputs& in, std::string_view sep) {
     }
     if (in.second) out.push_back("2ª leitura retal: " + reading(*in.second));
     if (in.last_seen_alive) {
-        out.push_back("Visto com vida pela última vez: " + moment_text(*in.last_seen_alive));
+        out.push_back(std::string(kLastSeenAlive) + ": " + moment_text(*in.last_seen_alive));
     }
-    if (in.found_dead) out.push_back("Encontrado morto: " + moment_text(*in.found_dead));
+    if (in.found_dead) out.push_back(std::string(kFoundDead) + ": " + moment_text(*in.found_dead));
     std::vector<std::string> ticked;
     for (std::size_t i = 0; i < kContraindicationCount; ++i) {
         if (in.ticked[i]) ticked.emplace_back(kContraindications[i].label);

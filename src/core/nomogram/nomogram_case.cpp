@@ -8,6 +8,7 @@
 
 #include "case_detail.h"
 #include "tepidex/factor.h"
+#include "tepidex/nomogram_fields.h"
 
 namespace tepidex::nomogram {
 
@@ -23,11 +24,10 @@ Result build_result(const Inputs& in, std::string_view sep,
     // A moment no case file can hold is a slip of typing: refused here as well as in the
     // field, so that no caller computes on it.
     for (const auto& [m, what] :
-         {std::pair{std::optional<Moment>(in.first.when), "Momento da 1ª leitura"},
+         {std::pair{std::optional<Moment>(in.first.when), kFirstReadingMoment},
           std::pair{in.second ? std::optional<Moment>(in.second->when) : std::nullopt,
-                    "Momento da 2ª leitura"},
-          std::pair{in.last_seen_alive, "Visto com vida pela última vez"},
-          std::pair{in.found_dead, "Encontrado morto"}}) {
+                    kSecondReadingMoment},
+          std::pair{in.last_seen_alive, kLastSeenAlive}, std::pair{in.found_dead, kFoundDead}}) {
         if (m && !moment_in_domain(*m)) res.field_errors.push_back(moment_domain_error(what));
     }
     for (const compound::Finding& f : in.signs) {

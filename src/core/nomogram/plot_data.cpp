@@ -90,8 +90,9 @@ void add_plot(Result& res, const Inputs& in, std::string_view sep) {
     }
     // What the text says, drawn too: the moments given, the conclusion, the estimate.
     if (results) {
-        if (in.last_seen_alive) p.marks.push_back({*in.last_seen_alive, "Visto com vida"});
-        if (in.found_dead) p.marks.push_back({*in.found_dead, "Encontrado morto"});
+        if (in.last_seen_alive)
+            p.marks.push_back({*in.last_seen_alive, std::string(kLastSeenAliveShort)});
+        if (in.found_dead) p.marks.push_back({*in.found_dead, std::string(kFoundDead)});
         if (res.first.permissible) {
             p.marks.push_back({before(in.first.when, res.first.hours), "Estimativa"});
         }

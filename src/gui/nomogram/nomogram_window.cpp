@@ -424,16 +424,14 @@ QGroupBox* NomogramWindow::build_optional_group() {
     more->addRow(second_on_, second_when_);
     moment_error_[1] = error_row(more, QStringLiteral("second_when"));
     second_rectal_ = number_row(more, Field::SecondRectal);
-    alive_on_ = new QCheckBox(QStringLiteral("&Visto com vida pela última vez em:"));
+    alive_on_ = new QCheckBox(QLatin1Char('&') + qs(kLastSeenAlive) + QStringLiteral(" em:"));
     alive_on_->setObjectName(QStringLiteral("alive_on"));
-    alive_when_ = moment_field(MomentField::LastSeenAlive, "alive_when",
-                               QStringLiteral("Visto com vida pela última vez"));
+    alive_when_ = moment_field(MomentField::LastSeenAlive, "alive_when", qs(kLastSeenAlive));
     more->addRow(alive_on_, alive_when_);
     moment_error_[2] = error_row(more, QStringLiteral("alive_when"));
-    found_on_ = new QCheckBox(QStringLiteral("&Encontrado morto em:"));
+    found_on_ = new QCheckBox(QLatin1Char('&') + qs(kFoundDead) + QStringLiteral(" em:"));
     found_on_->setObjectName(QStringLiteral("found_on"));
-    found_when_ =
-        moment_field(MomentField::FoundDead, "found_when", QStringLiteral("Encontrado morto"));
+    found_when_ = moment_field(MomentField::FoundDead, "found_when", qs(kFoundDead));
     more->addRow(found_on_, found_when_);
     moment_error_[3] = error_row(more, QStringLiteral("found_when"));
     // Ticked, a moment is the case's: the second reading starts at the first's minute, the

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <vector>
 
+#include "tepidex/nomogram_fields.h"
 #include "tepidex/paint_colour.h"
 #include "tepidex/paint_measure.h"
 #include "tepidex/qt_adaptor.h"
@@ -125,17 +126,18 @@ SignsChart signs_chart(const compound::Inputs& in, const compound::Result& r,
                        part_text(c.bars.back());
     }
     if (in.last_seen_alive) {
-        add(BarKind::LastSeenAlive, 0, QStringLiteral("Visto com vida"),
+        add(BarKind::LastSeenAlive, 0, qs(nomogram::kLastSeenAliveShort),
             short_moment(*in.last_seen_alive), {Period{in.last_seen_alive, std::nullopt}});
-        summary << QStringLiteral("Visto com vida pela última vez em %1: morte a partir daí.")
+        summary << qs(nomogram::kLastSeenAlive) +
+                       QStringLiteral(" em %1: morte a partir daí.")
                            .arg(full_moment(*in.last_seen_alive)) +
                        part_text(c.bars.back());
     }
     if (in.found_dead) {
-        add(BarKind::FoundDead, 0, QStringLiteral("Encontrado morto"), short_moment(*in.found_dead),
+        add(BarKind::FoundDead, 0, qs(nomogram::kFoundDead), short_moment(*in.found_dead),
             {Period{std::nullopt, in.found_dead}});
-        summary << QStringLiteral("Encontrado morto em %1: morte até aí.")
-                           .arg(full_moment(*in.found_dead)) +
+        summary << qs(nomogram::kFoundDead) +
+                       QStringLiteral(" em %1: morte até aí.").arg(full_moment(*in.found_dead)) +
                        part_text(c.bars.back());
     }
     for (std::size_t i = 0; i < in.findings.size() && i < r.bounds.size(); ++i) {

@@ -25,6 +25,15 @@ enum class Field {
 };
 inline constexpr std::size_t kFieldCount = 9;
 
+// The case's moments by name: the window's labels for them, the errors and warnings that name
+// one, the report's lines, and the marks of the plot and the signs' chart (the short name
+// where room is short).
+inline constexpr std::string_view kFirstReadingMoment = "Momento da 1ª leitura";
+inline constexpr std::string_view kSecondReadingMoment = "Momento da 2ª leitura";
+inline constexpr std::string_view kLastSeenAlive = "Visto com vida pela última vez";
+inline constexpr std::string_view kLastSeenAliveShort = "Visto com vida";
+inline constexpr std::string_view kFoundDead = "Encontrado morto";
+
 struct FieldSpec {
     Field id;
     std::string_view name;   // the control's object name: "first_rectal"
