@@ -38,21 +38,23 @@ constexpr std::array<ContraindicationText, kContraindicationCount> kContraindica
 namespace detail {
 
 std::vector<std::string> input_lines(const Inputs& in, std::string_view sep) {
-    const auto range = [&](Range r, int decimals, const char* unit) {
-        const std::string u = *unit ? std::string(" ") + unit : std::string();
-        if (exact(r)) return fixed_text(r.lo, decimals, sep) + u;
-        return "de " + fixed_text(r.lo, decimals, sep) + " a " + fixed_text(r.hi, decimals, sep) +
-               u;
+    // "Temperatura ambiente: de 18,0 a 22,0 °C": the field's label and unit, as entered.
+    const auto line = [&](Field field, Range r, int least) {
+        const FieldSpec& f = field_spec(field);
+        const std::string unit = f.unit.empty() ? std::string() : " " + std::string(f.unit);
+        const auto text = [&](double v) { return entered_text(field, v, least, sep); };
+        return std::string(f.label) + ": " +
+               (exact(r) ? text(r.lo) : "de " + text(r.lo) + " a " + text(r.hi)) + unit;
     };
     const auto reading = [&](const Reading& r) {
         return fixed_text(r.rectal, 2, sep) + " °C em " + moment_text(r.when);
     };
     std::vector<std::string> out{
         "1ª leitura retal: " + reading(in.first),
-        "Temperatura ambiente: " + range(in.ambient, 1, "°C"),
-        "Peso do corpo: " + range(in.weight, 1, "kg"),
-        "Fator corretivo: " + range(in.factor, 2, ""),
-        "T0, retal na morte: " + degrees_text(in.t0, sep),
+        line(Field::AmbientLo, in.ambient, 1),
+        line(Field::WeightLo, in.weight, 1),
+        line(Field::FactorLo, in.factor, 2),
+        std::string(field_spec(Field::T0).label) + ": " + t0_text(in.t0, sep),
     };
     if (!in.condition.empty()) {
         out.insert(out.begin() + 4, "Origem do fator: " + factor_text(in, sep));

@@ -136,7 +136,7 @@ void add_plot(Result& res, const Inputs& in, std::string_view sep) {
             const Moment death =
                 add_curve(p.model_curves, p.ambient, mid(in.weight), mid(in.factor), h.hours);
             summary.push_back("curva de Henssge pela " + std::to_string(index) + "ª leitura, de " +
-                              degrees_text(in.t0, sep) + " em " + moment_text(death));
+                              t0_text(in.t0, sep) + " em " + moment_text(death));
         }
         const henssge::RangeResult box =
             ranges
@@ -148,7 +148,7 @@ void add_plot(Result& res, const Inputs& in, std::string_view sep) {
             const Moment fastest = add_curve(p.fastest_curves, fa, fw, fc, box.least_hours);
             const Moment slowest = add_curve(p.slowest_curves, sa, sw, sc, box.most_hours);
             summary.push_back("curvas extremas das faixas pela " + std::to_string(index) +
-                              "ª leitura, de " + degrees_text(in.t0, sep) + " em " +
+                              "ª leitura, de " + t0_text(in.t0, sep) + " em " +
                               moment_text(slowest) + " (a mais lenta) e em " +
                               moment_text(fastest) + " (a mais rápida)");
         }

@@ -96,9 +96,9 @@ void add_density(Result& res, const Inputs& in, std::string_view sep) {
         }
         if (!curve.points.empty()) {
             p.model_curves.push_back(std::move(curve));
-            res.plot_summary += " Curva de Henssge até o tempo mínimo: de " +
-                                degrees_text(in.t0, sep) + " em " + moment_text(death) + " até " +
-                                at_lowest_q_text(sep) + " na 1ª leitura.";
+            res.plot_summary += " Curva de Henssge até o tempo mínimo: de " + t0_text(in.t0, sep) +
+                                " em " + moment_text(death) + " até " + at_lowest_q_text(sep) +
+                                " na 1ª leitura.";
         }
     }
     if (!p.density.empty()) {

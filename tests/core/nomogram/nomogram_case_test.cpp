@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -122,6 +123,29 @@ TEST(BuildResult, CarriesTheCaseAsText) {
             "Condições que excluem o método: Temperatura ambiente média desconhecida"}));
     EXPECT_EQ(build_result(base(), ".").input_lines.back(),
               "Condições que excluem o método: nenhuma marcada");
+}
+
+// The laudo's lines state the case as entered: to every decimal its field takes, with as many
+// as a round value shows ("70,0 kg", "1,00").
+TEST(BuildResult, CaseLinesKeepEveryDecimalEntered) {
+    Inputs in = base();
+    in.ambient = {20.25, 20.25};
+    in.weight = {70.5, 82.3};
+    in.factor = {1.125, 1.125};
+    in.t0 = 37.25;
+    const std::vector<std::string> lines = build_result(in, ",").input_lines;
+    for (const std::string& line :
+         {"Temperatura ambiente: 20,25 °C", "Peso do corpo: de 70,5 a 82,3 kg",
+          "Fator corretivo: 1,125", "T0, retal na morte: 37,25 °C"}) {
+        EXPECT_THAT(lines, testing::Contains(line));
+    }
+    in.ambient = {-2.5, 3.75};
+    in.factor = {0.3, 12.0};
+    const std::vector<std::string> points = build_result(in, ".").input_lines;
+    for (const std::string& line :
+         {"Temperatura ambiente: de -2.5 a 3.75 °C", "Fator corretivo: de 0.30 a 12.00"}) {
+        EXPECT_THAT(points, testing::Contains(line));
+    }
 }
 
 TEST(BuildResult, HoursTextInTheGivenSeparator) {
