@@ -6,9 +6,12 @@
 
 #include "tepidex/estimate.h"
 #include "tepidex/main_scales.h"
+#include "tepidex/nomogram_fields.h"
 
 namespace tepidex::crosswindow {
 
+using nomogram::Field;
+using nomogram::field_text;
 using nomogram::Inputs;
 using nomogram::Reading;
 using std::chrono::minutes;
@@ -79,8 +82,10 @@ std::string brought_text(const Inputs& before, const Inputs& after, Moment now,
     std::string text = "Trazido da janela principal: temperatura ambiente " +
                        fixed_text(after.ambient.lo, 1, sep) + " °C";
     if (before.ambient.lo != before.ambient.hi) {
-        text += " (a faixa de " + fixed_text(before.ambient.lo, 1, sep) + " a " +
-                fixed_text(before.ambient.hi, 1, sep) + " °C virou um só valor)";
+        // The range as it was entered, to every decimal.
+        const auto entered = [&](double v) { return field_text(Field::AmbientLo, v, sep, 1); };
+        text += " (a faixa de " + entered(before.ambient.lo) + " a " + entered(before.ambient.hi) +
+                " °C virou um só valor)";
     }
     text += "; 1ª leitura " + reading(after.first);
     if (after.second) text += "; 2ª leitura " + reading(*after.second);

@@ -50,15 +50,9 @@ inline double mid(Range r) {
 inline std::string degrees_text(double celsius, std::string_view sep) {
     return fixed_text(celsius, 1, sep) + " °C";
 }
-// A number of the case as the examiner entered it: never rounded below the decimals its field
-// takes (an ambient of 20,25 °C is not "20,3 °C" in the laudo), with at least `least` of them
-// ("70,0 kg").
-inline std::string entered_text(Field id, double value, int least, std::string_view sep) {
-    return fixed_text(value, field_spec(id).decimals, least, sep);
-}
-// T0 as entered: "37,2 °C", "37,25 °C".
+// T0 as entered, never rounded below the decimals its field takes: "37,2 °C", "37,25 °C".
 inline std::string t0_text(double celsius, std::string_view sep) {
-    return entered_text(Field::T0, celsius, 1, sep) + " °C";
+    return field_text(Field::T0, celsius, sep, 1) + " °C";
 }
 inline std::string hours_span_text(henssge::Interval i, std::string_view sep) {
     return fixed_text(i.lo, 1, sep) + " a " + fixed_text(i.hi, 1, sep) + " h";

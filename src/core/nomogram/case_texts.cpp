@@ -38,11 +38,12 @@ constexpr std::array<ContraindicationText, kContraindicationCount> kContraindica
 namespace detail {
 
 std::vector<std::string> input_lines(const Inputs& in, std::string_view sep) {
-    // "Temperatura ambiente: de 18,0 a 22,0 °C": the field's label and unit, as entered.
+    // "Temperatura ambiente: de 18,0 a 22,0 °C": the field's label and unit, as entered (an
+    // ambient of 20,25 °C is not "20,3 °C" in the laudo).
     const auto line = [&](Field field, Range r, int least) {
         const FieldSpec& f = field_spec(field);
         const std::string unit = f.unit.empty() ? std::string() : " " + std::string(f.unit);
-        const auto text = [&](double v) { return entered_text(field, v, least, sep); };
+        const auto text = [&](double v) { return field_text(field, v, sep, least); };
         return std::string(f.label) + ": " +
                (exact(r) ? text(r.lo) : "de " + text(r.lo) + " a " + text(r.hi)) + unit;
     };

@@ -63,9 +63,9 @@ const FieldSpec& field_spec(Field id) {
     return kFields[static_cast<std::size_t>(id)];
 }
 
-std::string field_text(Field id, double value, std::string_view sep) {
-    // No trailing zeros after the separator, nor a separator left alone.
-    return fixed_text(value, field_spec(id).decimals, 0, sep);
+std::string field_text(Field id, double value, std::string_view sep, int least) {
+    // No trailing zeros past `least`, nor a separator left alone.
+    return fixed_text(value, field_spec(id).decimals, least, sep);
 }
 
 std::string field_range(Field id, std::string_view sep) {

@@ -237,6 +237,12 @@ INSTANTIATE_TEST_SUITE_P(
                 "21,5 °C virou um só valor); 1ª leitura 30,00 °C em 13/03/2025 21:00; 2ª leitura "
                 "24,00 °C em 14/03/2025 02:00. Atenção: 14/03/2025 02:00 ainda não chegou; "
                 "confira a data e a hora das leituras."},
+        Brought{"range_entered_to_hundredths",
+                {18.25, 21.75},
+                at(1, 2),
+                "Trazido da janela principal: temperatura ambiente 2,2 °C (a faixa de 18,25 a "
+                "21,75 °C virou um só valor); 1ª leitura 30,00 °C em 13/03/2025 21:00; 2ª leitura "
+                "24,00 °C em 14/03/2025 02:00."},
         Brought{"both_to_come",
                 {20.0, 20.0},
                 at(0, 20, 59),

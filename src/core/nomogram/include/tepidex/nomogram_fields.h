@@ -60,8 +60,8 @@ struct ParsedField {
 // `decimal_separator`.
 ParsedField parse_field(Field id, std::string_view text, std::string_view decimal_separator);
 // The value as the field shows it: as few decimals as it needs, at most the field's ("31,41",
-// "70", "1,983").
-std::string field_text(Field id, double value, std::string_view decimal_separator);
+// "70", "1,983"); with `least`, at least that many ("70,0"), as texts state a value entered.
+std::string field_text(Field id, double value, std::string_view decimal_separator, int least = 0);
 // The field's range as every message and text writes it: "1 a 250 kg", "0,3 a 12".
 std::string field_range(Field id, std::string_view decimal_separator);
 // What the field takes, as the window's messages and a case file's reader say it: "um número
