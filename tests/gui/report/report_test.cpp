@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QXmlStreamReader>
 #include <QtTest>
 
@@ -70,13 +71,19 @@ bool run_poppler(const QString& tool, const QStringList& args) {
         for (const QString& arg : args)
             host_args << (arg.startsWith(QStringLiteral("Z:/"), Qt::CaseInsensitive) ? arg.mid(2)
                                                                                      : arg);
-        QProcess::execute(
-            QStringLiteral("start.exe"),
-            QStringList{QStringLiteral("/unix"), QStringLiteral("/bin/sh"), QStringLiteral("-c"),
-                        QStringLiteral("m=$1; shift; \"$@\" && : >\"$m\""), QStringLiteral("sh"),
-                        mark, path} +
-                host_args);
-        for (int waited = 0; waited < 600 && !QFile::exists(mark); ++waited) QTest::qWait(100);
+        // Started detached, and awaited without running the event loop: nothing here needs the
+        // child's pipes or its end, only the mark. Waited for with QProcess::execute and
+        // QTest::qWait, the test crashed once under Wine in Qt's event delivery
+        // (QCoreApplication::notifyInternal2), an event most likely reaching the
+        // finished-notifier of a QProcess already gone.
+        if (!QProcess::startDetached(QStringLiteral("start.exe"),
+                                     QStringList{QStringLiteral("/unix"), QStringLiteral("/bin/sh"),
+                                                 QStringLiteral("-c"),
+                                                 QStringLiteral("m=$1; shift; \"$@\" && : >\"$m\""),
+                                                 QStringLiteral("sh"), mark, path} +
+                                         host_args))
+            return false;
+        for (int waited = 0; waited < 600 && !QFile::exists(mark); ++waited) QThread::msleep(100);
         return QFile::remove(mark);
     }
 #endif
