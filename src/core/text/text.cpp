@@ -56,9 +56,10 @@ std::string with_minus_sign(std::string text) {
 
 std::string join(const std::vector<std::string>& parts, std::string_view glue) {
     std::string out;
-    for (const std::string& p : parts) {
-        if (!out.empty()) out += glue;
-        out += p;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        // Between parts, even an empty one: ("", "b") is glue and "b".
+        if (i > 0) out += glue;
+        out += parts[i];
     }
     return out;
 }

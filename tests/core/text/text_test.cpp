@@ -82,6 +82,7 @@ TEST(Join, GlueOnlyBetweenParts) {
     EXPECT_EQ(join({}, " e "), "");
     EXPECT_EQ(join({"a"}, " e "), "a");
     EXPECT_EQ(join({"a", "b", "c"}, "; "), "a; b; c");
+    EXPECT_EQ(join({"", "b"}, "; "), "; b");
 }
 
 }  // namespace
